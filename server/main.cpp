@@ -1,0 +1,63 @@
+#include "command_line.h"
+#include "http_server.h"
+#include "sqlite_offer_store.h"
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+using namespace vade::server;
+
+namespace {
+
+std::unique_ptr<OfferStore> make_store(const CommandLine& options) {
+  return std::make_unique<SqliteOfferStore>(options.data_dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::fputs(parsed.message.c_str(), parsed.failed ? stderr : stdout);
+    return parsed.failed ? 2 : 0;
+  }
+  const CommandLine& options = *parsed.options;
+
+  // SIGINT and SIGTERM are taken by one thread that stops the server; block them everywhere else.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  RequestLog log(stderr);
+  try {
+    MarketService market(make_store(options), options.list_recheck);
+    HttpServerOptions http;
+    http.threads = options.threads;
+    http.client_lookups_per_minute = options.client_lookups_per_minute;
+    http.client_writes_per_minute = options.client_writes_per_minute;
+    http.client_address_header = options.client_address_header;
+    HttpServer server(http, market, [](const std::string&) { return std::string(answer_error); },
+                      log);
+    const int port = server.bind(options.host, options.port);
+    if (port < 0) {
+      std::fprintf(stderr, "vade-server: cannot listen on %s:%d\n", options.host.c_str(),
+                   options.port);
+      return 1;
+    }
+    std::thread stopper([&] {
+      int signal = 0;
+      sigwait(&stop_signals, &signal);
+      server.stop();
+    });
+    stopper.detach();
+    std::fprintf(stderr, "vade-server listening on %s:%d\n", options.host.c_str(), port);
+    return server.serve() ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vade-server: %s\n", error.what());
+    return 1;
+  }
+}
