@@ -1,0 +1,34 @@
+#include "app/app.h"
+
+App::App(ProcessContext& context) : context_(context) {}
+
+void App::start() {
+    build();
+    rebuild_if_asked();
+}
+
+void App::build() {
+    context_.rebuild_requested = false;
+    screen_.reset(); // the old screen's rows and tasks go first
+    screen_ = std::make_unique<Screen>(context_);
+    if (on_screen_built_)
+        on_screen_built_(*screen_);
+    screen_->controller().start_up();
+}
+
+// Start-up, a handler or a frame may have stored the language; rebuild once it has run to its end.
+void App::rebuild_if_asked() {
+    if (context_.rebuild_requested)
+        build();
+}
+
+void App::frame() {
+    rebuild_if_asked();
+    screen_->frame();
+    rebuild_if_asked();
+}
+
+void App::quit() {
+    if (screen_)
+        screen_->controller().on_quit();
+}

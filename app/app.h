@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/screen.h"
+#include "shell/process_context.h"
+
+#include <functional>
+#include <memory>
+
+// The app in one process: builds the screen, runs start-up, drives the frames and rebuilds the
+// screen when the language setting was stored.
+class App {
+public:
+    explicit App(ProcessContext& context);
+
+    // Builds the first screen and runs its start-up (and the rebuild that a first run asks for).
+    void start();
+    void frame();
+    // Runs the quit handler.
+    void quit();
+
+    Screen& screen() { return *screen_; }
+    // Told of every new screen, so that a front end can render it.
+    void on_screen_built(std::function<void(Screen&)> observer) { on_screen_built_ = std::move(observer); }
+
+private:
+    void build();
+    void rebuild_if_asked();
+
+    ProcessContext& context_;
+    std::unique_ptr<Screen> screen_;
+    std::function<void(Screen&)> on_screen_built_;
+};

@@ -1,0 +1,25 @@
+#include "app/screen.h"
+
+#include <stdexcept>
+
+namespace {
+
+ui::Element& named(ui::Tree& tree, QStringView name) {
+    if (ui::Element* e = tree.find(name))
+        return *e;
+    throw std::logic_error("The screen layout has no element " + name.toString().toStdString());
+}
+
+} // namespace
+
+Screen::Screen(ProcessContext& context)
+    : layout_(build_screen_layout()),
+      scheduler_(context.platform.clock, context.platform.http, context.platform.log),
+      controller_(context, layout_.tree, scheduler_),
+      fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri) {}
+
+void Screen::frame() {
+    controller_.frame();
+    fatura_.frame();
+    scheduler_.run();
+}

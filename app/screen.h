@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/screen_layout.h"
+#include "platform/scheduler.h"
+#include "shell/fatura_listeleme.h"
+#include "shell/menuhareket.h"
+
+// One build of the screen: its element tree, its tasks, its controller and its list views. A rebuild
+// throws all of it away; the process context stays.
+class Screen {
+public:
+    explicit Screen(ProcessContext& context);
+
+    // The controller's step, the list views' steps, then the tasks.
+    void frame();
+
+    ui::Tree& tree() { return layout_.tree; }
+    menuhareket& controller() { return controller_; }
+
+private:
+    ScreenLayout layout_;
+    platform::Scheduler scheduler_;
+    menuhareket controller_;
+    faturaListeleme fatura_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/tree.h"
+
+#include <memory>
+
+// The screen as the app first shows it: every panel and control by name, and the row templates that
+// the list views clone.
+struct ScreenLayout {
+    ui::Tree tree;
+    std::unique_ptr<ui::Element> hizmet_satiri; // service list row
+};
+
+ScreenLayout build_screen_layout();

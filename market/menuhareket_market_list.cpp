@@ -1,0 +1,62 @@
+#include "market/categories.h"
+#include "market/market_list_reader.h"
+#include "market/market_requests.h"
+#include "shell/menuhareket.h"
+
+using namespace Qt::StringLiterals;
+
+void menuhareket::kategori_dropdown_doldur(int deger) {
+    d_kategoriler.clear_options();
+    if (const KategoriTablosu* table = kategori_tablosu(deger))
+        for (const QString& name : *table)
+            d_kategoriler.add_option(name);
+}
+
+// A number outside the filled options names no category: the empty text.
+QString menuhareket::kategori_bul(const QString& no) const {
+    const int index = whole_number(no);
+    const QStringList& options = d_kategoriler.options();
+    return index >= 0 && index < options.size() ? options[index] : QString();
+}
+
+void menuhareket::server_domainlistesi_oku() {
+    shared.domainler.clear();
+    for (const serverdomaintablosu& row : serverdomainlistesi.serverdomainler) {
+        shared.domainler.push_back(domainListesi{row.id, row.domain, row.uzanti, kategori_bul(row.kategori),
+                                                 row.fiyat, row.iletisim, whole_number(row.neden)});
+    }
+}
+
+platform::Task menuhareket::domainliste_oku() {
+    shared.server_cevap.clear();
+    QString answer = co_await scheduler_.post(liste_oku_request(context_.server_url));
+    shared.server_cevap = std::move(answer);
+    shared.server_fonk_no = 1;
+    shared.server_cevap_durum = true;
+}
+
+// Whatever the answer, the records are evaluated: at start-up this is their first evaluation.
+void menuhareket::liste_cevabi() {
+    std::optional<domaintablosuClass> parsed;
+    const QString& answer = shared.server_cevap;
+    if (!answer.isEmpty() && answer != u"hata" && answer != u"0") {
+        shared.server_cevap = u"{\"serverdomainler\":"_s + answer + u"}"_s;
+        parsed = read_domain_list(shared.server_cevap);
+        if (!parsed)
+            context_.platform.log.error(u"The market list answer is not a JSON array of offers; the market stays empty."_s);
+    }
+    if (parsed) {
+        serverdomainlistesi = std::move(*parsed);
+        shared.server_cevap_durum = false;
+        server_domainlistesi_oku();
+        hizmet_degerlendirme();
+        if (!shared.domainler.empty())
+            shared.domain_listele_emri = 1;
+    } else {
+        shared.domainler.clear();
+        if (shared.domainelemanlar)
+            shared.domain_listesil_emri = 1;
+        hizmet_degerlendirme();
+        shared.server_cevap_durum = false;
+    }
+}

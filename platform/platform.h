@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/app_services.h"
+#include "platform/clock.h"
+#include "platform/http.h"
+#include "platform/log.h"
+
+namespace platform {
+
+// The device as the app sees it; the front end or a test supplies each part.
+struct Platform {
+    Clock& clock;
+    AppServices& services;
+    Http& http;
+    Log& log;
+};
+
+} // namespace platform

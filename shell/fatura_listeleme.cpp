@@ -1,0 +1,135 @@
+#include "shell/fatura_listeleme.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool path_to(const ui::Element& from, const QString& name, std::vector<int>& path) {
+    const auto& children = from.children();
+    for (int i = 0; i < static_cast<int>(children.size()); ++i) {
+        path.push_back(i);
+        if (children[i]->name() == name || path_to(*children[i], name, path))
+            return true;
+        path.pop_back();
+    }
+    return false;
+}
+
+template <class E>
+E& at(E& root, const std::vector<int>& path) {
+    E* e = &root;
+    for (int i : path)
+        e = e->children()[i].get();
+    return *e;
+}
+
+} // namespace
+
+const std::array<QString, faturaListeleme::child_count>& faturaListeleme::child_names() {
+    static const std::array<QString, child_count> names = {
+        u"sirano"_s,      u"ID"_s,       u"tur"_s,          u"texttur"_s,         u"imagek"_s,
+        u"imagey"_s,      u"domain"_s,   u"register"_s,     u"bitistarihi"_s,     u"kalangunsayisi"_s,
+        u"textbitistarihi"_s, u"textkalangunsayisi"_s, u"satisdurum"_s, u"satisakoybuton"_s, u"Text"_s,
+    };
+    return names;
+}
+
+faturaListeleme::faturaListeleme(SharedState& state, ui::Element& list, const ui::Element& row_template)
+    : shared(state), list_(list), template_(row_template) {
+    for (int c = 0; c < child_count; ++c) {
+        // The caption "Text" is the sale button's own child; other rows may hold a "Text" too.
+        std::vector<int> path = c == satisakoybuton_Text ? paths_[satisakoybuton] : std::vector<int>{};
+        if (!path_to(at(template_, path), child_names()[c], path))
+            throw std::logic_error("The service row template lacks the child " + child_names()[c].toStdString());
+        paths_[c] = std::move(path);
+    }
+}
+
+// The rows go with the screen; the shared row array outlives it, so forget where they were.
+faturaListeleme::~faturaListeleme() {
+    if (shared.elemanlar)
+        for (int i = 0; i < ilkelemansayisi && i < static_cast<int>(shared.elemanlar->slots.size()); ++i)
+            shared.elemanlar->slots[i] = nullptr;
+}
+
+ui::Element& faturaListeleme::child(ui::Element& row, Child which) const {
+    return at(row, paths_[which]);
+}
+
+void faturaListeleme::frame() {
+    if (shared.listele_emri == 1) {
+        if (ilkelemansayisi != 0)
+            listesil();
+        ilkelemansayisi = static_cast<int>(shared.listelenecekhizmetler.size());
+        olustur();
+        shared.listele_emri = 0;
+    }
+    if (shared.listesil_emri == 1) {
+        listesil();
+        shared.listesil_emri = 0;
+    }
+}
+
+void faturaListeleme::olustur() {
+    const auto& records = shared.listelenecekhizmetler;
+    shared.elemanlar = RowArray{std::vector<ui::Element*>(records.size(), nullptr)};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const hizmetTablosu& r = records[i];
+        ui::Element& row = template_.clone_into(list_);
+        shared.elemanlar->slots[i] = &row;
+        const bool is_domain = r.hizmettur == 1;
+        child(row, sirano).set_text(QString::number(i));
+        child(row, ID).set_text(QString::number(r.ID));
+        child(row, texttur).set_text(is_domain ? u"Domain"_s : u"Hosting"_s);
+        child(row, imagek).set_active(!is_domain);
+        child(row, imagey).set_active(is_domain);
+        child(row, satisakoybuton).set_active(is_domain);
+        child(row, bitistarihi).set_text(r.bittarih);
+        child(row, domain).set_text(r.domain);
+        child(row, register_).set_text(r.register_);
+        child(row, kalangunsayisi).set_text(QString::number(r.kalangunsayisi));
+        child(row, tur).set_text(QString::number(r.hizmettur));
+        child(row, textbitistarihi).set_text(shared.t_bitistarihi);
+        child(row, textkalangunsayisi).set_text(shared.t_kalangunsayisi);
+        child(row, satisakoybuton_Text).set_text(r.satisdurumu != 0 ? shared.t_satistancikar : shared.t_satisakoy);
+        child(row, satisdurum).set_text(r.satisdurumu != 0 ? u"1"_s : u"0"_s);
+        if (r.kalangunsayisi < 1)
+            child(row, satisakoybuton).set_active(false);
+
+        child(row, satisakoybuton).on_click([this, &row] { satisbutonu_tiklandi(row); });
+        row.on_click([this, &row] { satir_tiklandi(row); });
+    }
+}
+
+// From the back, so that each row leaves the end of its parent's children.
+void faturaListeleme::listesil() {
+    if (!shared.elemanlar)
+        return;
+    auto& slots = shared.elemanlar->slots;
+    for (int i = std::min(ilkelemansayisi, static_cast<int>(slots.size())) - 1; i >= 0; --i) {
+        if (slots[i]) {
+            slots[i]->destroy();
+            slots[i] = nullptr;
+        }
+    }
+}
+
+void faturaListeleme::satisbutonu_tiklandi(ui::Element& row) {
+    shared.secilenhizmetID = child(row, ID).text().toInt();
+    const QString& state = child(row, satisdurum).text();
+    if (state == u"0")
+        shared.satisakoy_tiklandi = 1;
+    else if (state == u"1")
+        shared.satistancikar_tiklandi = 1;
+    shared.tiklanan_hizmet_no = child(row, sirano).text().toInt();
+}
+
+void faturaListeleme::satir_tiklandi(ui::Element& row) {
+    shared.secilenhizmetID = child(row, ID).text().toInt();
+    if (child(row, tur).text().toInt() == 1)
+        shared.domaintiklandi = 1;
+    else
+        shared.hostingtiklandi = 1;
+}

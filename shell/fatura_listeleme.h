@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/shared_state.h"
+#include "ui/element.h"
+
+#include <array>
+#include <vector>
+
+// The service list view: one row per record of `listelenecekhizmetler`, cloned from the row template
+// under the list element. It acts on `listele_emri` and `listesil_emri` in its frame step; its row
+// handlers only record what was clicked.
+class faturaListeleme {
+public:
+    faturaListeleme(SharedState& shared, ui::Element& list, const ui::Element& row_template);
+    ~faturaListeleme();
+    faturaListeleme(const faturaListeleme&) = delete;
+    faturaListeleme& operator=(const faturaListeleme&) = delete;
+
+    void frame();
+    void olustur();
+    void listesil();
+
+    // The named children that a build writes, in the order the template holds them.
+    enum Child {
+        sirano, ID, tur, texttur, imagek, imagey, domain, register_, bitistarihi, kalangunsayisi,
+        textbitistarihi, textkalangunsayisi, satisdurum, satisakoybuton, satisakoybuton_Text, child_count
+    };
+    static const std::array<QString, child_count>& child_names();
+
+private:
+    ui::Element& child(ui::Element& row, Child which) const;
+    void satir_tiklandi(ui::Element& row);
+    void satisbutonu_tiklandi(ui::Element& row);
+
+    SharedState& shared;
+    ui::Element& list_;
+    const ui::Element& template_;
+    // Where each named child sits in a row, as child positions from the row's root, found once in the
+    // template so that building thousands of rows searches nothing.
+    std::array<std::vector<int>, child_count> paths_;
+    int ilkelemansayisi = 0;
+};

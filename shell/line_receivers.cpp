@@ -1,0 +1,78 @@
+#include "shell/line_receivers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Line 13 goes to the sixth label of the add-domain panel, the fifth of the hosting add panel and so
+// on: the field captions of five panels follow one order.
+std::vector<LineReceivers> build() {
+    std::vector<LineReceivers> table = {
+        {0, {u"tp_t1"_s}},
+        {1, {u"tp_t2"_s}},
+        {2, {u"tp_t3"_s}},
+        {3, {u"tp_t4"_s}},
+        {4, {u"tp_t5"_s}},
+        {5, {u"tp_t6"_s}},
+        {6, {u"dep_t1"_s, u"dsp_t1"_s}},
+        {7, {u"dtp_t14"_s, u"dsp_t2"_s}},
+        {8, {u"cde_t1"_s, u"dsp_t3"_s}},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const QString n = QString::number(k + 2);
+        table.push_back({9 + k, {u"dep_t"_s + n, u"hep_t"_s + n, u"dtp_t"_s + n, u"htp_t"_s + n}});
+    }
+    table.push_back({12, {u"dep_t5"_s, u"dtp_t5"_s}});
+    for (int k = 0; k < 5; ++k) {
+        auto label = [k](const char16_t* group, int first) {
+            return QString::fromUtf16(group) + QString::number(first + k);
+        };
+        table.push_back({13 + k, {label(u"dep_t", 6), label(u"hep_t", 5), label(u"cde_t", 3), label(u"dtp_t", 6),
+                                  label(u"htp_t", 5)}});
+    }
+    const std::vector<LineReceivers> rest = {
+        {18, {u"dep_t11"_s, u"hep_t10"_s, u"cde_t8"_s, u"dtp_t11"_s, u"htp_t10"_s, u"sbp_t5"_s, u"hp_t2"_s,
+              u"dp_t2"_s, u"yp_t2"_s, u"scp_t3"_s}},
+        {19, {u"dep_t12"_s, u"hep_t11"_s, u"cde_t9"_s, u"dp_t3"_s}},
+        {20, {u"cde_t2"_s}},
+        {21, {u"hep_t1"_s}},
+        {22, {u"dtp_t1"_s}},
+        {23, {u"dtp_t12"_s, u"htp_t11"_s}},
+        {24, {u"dtp_t13"_s, u"htp_t12"_s}},
+        {25, {u"htp_t1"_s}},
+        {26, {u"sdp_t1"_s, u"sbp_t1"_s}},
+        {27, {u"sdp_t3"_s, u"sbp_t2"_s}},
+        {28, {u"sdp_t4"_s, u"sbp_t3"_s}},
+        {29, {u"sbp_t4"_s}},
+        {30, {u"scp_t4"_s, u"sbp_t6"_s}},
+        {31, {u"hp_t1"_s}},
+        {32, {u"hp_t3"_s}},
+        {33, {u"sdp_t2"_s}},
+        {35, {u"menu_t0"_s}},
+        {36, {u"menu_t1"_s}},
+        {37, {u"menu_t2"_s}},
+        {38, {u"menu_t3"_s}},
+        {39, {u"menu_t4"_s}},
+        {40, {u"menu_t5"_s}},
+        {41, {u"menu_t6"_s}},
+        {42, {u"dp_t1"_s}},
+        {64, {u"scp_t1"_s}},
+        {65, {u"scp_t2"_s}},
+        {66, {u"cp_t1"_s}},
+        {67, {u"cp_t2"_s}},
+        {68, {u"cp_t3"_s}},
+        {69, {u"up_tamam"_s}},
+        {70, {u"t_islemdevam"_s}},
+        {72, {u"hp_t4"_s}},
+        {93, {u"menu_baslik"_s}},
+    };
+    table.insert(table.end(), rest.begin(), rest.end());
+    return table;
+}
+
+} // namespace
+
+const std::vector<LineReceivers>& line_receivers() {
+    static const std::vector<LineReceivers> table = build();
+    return table;
+}

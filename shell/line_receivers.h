@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+#include <vector>
+
+// The labels that show each line of a text resource. Lines whose text is kept for later use
+// (captions, reminder texts, alert messages) are handled by the controller itself.
+struct LineReceivers {
+    int line;
+    QStringList labels;
+};
+
+const std::vector<LineReceivers>& line_receivers();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/localizations.h"
+#include "shell/shared_state.h"
+#include "storage/veritabani.h"
+
+#include <QString>
+
+// Everything that lives as long as the process and outlives screen rebuilds: the device, the shared
+// controller state, the database connection and the text cache. Each test makes a fresh one.
+class ProcessContext {
+public:
+    ProcessContext(platform::Platform device, QString server_base_url)
+        : platform(device), server_url(std::move(server_base_url)), shared(device.clock.now()),
+          db(shared.dosyayolu, device.log, [this] { rebuild_requested = true; }),
+          localizations(device.services.assets_folder() + QStringLiteral("/lang"), device.log) {}
+    ProcessContext(const ProcessContext&) = delete;
+    ProcessContext& operator=(const ProcessContext&) = delete;
+
+    platform::Platform platform;
+    QString server_url;
+    SharedState shared;
+    veritabani db;
+    Localizations localizations;
+    // Set by `updateayar`; the app rebuilds the screen once the current handler has ended.
+    bool rebuild_requested = false;
+};

@@ -1,0 +1,274 @@
+#include "storage/veritabani.h"
+
+#include "storage/db_error.h"
+#include "storage/statement.h"
+
+#include <sqlite3.h>
+
+#include <map>
+
+namespace {
+
+const char* const kAyarOku = "SELECT * FROM ayar";
+const char* const kUpdateAyar = "UPDATE ayar SET dil = ?1";
+const char* const kDomainKayitKontrol = "SELECT 1 FROM hizmetler WHERE domain = ?1 LIMIT 1";
+const char* const kHizmetOku = "SELECT * FROM hizmetler";
+const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
+const char* const kSonEklenen = "SELECT last_insert_rowid()";
+const char* const kUpdateKalanGun = "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2";
+const char* const kInsert =
+    "INSERT INTO hizmetler (hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, notification1ID, "
+    "notification1Var, notification2ID, notification2Var, notification3ID, notification3Var, notification4ID, "
+    "notification4Var, satisdurum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+const char* const kUpdateDomain =
+    "UPDATE hizmetler SET register = ?2, bastarih = ?3, bittarih = ?4, kalangunsayisi = ?5, notification1Var = ?6, "
+    "notification2Var = ?7, notification3Var = ?8, notification4Var = ?9 WHERE ID = ?1";
+const char* const kUpdateHosting =
+    "UPDATE hizmetler SET domain = ?10, register = ?2, bastarih = ?3, bittarih = ?4, kalangunsayisi = ?5, "
+    "notification1Var = ?6, notification2Var = ?7, notification3Var = ?8, notification4Var = ?9 WHERE ID = ?1";
+const char* const kUpdateSatis = "UPDATE hizmetler SET satisdurum = ?2 WHERE ID = ?1";
+const char* const kUpdateNot1 = "UPDATE hizmetler SET notification1ID = ?2 WHERE ID = ?1";
+const char* const kUpdateNot2 = "UPDATE hizmetler SET notification2ID = ?2 WHERE ID = ?1";
+const char* const kUpdateNot3 = "UPDATE hizmetler SET notification3ID = ?2 WHERE ID = ?1";
+const char* const kUpdateNot4 = "UPDATE hizmetler SET notification4ID = ?2 WHERE ID = ?1";
+const char* const kDelete = "DELETE FROM hizmetler WHERE ID = ?1";
+
+QString message(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+// Statements prepared once per connection, keyed by their text.
+struct veritabani::Cache {
+    std::map<const char*, std::unique_ptr<Statement>> statements;
+};
+
+veritabani::veritabani(const QString& dosyayolu, platform::Log& log, std::function<void()> rebuild_screen)
+    : dosyayolu_(dosyayolu), log_(log), rebuild_screen_(std::move(rebuild_screen)),
+      cache_(std::make_unique<Cache>()) {}
+
+veritabani::~veritabani() {
+    closeDB();
+}
+
+sqlite3* veritabani::startDB() {
+    if (dbConnection)
+        return dbConnection;
+    const QByteArray path = (dosyayolu_ + QStringLiteral("/manager.db")).toUtf8();
+    sqlite3* db = nullptr;
+    // Never SQLITE_OPEN_CREATE: the file is provisioned from the template, never made here.
+    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw DbError(error);
+    }
+    sqlite3_busy_timeout(db, 2000);
+    dbConnection = db;
+    return dbConnection;
+}
+
+void veritabani::closeDB() {
+    cache_->statements.clear();
+    if (dbConnection) {
+        sqlite3_close(dbConnection);
+        dbConnection = nullptr;
+    }
+}
+
+Statement& veritabani::prepared(const char* sql) {
+    sqlite3* db = startDB();
+    auto& slot = cache_->statements[sql];
+    if (!slot) {
+        try {
+            slot = std::make_unique<Statement>(db, sql);
+        } catch (...) {
+            cache_->statements.erase(sql);
+            throw;
+        }
+    }
+    return *slot;
+}
+
+void veritabani::execute(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(startDB(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DbError(text);
+    }
+}
+
+void veritabani::ayar_oku(int& dildegeri) {
+    StatementUse s(prepared(kAyarOku));
+    while (s->step())
+        dildegeri = s->column_int(0);
+}
+
+void veritabani::updateayar(int dildeger) {
+    {
+        StatementUse s(prepared(kUpdateAyar));
+        s->bind(1, dildeger).run();
+    }
+    if (rebuild_screen_)
+        rebuild_screen_();
+}
+
+bool veritabani::domain_kayit_kontrol(const QString& domain) {
+    StatementUse s(prepared(kDomainKayitKontrol));
+    s->bind(1, domain);
+    return s->step();
+}
+
+void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
+    hizmetler.clear();
+    StatementUse s(prepared(kHizmetOku));
+    while (s->step()) {
+        hizmetTablosu& r = hizmetler.emplace_back();
+        r.ID = s->column_int(0);
+        r.hizmettur = s->column_int(1);
+        r.domain = s->column_text(2);
+        r.register_ = s->column_text(3);
+        r.bastarih = s->column_text(4);
+        r.bittarih = s->column_text(5);
+        r.kalangunsayisi = s->column_int(6);
+        r.notification1ID = s->column_int(7);
+        r.notification1Var = s->column_int(8);
+        r.notification2ID = s->column_int(9);
+        r.notification2Var = s->column_int(10);
+        r.notification3ID = s->column_int(11);
+        r.notification3Var = s->column_int(12);
+        r.notification4ID = s->column_int(13);
+        r.notification4Var = s->column_int(14);
+        r.satisdurumu = s->column_int(15);
+    }
+}
+
+int veritabani::hizmetsayisi(int durum) {
+    StatementUse s(prepared(kHizmetSayisi));
+    s->bind(1, durum);
+    return s->step() ? s->column_int(0) : 0;
+}
+
+int veritabani::soneklenenID_bul() {
+    StatementUse s(prepared(kSonEklenen));
+    return s->step() ? static_cast<int>(s->column_int64(0)) : 0;
+}
+
+void veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
+    startDB(); // a connection failure goes on to the caller; a statement failure is logged
+    try {
+        StatementUse s(prepared(kUpdateKalanGun));
+        s->bind(1, durum).bind(2, hizmetID).run();
+    } catch (const std::exception& e) {
+        log_.error(message(e));
+    }
+}
+
+bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QString& register_,
+                              const QString& bastarih, const QString& bittarih, int kalangunsayisi,
+                              int notification1ID, int notification1Var, int notification2ID,
+                              int notification2Var, int notification3ID, int notification3Var,
+                              int notification4ID, int notification4Var, int satisdurum) {
+    try {
+        StatementUse s(prepared(kInsert));
+        s->bind(1, hizmettur).bind(2, domain).bind(3, register_).bind(4, bastarih).bind(5, bittarih);
+        s->bind(6, kalangunsayisi).bind(7, notification1ID).bind(8, notification1Var).bind(9, notification2ID);
+        s->bind(10, notification2Var).bind(11, notification3ID).bind(12, notification3Var);
+        s->bind(13, notification4ID).bind(14, notification4Var).bind(15, satisdurum);
+        s->run();
+        return true;
+    } catch (const std::exception& e) {
+        log_.error(message(e));
+        return false;
+    }
+}
+
+bool veritabani::updatehizmet(int ID, const QString& register_, const QString& bastarih, const QString& bittarih,
+                              int kalangunsayisi, int noti1, int noti2, int noti3, int noti4) {
+    try {
+        StatementUse s(prepared(kUpdateDomain));
+        s->bind(1, ID).bind(2, register_).bind(3, bastarih).bind(4, bittarih).bind(5, kalangunsayisi);
+        s->bind(6, noti1).bind(7, noti2).bind(8, noti3).bind(9, noti4);
+        s->run();
+        return true;
+    } catch (const std::exception& e) {
+        log_.error(message(e));
+        return false;
+    }
+}
+
+bool veritabani::updatehizmet(int ID, const QString& hosting, const QString& register_, const QString& bastarih,
+                              const QString& bittarih, int kalangunsayisi, int noti1, int noti2, int noti3,
+                              int noti4) {
+    try {
+        StatementUse s(prepared(kUpdateHosting));
+        s->bind(1, ID).bind(2, register_).bind(3, bastarih).bind(4, bittarih).bind(5, kalangunsayisi);
+        s->bind(6, noti1).bind(7, noti2).bind(8, noti3).bind(9, noti4).bind(10, hosting);
+        s->run();
+        return true;
+    } catch (const std::exception& e) {
+        log_.error(message(e));
+        return false;
+    }
+}
+
+void veritabani::updatesatisdurum(int ID, int durum) {
+    startDB();
+    try {
+        StatementUse s(prepared(kUpdateSatis));
+        s->bind(1, ID).bind(2, durum).run();
+    } catch (const std::exception& e) {
+        log_.error(message(e));
+    }
+}
+
+void veritabani::update_notification_id(const char* sql, int ID, int notificationID) {
+    startDB();
+    try {
+        StatementUse s(prepared(sql));
+        s->bind(1, ID).bind(2, notificationID).run();
+    } catch (const std::exception& e) {
+        log_.error(message(e));
+    }
+}
+
+void veritabani::update_notification1ID(int ID, int notificationID) {
+    update_notification_id(kUpdateNot1, ID, notificationID);
+}
+void veritabani::update_notification2ID(int ID, int notificationID) {
+    update_notification_id(kUpdateNot2, ID, notificationID);
+}
+void veritabani::update_notification3ID(int ID, int notificationID) {
+    update_notification_id(kUpdateNot3, ID, notificationID);
+}
+void veritabani::update_notification4ID(int ID, int notificationID) {
+    update_notification_id(kUpdateNot4, ID, notificationID);
+}
+
+int veritabani::delete_hizmet(int ID) {
+    StatementUse s(prepared(kDelete));
+    s->bind(1, ID).run();
+    return 0;
+}
+
+veritabani::Transaction::Transaction(veritabani& db) : db_(db) {
+    db_.execute("BEGIN");
+    open_ = true;
+}
+
+veritabani::Transaction::~Transaction() {
+    if (open_) {
+        try {
+            db_.execute("ROLLBACK");
+        } catch (const std::exception& e) {
+            db_.log_.error(message(e));
+        }
+    }
+}
+
+void veritabani::Transaction::commit() {
+    db_.execute("COMMIT");
+    open_ = false;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/log.h"
+#include "storage/hizmet_tablosu.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+class Statement;
+
+// The one connection to "manager.db" and every operation on it. Reads and `updateayar` throw DbError;
+// the other writes log their failure and report it. Every value is bound as a parameter.
+class veritabani {
+public:
+    // `dosyayolu` is read when the connection is first opened; `rebuild_screen` is asked for by
+    // `updateayar` once its statement has succeeded.
+    veritabani(const QString& dosyayolu, platform::Log& log, std::function<void()> rebuild_screen);
+    ~veritabani();
+    veritabani(const veritabani&) = delete;
+    veritabani& operator=(const veritabani&) = delete;
+
+    sqlite3* startDB();
+    void closeDB();
+    bool is_open() const { return dbConnection != nullptr; }
+
+    // Reads (Part of the settings and records).
+    void ayar_oku(int& dildegeri);
+    void updateayar(int dildeger);
+    bool domain_kayit_kontrol(const QString& domain);
+    void hizmet_oku(std::vector<hizmetTablosu>& hizmetler);
+    int hizmetsayisi(int durum);
+    int soneklenenID_bul();
+    void updatehizmet_kalangunsayisi(int hizmetID, int durum);
+
+    // Writes.
+    bool inserthizmet(int hizmettur, const QString& domain, const QString& register_, const QString& bastarih,
+                      const QString& bittarih, int kalangunsayisi, int notification1ID, int notification1Var,
+                      int notification2ID, int notification2Var, int notification3ID, int notification3Var,
+                      int notification4ID, int notification4Var, int satisdurum);
+    bool updatehizmet(int ID, const QString& register_, const QString& bastarih, const QString& bittarih,
+                      int kalangunsayisi, int noti1, int noti2, int noti3, int noti4);
+    bool updatehizmet(int ID, const QString& hosting, const QString& register_, const QString& bastarih,
+                      const QString& bittarih, int kalangunsayisi, int noti1, int noti2, int noti3, int noti4);
+    void updatesatisdurum(int ID, int durum);
+    void update_notification1ID(int ID, int notificationID);
+    void update_notification2ID(int ID, int notificationID);
+    void update_notification3ID(int ID, int notificationID);
+    void update_notification4ID(int ID, int notificationID);
+    int delete_hizmet(int ID);
+
+    // Groups many writes into one commit; rolls back unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(veritabani& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        veritabani& db_;
+        bool open_ = false;
+    };
+
+private:
+    Statement& prepared(const char* sql);
+    void execute(const char* sql);
+    void update_notification_id(const char* sql, int ID, int notificationID);
+
+    const QString& dosyayolu_;
+    platform::Log& log_;
+    std::function<void()> rebuild_screen_;
+    sqlite3* dbConnection = nullptr;
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};

@@ -1,0 +1,118 @@
+#include "app_driver.h"
+#include "market/market_list_reader.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTwoOffers =
+    uR"([{"id":7,"domain":"kitap","uzanti":"com","kategori":"2","fiyat":"150","iletisim":"ali@example.com","neden":"0"},)"
+    uR"({"id":9,"domain":"oyun","uzanti":"net","kategori":"20","fiyat":"99","iletisim":"+90 555","neden":"1"}])"_s;
+
+struct ListCase {
+    const char* what;
+    QString answer;
+    std::size_t offers;
+    int build_command;
+};
+
+// Every answer reaches the frame loop, evaluates the records and clears the hand-over flag.
+TEST(MarketListAnswer, EveryAnswerEvaluatesAndClearsTheFlag) {
+    const ListCase cases[] = {
+        {"no offer", u"0"_s, 0, 0},
+        {"server error", u"hata"_s, 0, 0},
+        {"no connection", u""_s, 0, 0},
+        {"two offers", kTwoOffers, 2, 1},
+        {"empty array", u"[]"_s, 0, 0},
+        {"not JSON", u"<html>502 Bad Gateway</html>"_s, 0, 0},
+        {"array of numbers", u"[1,2]"_s, 0, 0},
+        {"one followed by a line break", u"1\n"_s, 0, 0},
+    };
+    for (const ListCase& c : cases) {
+        AppDriver app;
+        app.seed_language(1);
+        hizmetTablosu r;
+        r.hizmettur = 1;
+        r.domain = u"mine.com"_s;
+        r.bittarih = u"2025-04-01"_s;
+        app.seed(r);
+        app.http.answer_always(u"liste_oku"_s, c.answer);
+        app.start();
+        app.frames(2); // the answer is handed over in the first frame and handled in the second
+        EXPECT_EQ(app.shared().domainler.size(), c.offers) << c.what;
+        EXPECT_EQ(app.shared().domain_listele_emri, c.build_command) << c.what;
+        EXPECT_FALSE(app.shared().server_cevap_durum) << c.what;
+        EXPECT_EQ(app.app().screen().controller().evaluations(), 1) << c.what;
+        EXPECT_EQ(app.rows().size(), 1u) << c.what;
+    }
+}
+
+TEST(MarketListAnswer, TheRequestIsTheListCommandToTheServerScript) {
+    AppDriver app;
+    app.provision();
+    app.start();
+    ASSERT_FALSE(app.http.requests.empty());
+    const auto& request = app.http.requests.back();
+    EXPECT_EQ(request.url, u"http://127.0.0.1:1/selvario.php"_s);
+    ASSERT_EQ(request.form.size(), 1u);
+    EXPECT_EQ(request.form[0].first, u"komut"_s);
+    EXPECT_EQ(request.form[0].second, u"liste_oku"_s);
+}
+
+TEST(MarketListAnswer, OffersAreNamedInTheCurrentLanguage) {
+    for (const auto& [dil, category] : {std::pair{0, u"Araç"_s}, std::pair{1, u"Advertisement"_s},
+                                        std::pair{5, u"Реклама"_s}}) {
+        AppDriver app;
+        app.seed_language(dil);
+        app.http.answer_always(u"liste_oku"_s, kTwoOffers);
+        app.start();
+        app.frames(2);
+        ASSERT_EQ(app.shared().domainler.size(), 2u);
+        const domainListesi& first = app.shared().domainler[0];
+        EXPECT_EQ(first.kategori, category);
+        EXPECT_EQ(first.ID, 7);
+        EXPECT_EQ(first.domain, u"kitap"_s);
+        EXPECT_EQ(first.uzanti, u"com"_s);
+        EXPECT_EQ(first.fiyat, u"150"_s);
+        EXPECT_EQ(first.iletisim, u"ali@example.com"_s);
+        EXPECT_EQ(first.neden, 0);
+        EXPECT_EQ(app.shared().domainler[1].neden, 1);
+        EXPECT_EQ(app.shared().domainler[1].kategori, dil == 0 ? u"Diğer"_s : dil == 1 ? u"Other"_s : u"Другое"_s);
+        EXPECT_EQ(app.element(u"d_kategoriler").options().size(), 21);
+    }
+}
+
+TEST(MarketListAnswer, AnUnusableAnswerAfterOffersAsksForTheRowsToGo) {
+    AppDriver app;
+    app.provision();
+    app.http.answer_always(u"liste_oku"_s, kTwoOffers);
+    app.start();
+    app.frames(2);
+    ASSERT_EQ(app.shared().domainler.size(), 2u);
+    app.shared().domainelemanlar = RowArray{}; // the market view has built rows
+    app.shared().server_cevap = u"0"_s;
+    app.shared().server_fonk_no = 1;
+    app.shared().server_cevap_durum = true;
+    app.frames(1);
+    EXPECT_TRUE(app.shared().domainler.empty());
+    EXPECT_EQ(app.shared().domain_listesil_emri, 1);
+}
+
+TEST(MarketListReader, ReadsRowsByFieldName) {
+    const auto parsed = read_domain_list(
+        uR"({"serverdomainler":[{"id":"12","domain":"a","extra":true,"kategori":3,"neden":"1"}]})"_s);
+    ASSERT_TRUE(parsed.has_value());
+    ASSERT_EQ(parsed->serverdomainler.size(), 1u);
+    const serverdomaintablosu& row = parsed->serverdomainler[0];
+    EXPECT_EQ(row.id, 12);
+    EXPECT_EQ(row.domain, u"a"_s);
+    EXPECT_EQ(row.kategori, u"3"_s);
+    EXPECT_EQ(row.uzanti, QString()); // a missing key leaves the field empty
+    EXPECT_EQ(row.neden, u"1"_s);
+    EXPECT_FALSE(read_domain_list(u"{\"serverdomainler\":{}}"_s).has_value());
+    EXPECT_FALSE(read_domain_list(u"{\"serverdomainler\":[1"_s).has_value());
+}
+
+} // namespace

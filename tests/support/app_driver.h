@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/app.h"
+#include "fakes.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+// The whole app in-process on fake device parts: a fake clock, scripted HTTP answers, a recording log,
+// a temporary data folder and the build's real assets. Tests press buttons by name, run frames and
+// read labels, rows and the database.
+class AppDriver {
+public:
+    // Today is 2025-03-14 at 14:30 local time unless the test says otherwise.
+    explicit AppDriver(QDateTime now = QDateTime(QDate(2025, 3, 14), QTime(14, 30)));
+    ~AppDriver();
+
+    // Copies the template database into the data folder, as a first launch would.
+    void provision();
+    // Stores a record straight into the data folder's database (provisioning it when needed).
+    int seed(const hizmetTablosu& record);
+    // Stores the language setting straight into the database.
+    void seed_language(int dil);
+
+    void start();
+    void frames(int count = 1);
+    void press(QStringView button);
+
+    ui::Element& element(QStringView name);
+    QString text(QStringView name) { return element(name).text(); }
+    bool shown(QStringView name) { return element(name).shown(); }
+    // The rows of the service list, in order.
+    std::vector<ui::Element*> rows();
+    static QString row_text(const ui::Element& row, QStringView child);
+
+    QString data_folder() const { return data_.path(); }
+    QString database_path() const { return data_.path() + QStringLiteral("/manager.db"); }
+    ProcessContext& context() { return *context_; }
+    SharedState& shared() { return context_->shared; }
+    App& app() { return *app_; }
+
+    FakeClock clock;
+    FakeServices services;
+    FakeHttp http;
+    RecordingLog log;
+
+private:
+    QTemporaryDir data_;
+    std::unique_ptr<ProcessContext> context_;
+    std::unique_ptr<App> app_;
+};
+
+// The build's packaged assets folder.
+QString test_assets_folder();

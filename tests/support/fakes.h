@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+// A clock that moves only when the test says so.
+class FakeClock : public platform::Clock {
+public:
+    explicit FakeClock(QDateTime now) : now_(std::move(now)) {}
+    QDateTime now() const override { return now_; }
+    qint64 monotonic_ms() const override { return monotonic_; }
+    void set(QDateTime now) { now_ = std::move(now); }
+    void advance_ms(qint64 ms) {
+        now_ = now_.addMSecs(ms);
+        monotonic_ += ms;
+    }
+
+private:
+    QDateTime now_;
+    qint64 monotonic_ = 0;
+};
+
+class FakeServices : public platform::AppServices {
+public:
+    QString data = {};
+    QString assets = {};
+    QString app_version = QStringLiteral("100");
+    QString language = QStringLiteral("en");
+    int screen_kept_on = 0;
+    int quits = 0;
+
+    QString data_folder() const override { return data; }
+    QString assets_folder() const override { return assets; }
+    QString version() const override { return app_version; }
+    QString system_language() const override { return language; }
+    void keep_screen_on() override { ++screen_kept_on; }
+    void quit() override { ++quits; }
+};
+
+// Answers each request from a script keyed by the form's "komut"; a command without a script stays
+// unanswered until the test answers it by hand.
+class FakeHttp : public platform::Http {
+public:
+    struct Pending {
+        platform::HttpRequest request;
+        std::function<void(QString)> done;
+    };
+
+    void post(const platform::HttpRequest& request, std::function<void(QString)> done) override;
+
+    // Every later request with this command gets this body at once.
+    void answer_always(const QString& komut, const QString& body) { scripted_[komut] = body; }
+    // Answers the oldest unanswered request; false when there is none.
+    bool answer_next(const QString& body);
+
+    std::vector<platform::HttpRequest> requests;
+    std::deque<Pending> pending;
+
+private:
+    std::map<QString, QString> scripted_;
+};
+
+class RecordingLog : public platform::Log {
+public:
+    void info(const QString& line) override { infos.append(line); }
+    void error(const QString& line) override { errors.append(line); }
+    bool has_error(const QString& part) const;
+
+    QStringList infos;
+    QStringList errors;
+};

@@ -1,0 +1,111 @@
+#include "shell/menuhareket.h"
+#include "storage/db_error.h"
+#include "tracking/remaining_days.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void sort_by_stored_days(std::vector<hizmetTablosu>& records) {
+    std::sort(records.begin(), records.end(), [](const hizmetTablosu& a, const hizmetTablosu& b) {
+        return a.kalangunsayisi < b.kalangunsayisi;
+    });
+}
+
+} // namespace
+
+void menuhareket::hizmet_degerlendirme() {
+    platform::Log& log = context_.platform.log;
+    shared.domainsayisi = 0;
+    shared.hostingsayisi = 0;
+    shared.listelenecekhizmetler.clear();
+    try {
+        db.hizmet_oku(shared.hizmetler);
+        sort_by_stored_days(shared.hizmetler);
+
+        const QDate today = context_.platform.clock.now().date();
+        int upcoming = 0;
+        {
+            // One commit for all records, and only the values that changed are written: a statement
+            // of its own per record would cost a disk sync each.
+            veritabani::Transaction transaction(db);
+            for (hizmetTablosu& r : shared.hizmetler) {
+                const std::optional<int> days = kalan_gun(today, r.bittarih);
+                if (!days)
+                    log.error(u"Record %1 has an expiry date that cannot be read (\"%2\"); it counts as lapsed."_s
+                                  .arg(r.ID)
+                                  .arg(r.bittarih));
+                const int stored = days && *days > 0 ? *days : 0;
+                if (stored != r.kalangunsayisi)
+                    db.updatehizmet_kalangunsayisi(r.ID, stored);
+                r.kalangunsayisi = stored;
+                if (stored > 0) {
+                    shared.listelenecekhizmetler.push_back(r);
+                    ++upcoming;
+                }
+                if (r.hizmettur == 1)
+                    ++shared.domainsayisi;
+            }
+            try {
+                transaction.commit();
+            } catch (const DbError& e) {
+                log.error(QString::fromUtf8(e.what()));
+            }
+        }
+
+        show_count(yaklasanislemsayisi, upcoming);
+        show_count(gecmisislemsayisi, db.hizmetsayisi(0));
+        toplamdomainsayisi.set_text(QString::number(shared.domainsayisi));
+        shared.hostingsayisi = static_cast<int>(shared.hizmetler.size()) - shared.domainsayisi;
+        toplamhostingsayisi.set_text(QString::number(shared.hostingsayisi));
+
+        if (shared.listelenecekhizmetler.empty()) {
+            kayityok_uyarisi.set_active(true);
+            if (shared.elemanlar)
+                shared.listesil_emri = 1;
+        } else {
+            shared.listele_emri = 1;
+            kayityok_uyarisi.set_active(false);
+        }
+        ++evaluations_;
+    } catch (const std::exception& e) {
+        log.error(u"The evaluation of the records stopped: "_s + QString::fromUtf8(e.what()));
+    }
+}
+
+void menuhareket::gecmis_hizmet_degerlendirme() {
+    shared.listelenecekhizmetler.clear();
+    try {
+        db.hizmet_oku(shared.hizmetler);
+        sort_by_stored_days(shared.hizmetler);
+        int past = 0;
+        int domains = 0;
+        for (const hizmetTablosu& r : shared.hizmetler) {
+            if (r.kalangunsayisi == 0) {
+                shared.listelenecekhizmetler.push_back(r);
+                ++past;
+            }
+            if (r.hizmettur == 1)
+                ++domains;
+        }
+        const int total = static_cast<int>(shared.hizmetler.size());
+        show_count(yaklasanislemsayisi, total - past);
+        show_count(gecmisislemsayisi, db.hizmetsayisi(0));
+        toplamdomainsayisi.set_text(QString::number(domains));
+        toplamhostingsayisi.set_text(QString::number(total - domains));
+
+        if (shared.listelenecekhizmetler.empty()) {
+            if (shared.elemanlar) {
+                shared.listesil_emri = 1;
+                kayityok_uyarisi.set_active(true);
+            }
+        } else {
+            shared.listele_emri = 1;
+            kayityok_uyarisi.set_active(false);
+        }
+    } catch (const std::exception& e) {
+        context_.platform.log.error(u"The evaluation of the lapsed records stopped: "_s + QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+enum class Kind { Panel, Label, Input, Dropdown, Toggle, Button, Image, ScrollView, List };
+
+// How a panel places its children; the renderer's only layout hint.
+enum class Arrange { Column, Row, Stack };
+
+enum class Change { Active, Text, Options, Selection, Toggle, Children, Animation };
+
+class Element;
+
+// The renderer's view of the tree: told of every change as it happens.
+class TreeObserver {
+public:
+    virtual ~TreeObserver() = default;
+    virtual void element_changed(Element& element, Change what) = 0;
+    // `element` and its subtree are about to be destroyed.
+    virtual void element_removing(Element& element) = 0;
+};
+
+// One named element of the screen model. It owns its children; it has no geometry.
+class Element {
+public:
+    Element(Kind kind, QString name);
+    ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    Kind kind() const { return kind_; }
+    const QString& name() const { return name_; }
+
+    bool active() const { return active_; }
+    void set_active(bool active);
+    // Active together with every ancestor.
+    bool shown() const;
+
+    // Label, input and button caption.
+    const QString& text() const { return text_; }
+    void set_text(const QString& text);
+
+    // Dropdown.
+    const QStringList& options() const { return options_; }
+    void clear_options();
+    void add_option(const QString& option);
+    int selected() const { return selected_; }
+    void select(int index);
+
+    // Toggle.
+    bool on() const { return on_; }
+    void set_on(bool on);
+
+    // Button.
+    void on_click(std::function<void()> handler) { click_ = std::move(handler); }
+    void click();
+
+    // Named animation states (the side menu slides with them).
+    bool animation_enabled() const { return animation_enabled_; }
+    void set_animation_enabled(bool enabled) { animation_enabled_ = enabled; }
+    const QString& animation_state() const { return animation_state_; }
+    void play(const QString& state);
+
+    // Renderer hints.
+    const QString& style() const { return style_; }
+    Element& set_style(QString style) {
+        style_ = std::move(style);
+        return *this;
+    }
+    Arrange arrange() const { return arrange_; }
+    Element& set_arrange(Arrange arrange) {
+        arrange_ = arrange;
+        return *this;
+    }
+
+    Element* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Element>>& children() const { return children_; }
+    Element& add(Kind kind, QString name);
+    // A deep copy of this element (handlers aside), appended as the last child of `parent`.
+    Element& clone_into(Element& parent) const;
+    // The first descendant with this name, depth first; null when there is none.
+    Element* find(QStringView name) const;
+    // Removes this element from its parent and frees it at once.
+    void destroy();
+
+    void set_observer(TreeObserver* observer);
+    TreeObserver* observer() const { return observer_; }
+
+private:
+    Element& adopt(std::unique_ptr<Element> child);
+    std::unique_ptr<Element> copy() const;
+    void notify(Change what) {
+        if (observer_)
+            observer_->element_changed(*this, what);
+    }
+
+    Kind kind_;
+    QString name_;
+    bool active_ = true;
+    QString text_;
+    QStringList options_;
+    int selected_ = -1;
+    bool on_ = false;
+    bool animation_enabled_ = true;
+    QString animation_state_;
+    QString style_;
+    Arrange arrange_ = Arrange::Column;
+    std::function<void()> click_;
+    Element* parent_ = nullptr;
+    TreeObserver* observer_ = nullptr;
+    std::vector<std::unique_ptr<Element>> children_;
+};
+
+} // namespace ui
