@@ -12,8 +12,11 @@ namespace {
 
 constexpr const char* content_type = "text/plain; charset=utf-8";
 
+// A view of a constant, never of the answer itself, which is moved into the response.
 std::string_view result_of(std::string_view answer) {
-  if (answer == answer_ok || answer == answer_refused || answer == answer_error) return answer;
+  for (const std::string_view known : {answer_ok, answer_refused, answer_error}) {
+    if (answer == known) return known;
+  }
   return "text";
 }
 

@@ -1,9 +1,14 @@
+#include "bootstrap_refresh.h"
 #include "command_line.h"
 #include "http_server.h"
+#include "lookup_service.h"
+#include "shipped_data.h"
 #include "sqlite_offer_store.h"
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 using namespace vade::server;
@@ -12,6 +17,17 @@ namespace {
 
 std::unique_ptr<OfferStore> make_store(const CommandLine& options) {
   return std::make_unique<SqliteOfferStore>(options.data_dir);
+}
+
+WhoisServerTable load_whois_servers(const CommandLine& options) {
+  if (options.whois_servers.empty()) {
+    return WhoisServerTable::parse(shipped_whois_servers, shipped_new_gtlds);
+  }
+  std::ifstream in(options.whois_servers);
+  if (!in) throw std::runtime_error("cannot read " + options.whois_servers);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return WhoisServerTable::parse(text.str(), shipped_new_gtlds);
 }
 
 }  // namespace
@@ -35,13 +51,30 @@ int main(int argc, char** argv) {
   RequestLog log(stderr);
   try {
     MarketService market(make_store(options), options.list_recheck);
+
+    LookupOptions lookup_options;
+    lookup_options.limits.connect = options.connect_timeout;
+    lookup_options.limits.total = options.upstream_timeout;
+    lookup_options.whois_port = options.whois_port;
+    lookup_options.registry_queries_per_minute = options.registry_queries_per_minute;
+    const std::filesystem::path bootstrap_cache =
+        std::filesystem::path(options.data_dir) / "rdap-dns.json";
+    LookupService lookups(lookup_options, load_bootstrap(options.rdap_bootstrap, bootstrap_cache),
+                          load_whois_servers(options));
+    std::unique_ptr<BootstrapRefresher> refresher;
+    if (options.rdap_refresh_url != "off") {
+      refresher = std::make_unique<BootstrapRefresher>(options.rdap_refresh_url, bootstrap_cache,
+                                                       lookups, lookup_options.limits, log);
+      refresher->start();
+    }
+
     HttpServerOptions http;
     http.threads = options.threads;
     http.client_lookups_per_minute = options.client_lookups_per_minute;
     http.client_writes_per_minute = options.client_writes_per_minute;
     http.client_address_header = options.client_address_header;
-    HttpServer server(http, market, [](const std::string&) { return std::string(answer_error); },
-                      log);
+    HttpServer server(http, market,
+                      [&lookups](const std::string& domain) { return lookups.lookup(domain); }, log);
     const int port = server.bind(options.host, options.port);
     if (port < 0) {
       std::fprintf(stderr, "vade-server: cannot listen on %s:%d\n", options.host.c_str(),
