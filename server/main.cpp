@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "http_server.h"
 #include "lookup_service.h"
+#include "postgres_offer_store.h"
 #include "shipped_data.h"
 #include "sqlite_offer_store.h"
 
@@ -16,6 +17,7 @@ using namespace vade::server;
 namespace {
 
 std::unique_ptr<OfferStore> make_store(const CommandLine& options) {
+  if (options.storage != "sqlite") return std::make_unique<PostgresOfferStore>(options.storage);
   return std::make_unique<SqliteOfferStore>(options.data_dir);
 }
 

@@ -1,6 +1,9 @@
 #include "server_fixture.h"
 
+#include "postgres_offer_store.h"
 #include "sqlite_offer_store.h"
+
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -8,6 +11,20 @@
 #include <stdexcept>
 
 namespace vade::server::testing {
+namespace {
+
+void run_admin_sql(const std::string& url, const std::string& sql) {
+  PGconn* connection = PQconnectdb(url.c_str());
+  PGresult* result = PQexec(connection, sql.c_str());
+  const bool ok = PQstatus(connection) == CONNECTION_OK && result != nullptr &&
+                  PQresultStatus(result) == PGRES_COMMAND_OK;
+  const std::string message = PQerrorMessage(connection);
+  PQclear(result);
+  PQfinish(connection);
+  if (!ok) throw std::runtime_error("PostgreSQL test setup: " + message);
+}
+
+}  // namespace
 
 std::string backend_name(Backend backend) {
   return backend == Backend::sqlite ? "sqlite" : "postgresql";
@@ -40,14 +57,30 @@ StorePlace::StorePlace(Backend backend) : backend_(backend) {
   dir_ = std::filesystem::temp_directory_path() /
          ("vade-server-store-" + std::to_string(random()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir_);
+  if (backend_ == Backend::postgresql) {
+    // A schema of its own, so that test cases and test programs can run side by side.
+    const std::string base = std::getenv("VADE_TEST_POSTGRES_URL");
+    schema_ = "vade_test_" + std::to_string(random()) + "_" + std::to_string(counter++);
+    run_admin_sql(base, "CREATE SCHEMA " + schema_);
+    postgres_url_ = base + (base.find('?') == std::string::npos ? "?" : "&") +
+                    "options=-csearch_path%3D" + schema_;
+  }
 }
 
 StorePlace::~StorePlace() {
+  if (backend_ == Backend::postgresql) {
+    try {
+      run_admin_sql(std::getenv("VADE_TEST_POSTGRES_URL"), "DROP SCHEMA " + schema_ + " CASCADE");
+    } catch (const std::exception&) {
+      // Leaves a schema behind in a throwaway cluster; nothing to do about it here.
+    }
+  }
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }
 
 std::unique_ptr<OfferStore> StorePlace::open() const {
+  if (backend_ == Backend::postgresql) return std::make_unique<PostgresOfferStore>(postgres_url_);
   return std::make_unique<SqliteOfferStore>(dir_);
 }
 
