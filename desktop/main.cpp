@@ -1,0 +1,95 @@
+#include "app/app.h"
+#include "desktop/command_line.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString assets_folder() {
+    const QString configured = qEnvironmentVariable("VADE_ASSETS_DIR");
+    if (!configured.isEmpty())
+        return configured;
+    return QDir(QCoreApplication::applicationDirPath() + u"/../assets"_s).absolutePath();
+}
+
+QString style_sheet() {
+    QFile file(u":/vade/style.qss"_s);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Saves the window once the first evaluation has been painted, or after 15 s whatever it shows.
+void save_when_shown(MainWindow& window, App& app, const QString& file) {
+    auto* poll = new QTimer(&window);
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, &app, file, poll, waited] {
+        const bool shown = app.screen().controller().evaluations() > 0;
+        if (!shown && waited->elapsed() < 15'000)
+            return;
+        poll->stop();
+        delete waited;
+        window.frame(); // the rows of the evaluation are built in the frame after it
+        if (!window.grab().save(file, "PNG"))
+            std::fprintf(stderr, "vade: cannot save the screenshot to %s\n", file.toUtf8().constData());
+        QCoreApplication::quit();
+    });
+    poll->start(MainWindow::kFrameMs);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine line = parse_command_line(arguments, qEnvironmentVariable("VADE_DATA_DIR"),
+                                                qEnvironmentVariable("VADE_SERVER_URL"));
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "vade: %s\n%s", line.error.toUtf8().constData(), usage().toUtf8().constData());
+        return 2;
+    }
+    if (!line.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication qt(argc, argv);
+    QCoreApplication::setApplicationName(u"vade"_s);
+    QApplication::setFont(QFont(u"DejaVu Sans"_s, 10));
+    qt.setStyleSheet(style_sheet());
+
+    QString data_dir = line.data_dir.isEmpty()
+                           ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                           : line.data_dir;
+    if (!QDir().mkpath(data_dir)) {
+        std::fprintf(stderr, "vade: cannot create the data folder %s\n", data_dir.toUtf8().constData());
+        return 1;
+    }
+    const QString server = line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
+
+    QtClock clock;
+    QtServices services(QDir(data_dir).absolutePath(), assets_folder());
+    QtHttp http;
+    QtLog log;
+    ProcessContext context(platform::Platform{clock, services, http, log}, server);
+    App app(context);
+    MainWindow window(app);
+    app.start();
+    window.renderer().flush();
+    window.show();
+    if (!line.screenshot.isEmpty())
+        save_when_shown(window, app, line.screenshot);
+    const int status = qt.exec();
+    app.quit();
+    return status;
+}

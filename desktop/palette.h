@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+
+// The colours of the look, shared by the style sheet's painted parts.
+namespace palette {
+inline const QColor kAccent{0x25, 0x63, 0xeb};
+inline const QColor kAccentSoft{0xdb, 0xe7, 0xfe};
+inline const QColor kOnAccent{0xff, 0xff, 0xff};
+inline const QColor kHosting{0x0f, 0x76, 0x6e};
+inline const QColor kHostingSoft{0xcc, 0xf1, 0xec};
+inline const QColor kText{0x0f, 0x17, 0x2a};
+inline const QColor kMuted{0x64, 0x74, 0x8b};
+inline const QColor kCard{0xff, 0xff, 0xff};
+inline const QColor kCardHover{0xf8, 0xfa, 0xff};
+inline const QColor kBorder{0xe2, 0xe8, 0xf0};
+inline const QColor kRunning{0x16, 0xa3, 0x4a};
+inline const QColor kWithinMonth{0xd9, 0x77, 0x06};
+inline const QColor kWithinWeek{0xdc, 0x26, 0x26};
+inline const QColor kLapsed{0x94, 0xa3, 0xb8};
+} // namespace palette

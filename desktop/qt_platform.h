@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QNetworkAccessManager>
+
+// The desktop's implementations of the device parts.
+class QtClock : public platform::Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    qint64 monotonic_ms() const override;
+};
+
+class QtServices : public platform::AppServices {
+public:
+    QtServices(QString data_folder, QString assets_folder) : data_(std::move(data_folder)), assets_(std::move(assets_folder)) {}
+    QString data_folder() const override { return data_; }
+    QString assets_folder() const override { return assets_; }
+    QString version() const override;
+    QString system_language() const override;
+    void keep_screen_on() override {} // a desktop screen dims by its own settings
+    void quit() override;
+
+private:
+    QString data_;
+    QString assets_;
+};
+
+// Posts forms with a time limit; a request that cannot connect or runs out of time answers the empty text.
+class QtHttp : public platform::Http {
+public:
+    static constexpr int kTimeLimitMs = 10'000;
+    void post(const platform::HttpRequest& request, std::function<void(QString)> done) override;
+
+private:
+    QNetworkAccessManager network_;
+};
+
+class QtLog : public platform::Log {
+public:
+    void info(const QString& line) override;
+    void error(const QString& line) override;
+};

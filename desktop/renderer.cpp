@@ -1,0 +1,268 @@
+#include "desktop/renderer.h"
+
+#include "desktop/clickable_frame.h"
+#include "desktop/row_list_model.h"
+#include "desktop/service_row_delegate.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+
+using namespace Qt::StringLiterals;
+using ui::Element;
+using ui::Kind;
+
+Renderer::Renderer(QWidget& host) : host_(host) {}
+
+Renderer::~Renderer() {
+    if (tree_)
+        tree_->set_observer(nullptr);
+}
+
+void Renderer::attach(ui::Tree& tree) {
+    if (tree_)
+        tree_->set_observer(nullptr);
+    delete root_widget_;
+    widgets_.clear();
+    lists_.clear();
+    dirty_.clear();
+    lists_reset_.clear();
+    rows_changed_.clear();
+
+    tree_ = &tree;
+    root_widget_ = create(tree.root(), &host_);
+    if (auto* layout = host_.layout())
+        layout->addWidget(root_widget_);
+    tree.set_observer(this);
+}
+
+QWidget* Renderer::widget_of(const Element& element) const {
+    auto it = widgets_.find(&element);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+QWidget* Renderer::create(Element& element, QWidget* parent) {
+    QWidget* widget = nullptr;
+    // Every widget hands Qt's input back to its element, then shows at once what the handler changed.
+    auto after_input = [this] { flush(); };
+    switch (element.kind()) {
+    case Kind::Panel:
+        widget = new QFrame(parent);
+        break;
+    case Kind::Label:
+    case Kind::Image: {
+        auto* label = new QLabel(parent);
+        label->setWordWrap(true);
+        widget = label;
+        break;
+    }
+    case Kind::Input: {
+        auto* input = new QLineEdit(parent);
+        QObject::connect(input, &QLineEdit::textEdited, input, [&element](const QString& text) { element.set_text(text); });
+        widget = input;
+        break;
+    }
+    case Kind::Dropdown: {
+        auto* combo = new QComboBox(parent);
+        QObject::connect(combo, &QComboBox::activated, combo, [&element, after_input](int index) {
+            element.select(index);
+            after_input();
+        });
+        widget = combo;
+        break;
+    }
+    case Kind::Toggle: {
+        auto* toggle = new QCheckBox(parent);
+        QObject::connect(toggle, &QCheckBox::clicked, toggle, [&element, after_input](bool on) {
+            element.set_on(on);
+            after_input();
+        });
+        widget = toggle;
+        break;
+    }
+    case Kind::Button:
+        if (element.children().empty()) {
+            auto* button = new QPushButton(parent);
+            button->setCursor(Qt::PointingHandCursor);
+            QObject::connect(button, &QPushButton::clicked, button, [&element, after_input] {
+                element.click();
+                after_input();
+            });
+            widget = button;
+        } else {
+            widget = new ClickableFrame(
+                [&element, after_input] {
+                    element.click();
+                    after_input();
+                },
+                parent);
+        }
+        break;
+    case Kind::ScrollView: {
+        auto* scroll = new QScrollArea(parent);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* content = new QFrame;
+        scroll->setWidget(content);
+        widget = scroll;
+        break;
+    }
+    case Kind::List: {
+        auto* view = new QListView(parent);
+        auto* model = new RowListModel(element, view);
+        view->setModel(model);
+        view->setItemDelegate(new ServiceRowDelegate(*model, view));
+        view->setUniformItemSizes(true);
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view->setSelectionMode(QAbstractItemView::NoSelection);
+        view->setMouseTracking(true);
+        view->setFrameShape(QFrame::NoFrame);
+        lists_[&element] = model;
+        widget = view;
+        break;
+    }
+    }
+    widget->setObjectName(element.name());
+    widget->setProperty("class", element.style());
+    widgets_[&element] = widget;
+    if (element.kind() != Kind::List)
+        place_children(element, *widget);
+    sync(element, *widget);
+    return widget;
+}
+
+void Renderer::place_children(Element& element, QWidget& widget) {
+    if (element.children().empty())
+        return;
+    QWidget* holder = &widget;
+    if (auto* scroll = qobject_cast<QScrollArea*>(&widget))
+        holder = scroll->widget();
+    QLayout* layout = nullptr;
+    switch (element.arrange()) {
+    case ui::Arrange::Column:
+        layout = new QVBoxLayout(holder);
+        break;
+    case ui::Arrange::Row:
+        layout = new QHBoxLayout(holder);
+        break;
+    case ui::Arrange::Stack: {
+        auto* stack = new QStackedLayout(holder);
+        stack->setStackingMode(QStackedLayout::StackAll);
+        layout = stack;
+        break;
+    }
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const auto& child : element.children()) {
+        QWidget* child_widget = create(*child, holder);
+        layout->addWidget(child_widget);
+        child_widget->raise(); // later children lie on top
+        child_widget->setVisible(child->active()); // a stacked layout shows what it adds
+    }
+}
+
+void Renderer::sync(Element& element, QWidget& widget) {
+    widget.setVisible(element.active());
+    switch (element.kind()) {
+    case Kind::Label:
+        static_cast<QLabel&>(widget).setText(element.text());
+        break;
+    case Kind::Input: {
+        auto& input = static_cast<QLineEdit&>(widget);
+        if (input.text() != element.text())
+            input.setText(element.text());
+        break;
+    }
+    case Kind::Dropdown: {
+        auto& combo = static_cast<QComboBox&>(widget);
+        QStringList current;
+        for (int i = 0; i < combo.count(); ++i)
+            current.append(combo.itemText(i));
+        if (current != element.options()) {
+            combo.clear();
+            combo.addItems(element.options());
+        }
+        combo.setCurrentIndex(element.selected() < combo.count() ? element.selected() : -1);
+        break;
+    }
+    case Kind::Toggle:
+        static_cast<QCheckBox&>(widget).setChecked(element.on());
+        static_cast<QCheckBox&>(widget).setText(element.text());
+        break;
+    case Kind::Button:
+        if (auto* button = qobject_cast<QPushButton*>(&widget))
+            button->setText(element.text());
+        break;
+    case Kind::Panel:
+    case Kind::Image:
+    case Kind::ScrollView:
+    case Kind::List:
+        break;
+    }
+}
+
+// The list that `element` is a row of, or lies inside a row of.
+Element* Renderer::list_of(Element& element) const {
+    for (Element* e = element.parent(); e; e = e->parent())
+        if (e->kind() == Kind::List)
+            return e;
+    return nullptr;
+}
+
+void Renderer::element_changed(Element& element, ui::Change what) {
+    if (element.kind() == Kind::List && what == ui::Change::Children) {
+        lists_reset_.insert(&element);
+        return;
+    }
+    if (widgets_.count(&element)) {
+        dirty_.insert(&element);
+        return;
+    }
+    if (Element* list = list_of(element); list && !lists_reset_.count(list)) {
+        Element* row = &element;
+        while (row->parent() != list)
+            row = row->parent();
+        rows_changed_.insert(row);
+    }
+}
+
+void Renderer::forget(Element& element) {
+    widgets_.erase(&element);
+    lists_.erase(&element);
+    dirty_.erase(&element);
+    rows_changed_.erase(&element);
+    for (const auto& child : element.children())
+        forget(*child);
+}
+
+void Renderer::element_removing(Element& element) {
+    QWidget* widget = widget_of(element);
+    forget(element);
+    delete widget;
+}
+
+void Renderer::flush() {
+    for (Element* list : lists_reset_) {
+        if (auto it = lists_.find(list); it != lists_.end())
+            it->second->reset();
+    }
+    for (Element* row : rows_changed_) {
+        Element* list = list_of(*row);
+        if (list && !lists_reset_.count(list))
+            if (auto it = lists_.find(list); it != lists_.end())
+                it->second->row_changed(*row);
+    }
+    lists_reset_.clear();
+    rows_changed_.clear();
+    for (Element* element : dirty_)
+        if (QWidget* widget = widget_of(*element))
+            sync(*element, *widget);
+    dirty_.clear();
+}
