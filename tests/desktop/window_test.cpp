@@ -1,0 +1,90 @@
+#include "app_driver.h"
+#include "desktop/main_window.h"
+#include "desktop/service_row_delegate.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+hizmetTablosu make(int tur, const QString& name, const QString& expiry) {
+    hizmetTablosu r;
+    r.hizmettur = tur;
+    r.domain = name;
+    r.register_ = u"Registrar"_s;
+    r.bastarih = u"2020-01-01"_s;
+    r.bittarih = expiry;
+    return r;
+}
+
+// The real window, offscreen, on the in-process app with seeded records.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.seed_language(1);
+        app.seed(make(1, u"first.com"_s, u"2025-03-20"_s));
+        app.seed(make(2, u"hosting-plan"_s, u"2025-04-01"_s));
+        app.seed(make(1, u"third.org"_s, u"2025-09-01"_s));
+        window = std::make_unique<MainWindow>(app.app());
+        app.start();
+        window->show();
+        for (int i = 0; i < 3; ++i)
+            window->frame();
+        QCoreApplication::processEvents();
+    }
+    template <class W>
+    W* widget(QStringView name) {
+        return qobject_cast<W*>(window->renderer().widget_of(app.element(name)));
+    }
+    AppDriver app;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Window, ShowsTheSeededRowsAndCounters) {
+    auto* list = widget<QListView>(u"hizmetlistesi");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
+    EXPECT_EQ(widget<QLabel>(u"toplamdomainsayisi")->text(), u"2"_s);
+    EXPECT_EQ(widget<QLabel>(u"toplamhostingsayisi")->text(), u"1"_s);
+    EXPECT_EQ(widget<QLabel>(u"yaklasanislemsayisi")->text(), u"(3)"_s);
+    EXPECT_EQ(widget<QLabel>(u"tp_t1")->text(), u"Upcoming"_s);
+    EXPECT_FALSE(widget<QWidget>(u"kayityok_uyarisi")->isVisible());
+    EXPECT_EQ(widget<QLabel>(u"versiyon")->text(), u"Ver: 1.0.0"_s);
+
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.size(), window->size() * shot.devicePixelRatio());
+}
+
+TEST_F(Window, ClicksOnARowAndOnItsSaleButtonReachTheirHandlers) {
+    auto* list = widget<QListView>(u"hizmetlistesi");
+    ASSERT_NE(list, nullptr);
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, ServiceRowDelegate::sale_button_rect(first).center());
+    EXPECT_EQ(app.shared().satisakoy_tiklandi, 1);
+    EXPECT_EQ(app.shared().tiklanan_hizmet_no, 0);
+    EXPECT_EQ(app.shared().domaintiklandi, 0);
+
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(40, 20));
+    EXPECT_EQ(app.shared().hostingtiklandi, 1);
+}
+
+TEST_F(Window, TheTabsSwitchTheListAndItsHighlight) {
+    app.context().db.updatehizmet_kalangunsayisi(1, 0);
+    auto* past = widget<QWidget>(u"gecmishizmet_buton");
+    ASSERT_NE(past, nullptr);
+    QTest::mouseClick(past, Qt::LeftButton);
+    window->frame();
+    auto* list = widget<QListView>(u"hizmetlistesi");
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    EXPECT_TRUE(widget<QWidget>(u"image_gec_fat")->isVisible());
+    EXPECT_FALSE(widget<QWidget>(u"image_yak_fat")->isVisible());
+}
+
+} // namespace
