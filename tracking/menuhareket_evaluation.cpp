@@ -24,6 +24,7 @@ void menuhareket::hizmet_degerlendirme() {
     try {
         db.hizmet_oku(shared.hizmetler);
         sort_by_stored_days(shared.hizmetler);
+        shared.listelenecekhizmetler.reserve(shared.hizmetler.size());
 
         const QDate today = context_.platform.clock.now().date();
         int upcoming = 0;

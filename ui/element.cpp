@@ -1,10 +1,41 @@
 #include "ui/element.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 namespace ui {
 
-Element::Element(Kind kind, QString name) : kind_(kind), name_(std::move(name)) {}
+namespace {
+
+const QString* intern(const QString& text) {
+    static std::mutex guard;
+    static std::unordered_set<QString> texts;
+    std::lock_guard lock(guard);
+    return &*texts.insert(text).first;
+}
+
+} // namespace
+
+Element::Element(Kind kind, QString name) : kind_(kind), name_(intern(name)), style_(intern(QString())) {}
+
+Element::Element(Kind kind, const QString* name, const QString* style) : kind_(kind), name_(name), style_(style) {}
+
+Element& Element::set_style(const QString& style) {
+    style_ = intern(style);
+    return *this;
+}
+
+const Element::Rare& Element::rare() const {
+    static const Rare defaults;
+    return rare_ ? *rare_ : defaults;
+}
+
+Element::Rare& Element::rare_for_change() {
+    if (!rare_)
+        rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
 
 Element::~Element() = default;
 
@@ -31,26 +62,26 @@ void Element::set_text(const QString& text) {
 
 // The selection stays where it was: a list refilled in another language keeps its choice.
 void Element::clear_options() {
-    options_.clear();
+    rare_for_change().options.clear();
     notify(Change::Options);
 }
 
 void Element::add_option(const QString& option) {
-    options_.append(option);
+    rare_for_change().options.append(option);
     notify(Change::Options);
 }
 
 void Element::select(int index) {
-    if (selected_ == index)
+    if (selected() == index)
         return;
-    selected_ = index;
+    rare_for_change().selected = index;
     notify(Change::Selection);
 }
 
 void Element::set_on(bool on) {
-    if (on_ == on)
+    if (this->on() == on)
         return;
-    on_ = on;
+    rare_for_change().on = on;
     notify(Change::Toggle);
 }
 
@@ -60,7 +91,7 @@ void Element::click() {
 }
 
 void Element::play(const QString& state) {
-    animation_state_ = state;
+    rare_for_change().animation_state = state;
     notify(Change::Animation);
 }
 
@@ -69,15 +100,11 @@ Element& Element::add(Kind kind, QString name) {
 }
 
 std::unique_ptr<Element> Element::copy() const {
-    auto twin = std::make_unique<Element>(kind_, name_);
+    auto twin = std::unique_ptr<Element>(new Element(kind_, name_, style_));
     twin->active_ = active_;
     twin->text_ = text_;
-    twin->options_ = options_;
-    twin->selected_ = selected_;
-    twin->on_ = on_;
-    twin->animation_enabled_ = animation_enabled_;
-    twin->animation_state_ = animation_state_;
-    twin->style_ = style_;
+    if (rare_)
+        twin->rare_ = std::make_unique<Rare>(*rare_);
     twin->arrange_ = arrange_;
     twin->children_.reserve(children_.size());
     for (const auto& child : children_) {
@@ -108,7 +135,7 @@ void Element::set_observer(TreeObserver* observer) {
 
 Element* Element::find(QStringView name) const {
     for (const auto& child : children_) {
-        if (child->name_ == name)
+        if (*child->name_ == name)
             return child.get();
         if (Element* found = child->find(name))
             return found;

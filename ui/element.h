@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/element_pool.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,8 +37,11 @@ public:
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
+    static void* operator new(std::size_t size) { return detail::allocate_element(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { detail::release_element(block, size); }
+
     Kind kind() const { return kind_; }
-    const QString& name() const { return name_; }
+    const QString& name() const { return *name_; }
 
     bool active() const { return active_; }
     void set_active(bool active);
@@ -48,14 +53,14 @@ public:
     void set_text(const QString& text);
 
     // Dropdown.
-    const QStringList& options() const { return options_; }
+    const QStringList& options() const { return rare().options; }
     void clear_options();
     void add_option(const QString& option);
-    int selected() const { return selected_; }
+    int selected() const { return rare().selected; }
     void select(int index);
 
     // Toggle.
-    bool on() const { return on_; }
+    bool on() const { return rare().on; }
     void set_on(bool on);
 
     // Button.
@@ -63,17 +68,14 @@ public:
     void click();
 
     // Named animation states (the side menu slides with them).
-    bool animation_enabled() const { return animation_enabled_; }
-    void set_animation_enabled(bool enabled) { animation_enabled_ = enabled; }
-    const QString& animation_state() const { return animation_state_; }
+    bool animation_enabled() const { return rare().animation_enabled; }
+    void set_animation_enabled(bool enabled) { rare_for_change().animation_enabled = enabled; }
+    const QString& animation_state() const { return rare().animation_state; }
     void play(const QString& state);
 
     // Renderer hints.
-    const QString& style() const { return style_; }
-    Element& set_style(QString style) {
-        style_ = std::move(style);
-        return *this;
-    }
+    const QString& style() const { return *style_; }
+    Element& set_style(const QString& style);
     Arrange arrange() const { return arrange_; }
     Element& set_arrange(Arrange arrange) {
         arrange_ = arrange;
@@ -94,6 +96,7 @@ public:
     TreeObserver* observer() const { return observer_; }
 
 private:
+    Element(Kind kind, const QString* name, const QString* style);
     Element& adopt(std::unique_ptr<Element> child);
     std::unique_ptr<Element> copy() const;
     void notify(Change what) {
@@ -102,15 +105,23 @@ private:
     }
 
     Kind kind_;
-    QString name_;
+    // What only dropdowns, toggles and animated panels need; most elements never allocate it.
+    struct Rare {
+        QStringList options;
+        int selected = -1;
+        bool on = false;
+        bool animation_enabled = true;
+        QString animation_state;
+    };
+    const Rare& rare() const;
+    Rare& rare_for_change();
+
+    // Names and styles come from a small fixed set, shared by every clone.
+    const QString* name_;
+    const QString* style_;
     bool active_ = true;
     QString text_;
-    QStringList options_;
-    int selected_ = -1;
-    bool on_ = false;
-    bool animation_enabled_ = true;
-    QString animation_state_;
-    QString style_;
+    std::unique_ptr<Rare> rare_;
     Arrange arrange_ = Arrange::Column;
     std::function<void()> click_;
     Element* parent_ = nullptr;

@@ -46,6 +46,21 @@ int AppDriver::seed(const hizmetTablosu& r) {
     return db.soneklenenID_bul();
 }
 
+void AppDriver::seed_bulk(const std::vector<hizmetTablosu>& records) {
+    provision();
+    QString folder = data_folder();
+    RecordingLog seed_log;
+    veritabani db(folder, seed_log, {});
+    veritabani::Transaction transaction(db);
+    for (const hizmetTablosu& r : records)
+        db.inserthizmet(r.hizmettur, r.domain, r.register_, r.bastarih, r.bittarih, r.kalangunsayisi,
+                        r.notification1ID, r.notification1Var, r.notification2ID, r.notification2Var,
+                        r.notification3ID, r.notification3Var, r.notification4ID, r.notification4Var, r.satisdurumu);
+    transaction.commit();
+    if (!seed_log.errors.isEmpty())
+        throw std::runtime_error("seeding failed: " + seed_log.errors.join(u' ').toStdString());
+}
+
 void AppDriver::seed_language(int dil) {
     provision();
     QString folder = data_folder();

@@ -21,6 +21,8 @@ public:
     void provision();
     // Stores a record straight into the data folder's database (provisioning it when needed).
     int seed(const hizmetTablosu& record);
+    // Stores many records in one transaction (for large fixtures and benchmarks).
+    void seed_bulk(const std::vector<hizmetTablosu>& records);
     // Stores the language setting straight into the database.
     void seed_language(int dil);
 

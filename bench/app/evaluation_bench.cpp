@@ -1,0 +1,42 @@
+// An upcoming evaluation of a large portfolio with the list rebuild of the screen model.
+#include "app_driver.h"
+#include "records.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::unique_ptr<AppDriver> started_app(int count) {
+    auto app = std::make_unique<AppDriver>();
+    app->seed_language(1);
+    app->seed_bulk(portfolio(count, app->clock.now().date()));
+    app->start();
+    app->frames(3);
+    return app;
+}
+
+// Steady state: the stored days are already right, nothing is written.
+void BM_EvaluationAndListRebuild(benchmark::State& state) {
+    auto app = started_app(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        app->press(u"yaklasanhizmet_buton");
+        app->frames(1);
+    }
+    state.counters["rows"] = static_cast<double>(app->rows().size());
+}
+BENCHMARK(BM_EvaluationAndListRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A new day: every record's remaining days change and are written in one transaction.
+void BM_EvaluationOnANewDay(benchmark::State& state) {
+    auto app = started_app(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        app->clock.set(app->clock.now().addDays(1));
+        app->press(u"yaklasanhizmet_buton");
+        app->frames(1);
+    }
+}
+BENCHMARK(BM_EvaluationOnANewDay)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,49 @@
+// Scrolling the rendered service list of a large portfolio in the real window, offscreen: each
+// iteration moves the list by one wheel step and paints the viewport, as one displayed frame does.
+#include "app_driver.h"
+#include "desktop/main_window.h"
+#include "records.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_ScrollFrame(benchmark::State& state) {
+    AppDriver app;
+    app.seed_language(1);
+    app.seed_bulk(portfolio(static_cast<int>(state.range(0)), app.clock.now().date()));
+    MainWindow window(app.app());
+    app.start();
+    window.show();
+    for (int i = 0; i < 3; ++i)
+        window.frame();
+    QCoreApplication::processEvents(); // lays the window out
+
+    auto* list = qobject_cast<QListView*>(window.renderer().widget_of(app.element(u"hizmetlistesi")));
+    QScrollBar* bar = list->verticalScrollBar();
+    int step = 120;
+    for (auto _ : state) {
+        if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
+            step = -step;
+        bar->setValue(bar->value() + step);
+        window.frame();
+        list->viewport()->repaint();
+    }
+    state.counters["rows"] = list->model()->rowCount();
+    state.counters["viewport_height"] = list->viewport()->height();
+    state.counters["scroll_range"] = bar->maximum();
+}
+BENCHMARK(BM_ScrollFrame)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
