@@ -34,6 +34,9 @@ HttpServer::HttpServer(HttpServerOptions options, MarketService& market, LookupF
   const std::size_t threads = options_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(options_.max_body_bytes);
+  // Headers and body leave in separate writes; with Nagle's algorithm the body would wait for the
+  // client's delayed acknowledgement (40 ms on Linux) of the headers.
+  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
   server_->set_keep_alive_timeout(5);
   server_->set_read_timeout(10, 0);
