@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "desktop/command_line.h"
+#include "desktop/date_dialog.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_platform.h"
 
@@ -81,7 +82,8 @@ int main(int argc, char* argv[]) {
     QtServices services(QDir(data_dir).absolutePath(), assets_folder());
     QtHttp http;
     QtLog log;
-    ProcessContext context(platform::Platform{clock, services, http, log}, server);
+    DateDialog date_picker;
+    ProcessContext context(platform::Platform{clock, services, http, log, date_picker}, server);
     App app(context);
     MainWindow window(app);
     app.start();

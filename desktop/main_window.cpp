@@ -1,5 +1,6 @@
 #include "desktop/main_window.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -19,4 +20,13 @@ MainWindow::MainWindow(App& app) : app_(app), renderer_(*this) {
 void MainWindow::frame() {
     app_.frame();
     renderer_.flush();
+}
+
+// Escape is the device's back key; the next frame acts on it.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        app_.screen().controller().back_key_pressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

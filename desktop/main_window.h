@@ -16,6 +16,9 @@ public:
     void frame();
     Renderer& renderer() { return renderer_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     App& app_;
     Renderer renderer_;

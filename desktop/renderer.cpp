@@ -3,6 +3,7 @@
 #include "desktop/clickable_frame.h"
 #include "desktop/row_list_model.h"
 #include "desktop/service_row_delegate.h"
+#include "desktop/side_menu_slide.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using ui::Element;
@@ -31,6 +34,7 @@ void Renderer::attach(ui::Tree& tree) {
     delete root_widget_;
     widgets_.clear();
     lists_.clear();
+    slides_.clear();
     dirty_.clear();
     lists_reset_.clear();
     rows_changed_.clear();
@@ -137,9 +141,25 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     return widget;
 }
 
+// The side menu's layer has no layout: its slide places the backdrop and the card itself.
+void Renderer::place_side_menu(Element& element, QWidget& widget) {
+    std::vector<QWidget*> parts;
+    for (const auto& child : element.children()) {
+        parts.push_back(create(*child, &widget));
+        parts.back()->setVisible(child->active());
+    }
+    if (parts.size() != 2)
+        throw std::logic_error("the side menu holds its backdrop and its card");
+    slides_[&element] = new SideMenuSlide(widget, *parts[0], *parts[1]);
+}
+
 void Renderer::place_children(Element& element, QWidget& widget) {
     if (element.children().empty())
         return;
+    if (element.style() == u"side-menu") {
+        place_side_menu(element, widget);
+        return;
+    }
     QWidget* holder = &widget;
     if (auto* scroll = qobject_cast<QScrollArea*>(&widget))
         holder = scroll->widget();
@@ -164,11 +184,17 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         QWidget* child_widget = create(*child, holder);
         layout->addWidget(child_widget);
         child_widget->raise(); // later children lie on top
-        child_widget->setVisible(child->active()); // a stacked layout shows what it adds
+        // A stacked layout shows what it adds; the side menu shows itself while it is open.
+        auto slide = slides_.find(child.get());
+        child_widget->setVisible(slide == slides_.end() ? child->active() : slide->second->open());
     }
 }
 
 void Renderer::sync(Element& element, QWidget& widget) {
+    if (auto slide = slides_.find(&element); slide != slides_.end()) {
+        slide->second->go_to(element.animation_state() == u"pencerehareket", element.animation_enabled());
+        return;
+    }
     widget.setVisible(element.active());
     switch (element.kind()) {
     case Kind::Label:
@@ -236,6 +262,7 @@ void Renderer::element_changed(Element& element, ui::Change what) {
 void Renderer::forget(Element& element) {
     widgets_.erase(&element);
     lists_.erase(&element);
+    slides_.erase(&element);
     dirty_.erase(&element);
     rows_changed_.erase(&element);
     for (const auto& child : element.children())

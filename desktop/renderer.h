@@ -4,10 +4,12 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
 class RowListModel;
+class SideMenuSlide;
 
 // Renders the element tree as Qt widgets: one widget per element (list rows aside, which a list view
 // draws), kept in step with the changes the elements report, and Qt's input sent back to the elements.
@@ -31,6 +33,7 @@ public:
 private:
     QWidget* create(ui::Element& element, QWidget* parent);
     void place_children(ui::Element& element, QWidget& widget);
+    void place_side_menu(ui::Element& element, QWidget& widget);
     void sync(ui::Element& element, QWidget& widget);
     ui::Element* list_of(ui::Element& element) const;
     void forget(ui::Element& element);
@@ -40,6 +43,7 @@ private:
     QWidget* root_widget_ = nullptr;
     std::unordered_map<const ui::Element*, QWidget*> widgets_;
     std::unordered_map<const ui::Element*, RowListModel*> lists_;
+    std::unordered_map<const ui::Element*, SideMenuSlide*> slides_; // owned by their widgets
     std::unordered_set<ui::Element*> dirty_;
     std::unordered_set<ui::Element*> lists_reset_;
     std::unordered_set<ui::Element*> rows_changed_;

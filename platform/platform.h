@@ -2,6 +2,7 @@
 
 #include "platform/app_services.h"
 #include "platform/clock.h"
+#include "platform/date_picker.h"
 #include "platform/http.h"
 #include "platform/log.h"
 
@@ -13,6 +14,7 @@ struct Platform {
     AppServices& services;
     Http& http;
     Log& log;
+    DatePicker& date_picker;
 };
 
 } // namespace platform

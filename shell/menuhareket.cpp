@@ -1,6 +1,7 @@
 #include "shell/menuhareket.h"
 
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -15,9 +16,50 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
       veritabani_uyarisi(element(u"veritabani_uyarisi")), image_yak_fat(element(u"image_yak_fat")),
       image_gec_fat(element(u"image_gec_fat")), host_kayittarihi(element(u"host_kayittarihi")),
       host_bitistarihi(element(u"host_bitistarihi")), hgp_bastarih(element(u"hgp_bastarih")),
-      hgp_bittarih(element(u"hgp_bittarih")) {
-    bind(u"yaklasanhizmet_buton", &menuhareket::yaklasanhizmet_buton);
-    bind(u"gecmishizmet_buton", &menuhareket::gecmishizmet_buton);
+      hgp_bittarih(element(u"hgp_bittarih")), secimpaneli(element(u"secimpaneli")),
+      domainsorgulapaneli(element(u"domainsorgulapaneli")), domain_eklepaneli(element(u"domain_eklepaneli")),
+      coklu_domain_eklepaneli(element(u"coklu_domain_eklepaneli")), hosting_eklepaneli(element(u"hosting_eklepaneli")),
+      hosting_gun_paneli(element(u"hosting_gun_paneli")), domaindetaypaneli(element(u"domaindetaypaneli")),
+      domainmarket_paneli(element(u"domainmarket_paneli")), dilpaneli(element(u"dilpaneli")),
+      yardimpaneli(element(u"yardimpaneli")), hakkindapaneli(element(u"hakkindapaneli")),
+      domainsonuclistele_paneli(element(u"domainsonuclistele_paneli")),
+      kullaniciuyaripaneli(element(u"kullaniciuyaripaneli")),
+      kullaniciuyaripaneli_mesaj(element(u"kullaniciuyaripaneli_mesaj")),
+      islemdevamediyor_paneli(element(u"islemdevamediyor_paneli")), cikispaneli(element(u"cikispaneli")) {
+    using M = menuhareket;
+    const std::pair<QStringView, void (M::*)()> buttons[] = {
+        {u"yaklasanhizmet_buton", &M::yaklasanhizmet_buton},
+        {u"gecmishizmet_buton", &M::gecmishizmet_buton},
+        {u"hareketebasla", &M::hareketebasla},
+        {u"gerihareket", &M::gerihareket},
+        {u"menu_home_buton", &M::menu_home_buton},
+        {u"menu_domainmarket_buton", &M::menu_domainmarket_buton},
+        {u"menu_dil_buton", &M::menu_dil_buton},
+        {u"menu_yardim_buton", &M::menu_yardim_buton},
+        {u"menu_hakkinda_buton", &M::menu_hakkinda_buton},
+        {u"menu_cikis_buton", &M::menu_cikis_buton},
+        {u"secim_paneligoster", &M::secim_paneligoster},
+        {u"domainsorgula_beri_buton", &M::domainsorgula_beri_buton},
+        {u"hep_geri_buton", &M::hep_geri_buton},
+        {u"dep_geri_buton", &M::dep_geri_buton},
+        {u"ce_dep_geri_buton", &M::ce_dep_geri_buton},
+        {u"host_gun_paneli_geri_buton", &M::host_gun_paneli_geri_buton},
+        {u"domaindetay_geri_buton", &M::domaindetay_geri_buton},
+        {u"domain_detay_geributon", &M::domain_detay_geributon},
+        {u"domainmarket_geri_buton", &M::domainmarket_geri_buton},
+        {u"dil_hakkinda_paneli_geributon", &M::dil_hakkinda_paneli_geributon},
+        {u"yardim_geri_buton", &M::yardim_geri_buton},
+        {u"domainsonuclistele_paneli_tamam_buton", &M::domainsonuclistele_paneli_tamam_buton},
+        {u"uyaripaneli_kapat", &M::uyaripaneli_kapat},
+        {u"cikispaneli_vazgec", &M::cikispaneli_vazgec},
+        {u"programi_kapat", &M::programi_kapat},
+        {u"kayittarihi_takvimi_ac", &M::kayittarihi_takvimi_ac},
+        {u"bitistarihi_takvimi_ac", &M::bitistarihi_takvimi_ac},
+        {u"hgp_kayittarihi_takvimi_ac", &M::hgp_kayittarihi_takvimi_ac},
+        {u"hgp_bitistarihi_takvimi_ac", &M::hgp_bitistarihi_takvimi_ac},
+    };
+    for (const auto& [name, handler] : buttons)
+        bind(name, handler);
 }
 
 // A layout that lacks an element the controller needs is a programming error, found at the first build.
@@ -27,9 +69,16 @@ ui::Element& menuhareket::element(QStringView name) const {
     throw std::logic_error("The screen layout has no element " + name.toString().toStdString());
 }
 
-// Buttons are named after their handlers.
+// Buttons are named after their handlers; a handler shared by several panels binds a button on each.
 void menuhareket::bind(QStringView button, void (menuhareket::*handler)()) {
-    element(button).on_click([this, handler] { (this->*handler)(); });
+    auto bind_all = [&](auto& self, ui::Element& e) -> void {
+        if (e.name() == button)
+            e.on_click([this, handler] { (this->*handler)(); });
+        for (const auto& child : e.children())
+            self(self, *child);
+    };
+    element(button); // the layout must have at least one
+    bind_all(bind_all, screen_.root());
 }
 
 void menuhareket::show_count(ui::Element& label, int count) {

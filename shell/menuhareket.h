@@ -40,6 +40,41 @@ public:
     void yaklasanhizmet_buton();
     void gecmishizmet_buton();
 
+    // Navigation and alerts.
+    void hareketebasla();
+    void gerihareket();
+    void panelleri_kapat();
+    void menu_home_buton();
+    void secim_paneligoster();
+    void dep_geri_buton();
+    void ce_dep_geri_buton();
+    void menu_cikis_buton();
+    void cikispaneli_vazgec();
+    void programi_kapat();
+    void uyari_goster(const QString& uyarimesaji);
+    void uyaripaneli_kapat();
+    void domainsorgula_beri_buton();
+    void hep_geri_buton();
+    void host_gun_paneli_geri_buton();
+    void domaindetay_geri_buton();
+    void domain_detay_geributon();
+    void domainmarket_geri_buton();
+    void dil_hakkinda_paneli_geributon();
+    void yardim_geri_buton();
+    void domainsonuclistele_paneli_tamam_buton();
+    void menu_domainmarket_buton();
+    void menu_dil_buton();
+    void menu_yardim_buton();
+    void menu_hakkinda_buton();
+    // The front end reports that the device's back key went down; the next frame acts on it.
+    void back_key_pressed() { back_key_down_ = true; }
+
+    // Date pickers.
+    void kayittarihi_takvimi_ac();
+    void bitistarihi_takvimi_ac();
+    void hgp_kayittarihi_takvimi_ac();
+    void hgp_bitistarihi_takvimi_ac();
+
     // Market list and categories.
     void kategori_dropdown_doldur(int deger);
     QString kategori_bul(const QString& no) const;
@@ -52,6 +87,10 @@ private:
     void bind(QStringView button, void (menuhareket::*handler)());
     void show_count(ui::Element& label, int count);
     void show_storage_failure(const QString& what);
+    void geri_tusu();
+    void back_to_main(ui::Element& panel);
+    void open_from_menu(ui::Element& panel, int state);
+    void takvim_ac(std::atomic<bool>& secildi);
 
     ProcessContext& context_;
     SharedState& shared;
@@ -59,6 +98,7 @@ private:
     ui::Tree& screen_;
     platform::Scheduler& scheduler_;
     int evaluations_ = 0;
+    bool back_key_down_ = false;
 
 public:
     // Instance fields: elements of this screen.
@@ -82,8 +122,25 @@ public:
     ui::Element& host_bitistarihi;
     ui::Element& hgp_bastarih;
     ui::Element& hgp_bittarih;
+    ui::Element& secimpaneli;
+    ui::Element& domainsorgulapaneli;
+    ui::Element& domain_eklepaneli;
+    ui::Element& coklu_domain_eklepaneli;
+    ui::Element& hosting_eklepaneli;
+    ui::Element& hosting_gun_paneli;
+    ui::Element& domaindetaypaneli;
+    ui::Element& domainmarket_paneli;
+    ui::Element& dilpaneli;
+    ui::Element& yardimpaneli;
+    ui::Element& hakkindapaneli;
+    ui::Element& domainsonuclistele_paneli;
+    ui::Element& kullaniciuyaripaneli;
+    ui::Element& kullaniciuyaripaneli_mesaj;
+    ui::Element& islemdevamediyor_paneli;
+    ui::Element& cikispaneli;
 
     bool mobilizin = false;
+    bool menuacik = false;
     domaintablosuClass serverdomainlistesi;
 
     // Stored texts of the current language: reminder texts and alert messages, by their number.

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,6 +85,9 @@ void menuhareket::frame() {
             flag->store(false, std::memory_order_relaxed);
         }
     }
+
+    if (std::exchange(back_key_down_, false))
+        geri_tusu();
 
     if (shared.server_cevap_durum && shared.server_fonk_no == 1)
         liste_cevabi();

@@ -18,7 +18,7 @@ AppDriver::AppDriver(QDateTime now) : clock(std::move(now)) {
     services.data = data_.path();
     services.assets = test_assets_folder();
     http.answer_always(u"liste_oku"_s, u"0"_s);
-    context_ = std::make_unique<ProcessContext>(platform::Platform{clock, services, http, log},
+    context_ = std::make_unique<ProcessContext>(platform::Platform{clock, services, http, log, date_picker},
                                                 u"http://127.0.0.1:1"_s);
     app_ = std::make_unique<App>(*context_);
 }
@@ -79,6 +79,10 @@ void AppDriver::frames(int count) {
 
 void AppDriver::press(QStringView button) {
     element(button).click();
+}
+
+void AppDriver::press_back() {
+    app_->screen().controller().back_key_pressed();
 }
 
 ui::Element& AppDriver::element(QStringView name) {

@@ -29,6 +29,8 @@ public:
     void start();
     void frames(int count = 1);
     void press(QStringView button);
+    // The device's back key, handled in the next frame.
+    void press_back();
 
     ui::Element& element(QStringView name);
     QString text(QStringView name) { return element(name).text(); }
@@ -47,6 +49,7 @@ public:
     FakeServices services;
     FakeHttp http;
     RecordingLog log;
+    FakeDatePicker date_picker;
 
 private:
     QTemporaryDir data_;

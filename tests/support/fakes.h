@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 // A clock that moves only when the test says so.
@@ -65,6 +66,31 @@ public:
 
 private:
     std::map<QString, QString> scripted_;
+};
+
+// Remembers each opening of the picker; the test confirms or dismisses the last one.
+class FakeDatePicker : public platform::DatePicker {
+public:
+    struct Opening {
+        int year, month0, day;
+    };
+
+    void open(int year, int month0, int day, Picked picked) override {
+        openings.push_back({year, month0, day});
+        picked_ = std::move(picked);
+    }
+    // Answers the open picker as the user's confirmation would, on the calling thread.
+    void confirm(int year, int month0, int day) {
+        Picked picked = std::exchange(picked_, nullptr);
+        picked(year, month0, day);
+    }
+    void dismiss() { picked_ = nullptr; }
+    bool is_open() const { return static_cast<bool>(picked_); }
+
+    std::vector<Opening> openings;
+
+private:
+    Picked picked_;
 };
 
 class RecordingLog : public platform::Log {

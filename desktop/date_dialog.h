@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/date_picker.h"
+
+// The desktop's date picker: a calendar in a modal dialog. The answer comes on the UI thread.
+class DateDialog : public platform::DatePicker {
+public:
+    void open(int year, int month0, int day, Picked picked) override;
+};

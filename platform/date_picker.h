@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// The device's date picker. Months are counted from 0, as the device's own picker counts them.
+class DatePicker {
+public:
+    using Picked = std::function<void(int year, int month0, int day)>;
+
+    virtual ~DatePicker() = default;
+    // Shows a picker on the given date and returns at once. `picked` runs once if the user confirms a
+    // date, possibly on another thread; it never runs when the picker is dismissed.
+    virtual void open(int year, int month0, int day, Picked picked) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,109 @@
+#include "app_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Picker {
+    const char16_t* opener;
+    const char16_t* label;
+};
+
+// The four pickers differ only in their flag and label.
+const Picker kPickers[] = {
+    {u"kayittarihi_takvimi_ac", u"host_kayittarihi"},
+    {u"bitistarihi_takvimi_ac", u"host_bitistarihi"},
+    {u"hgp_kayittarihi_takvimi_ac", u"hgp_bastarih"},
+    {u"hgp_bitistarihi_takvimi_ac", u"hgp_bittarih"},
+};
+
+class DatePicker : public ::testing::Test {
+protected:
+    explicit DatePicker(QDateTime now = QDateTime(QDate(2025, 3, 14), QTime(14, 30))) : app(std::move(now)) {
+        app.start();
+        app.frames();
+    }
+
+    AppDriver app;
+};
+
+class DatePickerInDecember : public DatePicker {
+protected:
+    DatePickerInDecember() : DatePicker(QDateTime(QDate(2025, 12, 1), QTime(9, 0))) {}
+};
+
+} // namespace
+
+TEST_F(DatePickerInDecember, OpensWithTheMonthCountedFromZeroAndShowsItCountedFromOne) {
+    app.press(u"kayittarihi_takvimi_ac");
+    ASSERT_EQ(app.date_picker.openings.size(), 1u);
+    const auto& opening = app.date_picker.openings.back();
+    EXPECT_EQ(opening.year, 2025);
+    EXPECT_EQ(opening.month0, 11);
+    EXPECT_EQ(opening.day, 1);
+
+    app.date_picker.confirm(2025, 11, 1);
+    app.frames();
+    EXPECT_EQ(app.text(u"host_kayittarihi"), u"01-12-2025"_s);
+}
+
+TEST_F(DatePicker, EachPickerWritesItsOwnLabelOnTheNextFrameOnly) {
+    for (const Picker& picker : kPickers) {
+        SCOPED_TRACE(QString::fromUtf16(picker.opener).toStdString());
+        const QString before = app.text(picker.label);
+        app.press(picker.opener);
+        app.date_picker.confirm(2024, 1, 29);
+        EXPECT_EQ(app.text(picker.label), before) << "written before the frame";
+        app.frames();
+        EXPECT_EQ(app.text(picker.label), u"29-02-2024"_s);
+        for (const Picker& other : kPickers) {
+            if (&other != &picker) {
+                EXPECT_NE(app.text(other.label), u"29-02-2024"_s) << "also wrote " << QString::fromUtf16(other.label).toStdString();
+            }
+        }
+        app.element(picker.label).set_text({}); // so the next row sees only its own write
+    }
+}
+
+TEST_F(DatePicker, OpensOnTheDateLastPickedWithAnyPicker) {
+    app.press(u"kayittarihi_takvimi_ac");
+    EXPECT_EQ(app.date_picker.openings.back().month0, 2) << "a fresh run opens on today";
+    app.date_picker.confirm(2023, 6, 4);
+    app.frames();
+
+    app.press(u"bitistarihi_takvimi_ac");
+    const auto& opening = app.date_picker.openings.back();
+    EXPECT_EQ(opening.year, 2023);
+    EXPECT_EQ(opening.month0, 6);
+    EXPECT_EQ(opening.day, 4);
+    EXPECT_EQ(app.shared().selectedDate, QDateTime(QDate(2023, 7, 4), QTime(0, 0)));
+}
+
+TEST_F(DatePicker, DismissingChangesNothing) {
+    app.element(u"hgp_bittarih").set_text(u"10-10-2026"_s);
+    const QDateTime before = app.shared().selectedDate;
+    app.press(u"hgp_bitistarihi_takvimi_ac");
+    app.date_picker.dismiss();
+    app.frames(3);
+    EXPECT_EQ(app.text(u"hgp_bittarih"), u"10-10-2026"_s);
+    EXPECT_EQ(app.shared().selectedDate, before);
+    EXPECT_FALSE(app.shared().hgp_bitistarih_secildi.load());
+}
+
+// The device's picker answers on its own thread while the app thread keeps running frames.
+TEST_F(DatePicker, AnswerFromAnotherThreadReachesTheLabelWithItsDate) {
+    app.press(u"bitistarihi_takvimi_ac");
+    std::thread device([this] { app.date_picker.confirm(2024, 1, 29); });
+    for (int frame = 0; frame < 1'000'000 && app.text(u"host_bitistarihi") != u"29-02-2024"_s; ++frame) {
+        app.frames();
+        std::this_thread::yield();
+    }
+    device.join();
+    app.frames();
+    EXPECT_EQ(app.text(u"host_bitistarihi"), u"29-02-2024"_s);
+    EXPECT_FALSE(app.shared().bitistarih_secildi.load());
+}
