@@ -316,22 +316,20 @@ void build_overlays(Element& screen) {
     captioned(exit_actions, u"programi_kapat"_s, u"cp_t2"_s, u"danger"_s);
 }
 
+// The row is drawn by the list view from its named children, so the template is flat.
 std::unique_ptr<Element> build_service_row() {
     auto row = std::make_unique<Element>(Kind::Button, u"hizmet_satiri"_s);
     row->set_style(u"service-row"_s).set_arrange(Arrange::Row);
     add(*row, Kind::Image, u"imagey"_s, u"icon-domain"_s);
     add(*row, Kind::Image, u"imagek"_s, u"icon-hosting"_s);
-    Element& info = panel(*row, u"bilgi"_s);
-    label(info, u"domain"_s, u"row-title"_s);
-    label(info, u"register"_s, u"row-subtitle"_s);
-    label(info, u"texttur"_s, u"row-kind"_s);
-    Element& expiry = panel(info, u"bitis"_s, Arrange::Row);
-    label(expiry, u"textbitistarihi"_s, u"row-caption"_s);
-    label(expiry, u"bitistarihi"_s, u"row-value"_s);
-    Element& side = panel(*row, u"kalan"_s);
-    label(side, u"kalangunsayisi"_s, u"row-days"_s);
-    label(side, u"textkalangunsayisi"_s, u"row-caption"_s);
-    Element& sale = add(side, Kind::Button, u"satisakoybuton"_s, u"row-sale"_s);
+    label(*row, u"domain"_s, u"row-title"_s);
+    label(*row, u"register"_s, u"row-subtitle"_s);
+    label(*row, u"texttur"_s, u"row-kind"_s);
+    label(*row, u"textbitistarihi"_s, u"row-caption"_s);
+    label(*row, u"bitistarihi"_s, u"row-value"_s);
+    label(*row, u"kalangunsayisi"_s, u"row-days"_s);
+    label(*row, u"textkalangunsayisi"_s, u"row-caption"_s);
+    Element& sale = add(*row, Kind::Button, u"satisakoybuton"_s, u"row-sale"_s);
     label(sale, u"Text"_s, u"row-sale-text"_s);
     // The row's data, read back by its click handlers.
     for (const QString& name : {u"sirano"_s, u"ID"_s, u"tur"_s, u"satisdurum"_s})
