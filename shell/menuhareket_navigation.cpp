@@ -180,39 +180,29 @@ void menuhareket::geri_tusu() {
         return;
     }
 
+    // Each state steps back as the back button of the panel in front does.
     switch (shared.gosterilenpanel) {
     case kMain:
-        cikispaneli.set_active(true);
+        menu_cikis_buton();
         break;
     case kChoice:
     case kLookup:
     case kHostingAdd:
-        temelpanel.set_active(true);
-        secimpaneli.set_active(false);
-        domainsorgulapaneli.set_active(false);
-        hosting_eklepaneli.set_active(false);
-        shared.gosterilenpanel = kMain;
+        domainsorgula_beri_buton();
         break;
     case kDomainAdd:
-        domainsorgulapaneli.set_active(true);
-        domain_eklepaneli.set_active(false);
-        shared.gosterilenpanel = kLookup;
+        dep_geri_buton();
         break;
     case kSeveralAdd:
-        domainsorgulapaneli.set_active(true);
-        coklu_domain_eklepaneli.set_active(false);
-        shared.gosterilenpanel = kLookup;
+        // The add-domain panel is never open in this state, so its back button's extra hide changes nothing.
+        ce_dep_geri_buton();
         break;
     case kHostingDetail:
     case kDomainDetail:
-        panelleri_kapat();
-        temelpanel.set_active(true);
-        shared.gosterilenpanel = kMain;
+        menu_home_buton();
         break;
     case kMarket:
-        temelpanel.set_active(true);
-        domainmarket_paneli.set_active(false);
-        shared.gosterilenpanel = kMain;
+        domainmarket_geri_buton();
         break;
     default:
         // About, language and help reach here only after the menu closed; the results panel is left

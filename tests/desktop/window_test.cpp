@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "test_record.h"
 #include "desktop/main_window.h"
 #include "desktop/service_row_delegate.h"
 
@@ -11,24 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-hizmetTablosu make(int tur, const QString& name, const QString& expiry) {
-    hizmetTablosu r;
-    r.hizmettur = tur;
-    r.domain = name;
-    r.register_ = u"Registrar"_s;
-    r.bastarih = u"2020-01-01"_s;
-    r.bittarih = expiry;
-    return r;
-}
-
 // The real window, offscreen, on the in-process app with seeded records.
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
         app.seed_language(1);
-        app.seed(make(1, u"first.com"_s, u"2025-03-20"_s));
-        app.seed(make(2, u"hosting-plan"_s, u"2025-04-01"_s));
-        app.seed(make(1, u"third.org"_s, u"2025-09-01"_s));
+        app.seed(test_record(1, u"first.com"_s, u"2025-03-20"_s));
+        app.seed(test_record(2, u"hosting-plan"_s, u"2025-04-01"_s));
+        app.seed(test_record(1, u"third.org"_s, u"2025-09-01"_s));
         window = std::make_unique<MainWindow>(app.app());
         app.start();
         window->show();

@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "test_record.h"
 #include "market/market_list_reader.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,7 @@ TEST(MarketListAnswer, EveryAnswerEvaluatesAndClearsTheFlag) {
     for (const ListCase& c : cases) {
         AppDriver app;
         app.seed_language(1);
-        hizmetTablosu r;
-        r.hizmettur = 1;
-        r.domain = u"mine.com"_s;
-        r.bittarih = u"2025-04-01"_s;
-        app.seed(r);
+        app.seed(test_record(1, u"mine.com"_s, u"2025-04-01"_s));
         app.http.answer_always(u"liste_oku"_s, c.answer);
         app.start();
         app.frames(2); // the answer is handed over in the first frame and handled in the second

@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "test_record.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Each row's registrar names its record, so that rows can be told apart.
 hizmetTablosu make(int tur, const QString& name, const QString& expiry, int satis = 0) {
-    hizmetTablosu r;
-    r.hizmettur = tur;
-    r.domain = name;
+    hizmetTablosu r = test_record(tur, name, expiry);
     r.register_ = u"Reg "_s + name;
-    r.bastarih = u"2020-01-01"_s;
-    r.bittarih = expiry;
     r.satisdurumu = satis;
     return r;
 }

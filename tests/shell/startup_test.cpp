@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "test_record.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -7,16 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-hizmetTablosu domain_record(const QString& name, const QString& expiry) {
-    hizmetTablosu r;
-    r.hizmettur = 1;
-    r.domain = name;
-    r.register_ = u"Registrar"_s;
-    r.bastarih = u"2020-01-01"_s;
-    r.bittarih = expiry;
-    return r;
-}
 
 void write_file(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -58,7 +49,7 @@ TEST(StartUp, FirstLaunchProvisionsPicksTheLanguageAndRebuildsOnce) {
 TEST(StartUp, SecondLaunchCopiesNothing) {
     AppDriver app;
     app.seed_language(4);
-    app.seed(domain_record(u"kept.com"_s, u"2025-06-01"_s));
+    app.seed(test_record(1, u"kept.com"_s, u"2025-06-01"_s));
     const QByteArray before = read_file(app.database_path());
     int screens = 0;
     app.app().on_screen_built([&](Screen&) { ++screens; });
@@ -97,7 +88,7 @@ TEST(StartUp, SavedContactNeedsMoreThanFiveCharacters) {
 TEST(StartUp, WithoutAServerTheListStillAppears) {
     AppDriver app;
     app.http.answer_always(u"liste_oku"_s, QString()); // no connection: the empty text
-    app.seed(domain_record(u"offline.com"_s, u"2025-05-01"_s));
+    app.seed(test_record(1, u"offline.com"_s, u"2025-05-01"_s));
     app.start();
     EXPECT_TRUE(app.rows().empty());
     app.frames(2);
@@ -110,7 +101,7 @@ TEST(StartUp, TheFirstEvaluationWaitsForTheMarketAnswer) {
     AppDriver app;
     app.http = FakeHttp(); // nothing scripted: the answer comes when the test gives it
     app.seed_language(1);
-    app.seed(domain_record(u"waiting.com"_s, u"2025-05-01"_s));
+    app.seed(test_record(1, u"waiting.com"_s, u"2025-05-01"_s));
     app.start();
     app.frames(5);
     EXPECT_TRUE(app.rows().empty());

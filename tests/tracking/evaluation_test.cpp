@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "test_record.h"
 #include "refuse_writes.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Today is 2025-03-14 in every case here.
-hizmetTablosu record(int tur, const QString& name, const QString& expiry, int stored_days) {
-    hizmetTablosu r;
-    r.hizmettur = tur;
-    r.domain = name;
-    r.register_ = u"Registrar"_s;
-    r.bastarih = u"2020-01-01"_s;
-    r.bittarih = expiry;
-    r.kalangunsayisi = stored_days;
-    return r;
-}
 
 QStringList names(const std::vector<hizmetTablosu>& records) {
     QStringList result;
@@ -36,10 +27,10 @@ protected:
 };
 
 TEST_F(Evaluation, UpcomingViewCountsListsAndStores) {
-    app.seed(record(1, u"running.com"_s, u"2025-03-20"_s, 6));
-    app.seed(record(2, u"host-a"_s, u"2025-03-13"_s, 1)); // lapsed yesterday
-    app.seed(record(2, u"host-b"_s, u"2025-04-13"_s, 30));
-    app.seed(record(1, u"old.com"_s, u"2024-01-01"_s, 0));
+    app.seed(test_record(1, u"running.com"_s, u"2025-03-20"_s, 6));
+    app.seed(test_record(2, u"host-a"_s, u"2025-03-13"_s, 1)); // lapsed yesterday
+    app.seed(test_record(2, u"host-b"_s, u"2025-04-13"_s, 30));
+    app.seed(test_record(1, u"old.com"_s, u"2024-01-01"_s, 0));
     start();
 
     EXPECT_EQ(app.text(u"yaklasanislemsayisi"), u"(2)"_s);
@@ -53,9 +44,9 @@ TEST_F(Evaluation, UpcomingViewCountsListsAndStores) {
 }
 
 TEST_F(Evaluation, SortsByTheStoredDaysOfThePreviousEvaluation) {
-    app.seed(record(1, u"five.com"_s, u"2025-03-19"_s, 5));
-    app.seed(record(1, u"two-a.com"_s, u"2025-04-30"_s, 2)); // stored 2 though now 47 days remain
-    app.seed(record(1, u"two-b.com"_s, u"2025-03-16"_s, 2));
+    app.seed(test_record(1, u"five.com"_s, u"2025-03-19"_s, 5));
+    app.seed(test_record(1, u"two-a.com"_s, u"2025-04-30"_s, 2)); // stored 2 though now 47 days remain
+    app.seed(test_record(1, u"two-b.com"_s, u"2025-03-16"_s, 2));
     start();
     const QStringList order = names(app.shared().listelenecekhizmetler);
     ASSERT_EQ(order.size(), 3);
@@ -76,8 +67,8 @@ TEST_F(Evaluation, NoRecordsShowsTheNoticeAndRemovesRowsOnlyWhenBuilt) {
 }
 
 TEST_F(Evaluation, PastViewListsWhatTheLastEvaluationStored) {
-    app.seed(record(1, u"running.com"_s, u"2025-03-20"_s, 6));
-    app.seed(record(2, u"gone-host"_s, u"2025-03-01"_s, 3));
+    app.seed(test_record(1, u"running.com"_s, u"2025-03-20"_s, 6));
+    app.seed(test_record(2, u"gone-host"_s, u"2025-03-01"_s, 3));
     start();
     app.press(u"gecmishizmet_buton");
     app.frames(1);
@@ -99,7 +90,7 @@ TEST_F(Evaluation, PastViewListsWhatTheLastEvaluationStored) {
 }
 
 TEST_F(Evaluation, PastViewWithNothingLapsed) {
-    app.seed(record(1, u"running.com"_s, u"2025-03-20"_s, 6));
+    app.seed(test_record(1, u"running.com"_s, u"2025-03-20"_s, 6));
     start();
     ASSERT_EQ(app.rows().size(), 1u);
     app.press(u"gecmishizmet_buton");
@@ -119,8 +110,8 @@ TEST_F(Evaluation, PastViewThatNeverBuiltRowsChangesNothing) {
 }
 
 TEST_F(Evaluation, UnreadableExpiryCountsAsLapsedAndIsLogged) {
-    app.seed(record(1, u"odd.com"_s, u"soon"_s, 12));
-    app.seed(record(1, u"fine.com"_s, u"2025-03-20"_s, 6));
+    app.seed(test_record(1, u"odd.com"_s, u"soon"_s, 12));
+    app.seed(test_record(1, u"fine.com"_s, u"2025-03-20"_s, 6));
     start();
     EXPECT_EQ(names(app.shared().listelenecekhizmetler), QStringList{u"fine.com"_s});
     EXPECT_EQ(app.text(u"gecmisislemsayisi"), u"(1)"_s);
@@ -128,8 +119,8 @@ TEST_F(Evaluation, UnreadableExpiryCountsAsLapsedAndIsLogged) {
 }
 
 TEST_F(Evaluation, FailedWritesAreLoggedAndTheOthersGoOn) {
-    app.seed(record(1, u"a.com"_s, u"2025-03-20"_s, 99));
-    app.seed(record(1, u"b.com"_s, u"2025-03-01"_s, 99));
+    app.seed(test_record(1, u"a.com"_s, u"2025-03-20"_s, 99));
+    app.seed(test_record(1, u"b.com"_s, u"2025-03-01"_s, 99));
     app.seed_language(1);
     refuse_writes(app.database_path());
     start();

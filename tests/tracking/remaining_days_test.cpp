@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "test_record.h"
 #include "tracking/remaining_days.h"
 
 #include <QTimeZone>
@@ -50,12 +51,8 @@ TEST(RemainingDays, EvaluationStoresTheSameAtEveryTimeOfDay) {
             AppDriver app(QDateTime(today, time, berlin));
             std::vector<int> ids;
             for (const DaysCase& c : kCases) {
-                hizmetTablosu r;
-                r.hizmettur = 1;
-                r.domain = u"d%1.com"_s.arg(ids.size());
-                r.bittarih = today.addDays(c.offset).toString(u"yyyy-MM-dd"_s);
-                r.kalangunsayisi = 77;
-                ids.push_back(app.seed(r));
+                ids.push_back(app.seed(test_record(1, u"d%1.com"_s.arg(ids.size()),
+                                                   today.addDays(c.offset).toString(u"yyyy-MM-dd"_s), 77)));
             }
             app.start();
             app.frames(2);
