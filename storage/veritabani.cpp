@@ -156,14 +156,22 @@ int veritabani::soneklenenID_bul() {
     return s->step() ? static_cast<int>(s->column_int64(0)) : 0;
 }
 
-void veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
-    startDB(); // a connection failure goes on to the caller; a statement failure is logged
+bool veritabani::logged_write(const char* sql, const std::function<void(Statement&)>& bind) {
     try {
-        StatementUse s(prepared(kUpdateKalanGun));
-        s->bind(1, durum).bind(2, hizmetID).run();
+        StatementUse s(prepared(sql));
+        bind(*s);
+        s->run();
+        return true;
     } catch (const std::exception& e) {
         log_.error(message(e));
+        return false;
     }
+}
+
+// A connection failure goes on to the caller; a failure of the statement is logged.
+void veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
+    startDB();
+    logged_write(kUpdateKalanGun, [&](Statement& s) { s.bind(1, durum).bind(2, hizmetID); });
 }
 
 bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QString& register_,
@@ -171,67 +179,40 @@ bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QStrin
                               int notification1ID, int notification1Var, int notification2ID,
                               int notification2Var, int notification3ID, int notification3Var,
                               int notification4ID, int notification4Var, int satisdurum) {
-    try {
-        StatementUse s(prepared(kInsert));
-        s->bind(1, hizmettur).bind(2, domain).bind(3, register_).bind(4, bastarih).bind(5, bittarih);
-        s->bind(6, kalangunsayisi).bind(7, notification1ID).bind(8, notification1Var).bind(9, notification2ID);
-        s->bind(10, notification2Var).bind(11, notification3ID).bind(12, notification3Var);
-        s->bind(13, notification4ID).bind(14, notification4Var).bind(15, satisdurum);
-        s->run();
-        return true;
-    } catch (const std::exception& e) {
-        log_.error(message(e));
-        return false;
-    }
+    return logged_write(kInsert, [&](Statement& s) {
+        s.bind(1, hizmettur).bind(2, domain).bind(3, register_).bind(4, bastarih).bind(5, bittarih);
+        s.bind(6, kalangunsayisi).bind(7, notification1ID).bind(8, notification1Var).bind(9, notification2ID);
+        s.bind(10, notification2Var).bind(11, notification3ID).bind(12, notification3Var);
+        s.bind(13, notification4ID).bind(14, notification4Var).bind(15, satisdurum);
+    });
 }
 
+// Both forms bind the same values; the hosting form also renames the record (parameter 10).
 bool veritabani::updatehizmet(int ID, const QString& register_, const QString& bastarih, const QString& bittarih,
                               int kalangunsayisi, int noti1, int noti2, int noti3, int noti4) {
-    try {
-        StatementUse s(prepared(kUpdateDomain));
-        s->bind(1, ID).bind(2, register_).bind(3, bastarih).bind(4, bittarih).bind(5, kalangunsayisi);
-        s->bind(6, noti1).bind(7, noti2).bind(8, noti3).bind(9, noti4);
-        s->run();
-        return true;
-    } catch (const std::exception& e) {
-        log_.error(message(e));
-        return false;
-    }
+    return logged_write(kUpdateDomain, [&](Statement& s) {
+        s.bind(1, ID).bind(2, register_).bind(3, bastarih).bind(4, bittarih).bind(5, kalangunsayisi);
+        s.bind(6, noti1).bind(7, noti2).bind(8, noti3).bind(9, noti4);
+    });
 }
 
 bool veritabani::updatehizmet(int ID, const QString& hosting, const QString& register_, const QString& bastarih,
                               const QString& bittarih, int kalangunsayisi, int noti1, int noti2, int noti3,
                               int noti4) {
-    try {
-        StatementUse s(prepared(kUpdateHosting));
-        s->bind(1, ID).bind(2, register_).bind(3, bastarih).bind(4, bittarih).bind(5, kalangunsayisi);
-        s->bind(6, noti1).bind(7, noti2).bind(8, noti3).bind(9, noti4).bind(10, hosting);
-        s->run();
-        return true;
-    } catch (const std::exception& e) {
-        log_.error(message(e));
-        return false;
-    }
+    return logged_write(kUpdateHosting, [&](Statement& s) {
+        s.bind(1, ID).bind(2, register_).bind(3, bastarih).bind(4, bittarih).bind(5, kalangunsayisi);
+        s.bind(6, noti1).bind(7, noti2).bind(8, noti3).bind(9, noti4).bind(10, hosting);
+    });
 }
 
 void veritabani::updatesatisdurum(int ID, int durum) {
     startDB();
-    try {
-        StatementUse s(prepared(kUpdateSatis));
-        s->bind(1, ID).bind(2, durum).run();
-    } catch (const std::exception& e) {
-        log_.error(message(e));
-    }
+    logged_write(kUpdateSatis, [&](Statement& s) { s.bind(1, ID).bind(2, durum); });
 }
 
 void veritabani::update_notification_id(const char* sql, int ID, int notificationID) {
     startDB();
-    try {
-        StatementUse s(prepared(sql));
-        s->bind(1, ID).bind(2, notificationID).run();
-    } catch (const std::exception& e) {
-        log_.error(message(e));
-    }
+    logged_write(sql, [&](Statement& s) { s.bind(1, ID).bind(2, notificationID); });
 }
 
 void veritabani::update_notification1ID(int ID, int notificationID) {

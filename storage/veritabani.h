@@ -68,6 +68,8 @@ public:
 
 private:
     Statement& prepared(const char* sql);
+    // Runs one write with the values `bind` gives it; a failure is logged and reported as false.
+    bool logged_write(const char* sql, const std::function<void(Statement&)>& bind);
     void execute(const char* sql);
     void update_notification_id(const char* sql, int ID, int notificationID);
 
