@@ -25,6 +25,21 @@ E& at(E& root, const std::vector<int>& path) {
     return *e;
 }
 
+// Decimal texts of small numbers, made once and shared: a build writes four numbers into each of
+// thousands of rows, and a shared text costs no allocation.
+QString decimal(int value) {
+    static std::vector<QString> made;
+    constexpr int kShared = 1 << 16;
+    if (value < 0 || value >= kShared)
+        return QString::number(value);
+    if (static_cast<int>(made.size()) <= value)
+        made.resize(value + 1);
+    QString& text = made[value];
+    if (text.isEmpty())
+        text = QString::number(value);
+    return text;
+}
+
 } // namespace
 
 const std::array<QString, faturaListeleme::child_count>& faturaListeleme::child_names() {
@@ -80,8 +95,8 @@ void faturaListeleme::olustur() {
         ui::Element& row = template_.clone_into(list_);
         shared.elemanlar->slots[i] = &row;
         const bool is_domain = r.hizmettur == 1;
-        child(row, sirano).set_text(QString::number(i));
-        child(row, ID).set_text(QString::number(r.ID));
+        child(row, sirano).set_text(decimal(static_cast<int>(i)));
+        child(row, ID).set_text(decimal(r.ID));
         child(row, texttur).set_text(is_domain ? u"Domain"_s : u"Hosting"_s);
         child(row, imagek).set_active(!is_domain);
         child(row, imagey).set_active(is_domain);
@@ -89,8 +104,8 @@ void faturaListeleme::olustur() {
         child(row, bitistarihi).set_text(r.bittarih);
         child(row, domain).set_text(r.domain);
         child(row, register_).set_text(r.register_);
-        child(row, kalangunsayisi).set_text(QString::number(r.kalangunsayisi));
-        child(row, tur).set_text(QString::number(r.hizmettur));
+        child(row, kalangunsayisi).set_text(decimal(r.kalangunsayisi));
+        child(row, tur).set_text(decimal(r.hizmettur));
         child(row, textbitistarihi).set_text(shared.t_bitistarihi);
         child(row, textkalangunsayisi).set_text(shared.t_kalangunsayisi);
         child(row, satisakoybuton_Text).set_text(r.satisdurumu != 0 ? shared.t_satistancikar : shared.t_satisakoy);

@@ -57,8 +57,9 @@ sqlite3* veritabani::startDB() {
         return dbConnection;
     const QByteArray path = (dosyayolu_ + QStringLiteral("/manager.db")).toUtf8();
     sqlite3* db = nullptr;
-    // Never SQLITE_OPEN_CREATE: the file is provisioned from the template, never made here.
-    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Never SQLITE_OPEN_CREATE: the file is provisioned from the template, never made here. Only the app
+    // thread uses the connection, so SQLite need not lock it on every call.
+    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);

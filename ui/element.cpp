@@ -17,9 +17,9 @@ const QString* intern(const QString& text) {
 
 } // namespace
 
-Element::Element(Kind kind, QString name) : kind_(kind), name_(intern(name)), style_(intern(QString())) {}
+Element::Element(Kind kind, QString name) : name_(intern(name)), style_(intern(QString())), kind_(kind) {}
 
-Element::Element(Kind kind, const QString* name, const QString* style) : kind_(kind), name_(name), style_(style) {}
+Element::Element(Kind kind, const QString* name, const QString* style) : name_(name), style_(style), kind_(kind) {}
 
 Element& Element::set_style(const QString& style) {
     style_ = intern(style);

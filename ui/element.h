@@ -5,16 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace ui {
 
-enum class Kind { Panel, Label, Input, Dropdown, Toggle, Button, Image, ScrollView, List };
+enum class Kind : std::uint8_t { Panel, Label, Input, Dropdown, Toggle, Button, Image, ScrollView, List };
 
 // How a panel places its children; the renderer's only layout hint.
-enum class Arrange { Column, Row, Stack };
+enum class Arrange : std::uint8_t { Column, Row, Stack };
 
 enum class Change { Active, Text, Options, Selection, Toggle, Children, Animation };
 
@@ -104,7 +105,6 @@ private:
             observer_->element_changed(*this, what);
     }
 
-    Kind kind_;
     // What only dropdowns, toggles and animated panels need; most elements never allocate it.
     struct Rare {
         QStringList options;
@@ -119,14 +119,16 @@ private:
     // Names and styles come from a small fixed set, shared by every clone.
     const QString* name_;
     const QString* style_;
-    bool active_ = true;
     QString text_;
     std::unique_ptr<Rare> rare_;
-    Arrange arrange_ = Arrange::Column;
     std::function<void()> click_;
     Element* parent_ = nullptr;
     TreeObserver* observer_ = nullptr;
     std::vector<std::unique_ptr<Element>> children_;
+    // Small fields last, together, so that a row of elements stays compact.
+    Kind kind_;
+    Arrange arrange_ = Arrange::Column;
+    bool active_ = true;
 };
 
 } // namespace ui
