@@ -13,7 +13,7 @@ ui::Element& named(ui::Tree& tree, QStringView name) {
 } // namespace
 
 Screen::Screen(ProcessContext& context)
-    : layout_(build_screen_layout()),
+    : layout_(build_screen_layout(context.platform.services.assets_folder())),
       scheduler_(context.platform.clock, context.platform.http, context.platform.log),
       controller_(context, layout_.tree, scheduler_),
       fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri) {}

@@ -1,5 +1,9 @@
 #include "app/screen_layout.h"
 
+#include "shell/localizations.h"
+
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 using ui::Arrange;
 using ui::Element;
@@ -19,6 +23,12 @@ Element& panel(Element& parent, const QString& name, Arrange arrange = Arrange::
 
 Element& label(Element& parent, const QString& name, const QString& style = u"text"_s) {
     return add(parent, Kind::Label, name, style);
+}
+
+// The about texts and help pages are packaged text files; a missing one leaves its page empty.
+QString read_text(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
 Element& hidden(Element& e) {
@@ -140,14 +150,22 @@ void picked_date(Element& parent, const QString& caption, const QString& date, c
 }
 
 void build_choice_and_lookup(Element& screen) {
-    Element& choice = card(screen, u"secimpaneli"_s);
-    Element& choices = panel(choice, u"secimler"_s, Arrange::Row, u"choices"_s);
-    button(choices, u"secimpaneli_domainbuton"_s, u"choice"_s).set_text(u"www"_s);
-    button(choices, u"secimpaneli_hostingbuton"_s, u"choice"_s).set_text(u"☁"_s);
+    // The choice lies over the main panel; its back control does what the back key does there.
+    Element& choice = hidden(panel(screen, u"secimpaneli"_s, Arrange::Column, u"overlay"_s));
+    Element& choice_card = panel(choice, u"secimpaneli_kart"_s, Arrange::Column, u"dialog"_s);
+    label(choice_card, u"secim_baslik"_s, u"dialog-text"_s);
+    Element& choices = panel(choice_card, u"secimler"_s, Arrange::Row, u"choices"_s);
+    Element& domain_choice = button(choices, u"secimpaneli_domainbuton"_s, u"choice"_s);
+    label(domain_choice, u"secim_domain_simge"_s, u"choice-icon"_s).set_text(u"www"_s);
+    label(domain_choice, u"secim_domain_text"_s, u"choice-text"_s);
+    Element& hosting_choice = button(choices, u"secimpaneli_hostingbuton"_s, u"choice"_s);
+    label(hosting_choice, u"secim_hosting_simge"_s, u"choice-icon"_s).set_text(u"☁"_s);
+    label(hosting_choice, u"secim_hosting_text"_s, u"choice-text"_s);
+    captioned(choice_card, u"domainsorgula_beri_buton"_s, u"secim_geri_text"_s, u"secondary"_s);
 
     Element& lookup = card(screen, u"domainsorgulapaneli"_s);
     Element& lookup_head = header(lookup);
-    button(lookup_head, u"domainsorgula_beri_buton"_s, u"back-button"_s).set_text(u"←"_s);
+    captioned(lookup_head, u"domainsorgula_beri_buton"_s, u"dsp_geri_text"_s, u"back-button"_s);
     field(lookup, u"dsp_t1"_s, plain_input, u"domain"_s);
     captioned(lookup, u"domainsorgula_buton"_s, u"dsp_t2"_s, u"primary"_s);
     captioned(lookup, u"coklu_domain_ekle_buton"_s, u"dsp_t3"_s, u"secondary"_s);
@@ -218,7 +236,8 @@ void build_detail_panels(Element& screen) {
 void build_market_panels(Element& screen) {
     Element& market = card(screen, u"domainmarket_paneli"_s);
     Element& market_head = header(market);
-    button(market_head, u"domainmarket_geri_buton"_s, u"back-button"_s).set_text(u"←"_s);
+    captioned(market_head, u"domainmarket_geri_buton"_s, u"market_geri_text"_s, u"back-button"_s);
+    label(market_head, u"market_baslik"_s, u"panel-title"_s);
     Element& sorts = panel(market, u"siralamalar"_s, Arrange::Row, u"sort-bar"_s);
     captioned(sorts, u"domainegore_sirala"_s, u"sdp_t1"_s, u"sort-button"_s);
     captioned(sorts, u"uzantiyagore_sirala"_s, u"sdp_t2"_s, u"sort-button"_s);
@@ -226,7 +245,8 @@ void build_market_panels(Element& screen) {
     captioned(sorts, u"fiyatagore_sirala"_s, u"sdp_t4"_s, u"sort-button"_s);
     add(market, Kind::List, u"domainlistesi"_s, u"market-list"_s);
 
-    Element& sale = hidden(panel(screen, u"satisbilgileripaneli"_s, Arrange::Column, u"dialog"_s));
+    Element& sale_layer = hidden(panel(screen, u"satisbilgileripaneli"_s, Arrange::Column, u"overlay"_s));
+    Element& sale = panel(sale_layer, u"satisbilgileripaneli_kart"_s, Arrange::Column, u"dialog"_s);
     field(sale, u"sbp_t1"_s, value_label, u"sbp_domain"_s);
     label(sale, u"sbp_t2"_s, u"field-caption"_s);
     dropdown(sale, u"d_kategoriler"_s);
@@ -236,7 +256,8 @@ void build_market_panels(Element& screen) {
     captioned(sale_actions, u"satisbilgileripaneli_geri_buton"_s, u"sbp_t5"_s, u"secondary"_s);
     captioned(sale_actions, u"satisbilgileripaneli_onay_buton"_s, u"sbp_t6"_s, u"primary"_s);
 
-    Element& withdraw = hidden(panel(screen, u"satistancikaronay_paneli"_s, Arrange::Column, u"dialog"_s));
+    Element& withdraw_layer = hidden(panel(screen, u"satistancikaronay_paneli"_s, Arrange::Column, u"overlay"_s));
+    Element& withdraw = panel(withdraw_layer, u"satistancikaronay_paneli_kart"_s, Arrange::Column, u"dialog"_s);
     label(withdraw, u"scp_t1"_s, u"dialog-text"_s);
     label(withdraw, u"scp_t2"_s, u"field-caption"_s);
     dropdown(withdraw, u"nedenler"_s);
@@ -247,11 +268,12 @@ void build_market_panels(Element& screen) {
 
 void build_results_panel(Element& screen) {
     Element& results = card(screen, u"domainsonuclistele_paneli"_s);
+    label(header(results), u"sonuc_baslik"_s, u"panel-title"_s);
     add(results, Kind::List, u"domainsonuclistesi"_s, u"result-list"_s);
-    button(results, u"domainsonuclistele_paneli_tamam_buton"_s, u"primary"_s).set_text(u"✓"_s);
+    captioned(results, u"domainsonuclistele_paneli_tamam_buton"_s, u"sonuc_tamam_text"_s, u"primary"_s);
 }
 
-void build_menu_panels(Element& screen) {
+void build_menu_panels(Element& screen, const QString& assets_folder) {
     Element& language = card(screen, u"dilpaneli"_s);
     Element& language_head = header(language);
     captioned(language_head, u"dil_hakkinda_paneli_geributon"_s, u"dp_t2"_s, u"back-button"_s);
@@ -264,8 +286,11 @@ void build_menu_panels(Element& screen) {
     captioned(about_head, u"dil_hakkinda_paneli_geributon"_s, u"hp_t2"_s, u"back-button"_s);
     label(about_head, u"hp_t1"_s, u"panel-title"_s);
     Element& about_texts = add(about, Kind::ScrollView, u"hp_metinler"_s, u"scroll"_s);
-    for (const QString& code : {u"TR"_s, u"EN"_s, u"ES"_s, u"FR"_s, u"DE"_s, u"RU"_s})
-        hidden(label(about_texts, u"hp_"_s + code + u"text"_s, u"about-text"_s));
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const QString code = Localizations::code(dil);
+        hidden(label(about_texts, u"hp_"_s + code + u"text"_s, u"about-text"_s))
+            .set_text(read_text(assets_folder + u"/about/"_s + code + u".txt"_s));
+    }
     label(about, u"hp_t3"_s, u"section-caption"_s);
     label(about, u"hp_t4"_s, u"text"_s);
     Element& contacts = panel(about, u"iletisim_butonlari"_s, Arrange::Row, u"actions"_s);
@@ -278,8 +303,11 @@ void build_menu_panels(Element& screen) {
     Element& help_head = header(help);
     captioned(help_head, u"yardim_geri_buton"_s, u"yp_t2"_s, u"back-button"_s);
     Element& pages = add(help, Kind::ScrollView, u"yp_sayfalar"_s, u"scroll"_s);
-    for (const QString& code : {u"TR"_s, u"EN"_s, u"ES"_s, u"FR"_s, u"DE"_s, u"RU"_s})
-        hidden(label(pages, u"yp_"_s + code + u"panel"_s, u"help-page"_s));
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const QString code = Localizations::code(dil);
+        hidden(label(pages, u"yp_"_s + code + u"panel"_s, u"help-page"_s))
+            .set_text(read_text(assets_folder + u"/help/"_s + code + u".txt"_s));
+    }
 }
 
 // The slide-in menu: a full-screen layer whose dimmed part closes it and whose card holds the items.
@@ -339,7 +367,7 @@ std::unique_ptr<Element> build_service_row() {
 
 } // namespace
 
-ScreenLayout build_screen_layout() {
+ScreenLayout build_screen_layout(const QString& assets_folder) {
     ScreenLayout layout;
     Element& screen = layout.tree.root();
     screen.set_arrange(Arrange::Stack).set_style(u"screen"_s);
@@ -349,7 +377,7 @@ ScreenLayout build_screen_layout() {
     build_detail_panels(screen);
     build_market_panels(screen);
     build_results_panel(screen);
-    build_menu_panels(screen);
+    build_menu_panels(screen, assets_folder);
     build_side_menu(screen);
     build_overlays(screen);
     layout.hizmet_satiri = build_service_row();

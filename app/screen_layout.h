@@ -11,4 +11,5 @@ struct ScreenLayout {
     std::unique_ptr<ui::Element> hizmet_satiri; // service list row
 };
 
-ScreenLayout build_screen_layout();
+// `assets_folder` holds the about texts and help pages of every language.
+ScreenLayout build_screen_layout(const QString& assets_folder);

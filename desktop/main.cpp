@@ -3,6 +3,7 @@
 #include "desktop/date_dialog.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_platform.h"
+#include "desktop/side_menu_slide.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,21 +31,34 @@ QString style_sheet() {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Saves the window once the first evaluation has been painted, or after 15 s whatever it shows.
-void save_when_shown(MainWindow& window, App& app, const QString& file) {
+// Saves the window once the first evaluation has been painted, or after 15 s whatever it shows. The
+// named buttons are pressed first, and the window is given time for their slides to end.
+void save_when_shown(MainWindow& window, App& app, const QString& file, const QStringList& press) {
     auto* poll = new QTimer(&window);
     auto* waited = new QElapsedTimer;
     waited->start();
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, &app, file, poll, waited] {
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, &app, file, press, poll, waited] {
         const bool shown = app.screen().controller().evaluations() > 0;
         if (!shown && waited->elapsed() < 15'000)
             return;
         poll->stop();
         delete waited;
         window.frame(); // the rows of the evaluation are built in the frame after it
-        if (!window.grab().save(file, "PNG"))
-            std::fprintf(stderr, "vade: cannot save the screenshot to %s\n", file.toUtf8().constData());
-        QCoreApplication::quit();
+        for (const QString& name : press) {
+            if (ui::Element* button = app.screen().tree().find(name)) {
+                button->click();
+                window.frame();
+            } else {
+                std::fprintf(stderr, "vade: no button %s to press\n", name.toUtf8().constData());
+            }
+        }
+        const int settle_ms = press.isEmpty() ? 0 : 2 * SideMenuSlide::kSlideMs;
+        QTimer::singleShot(settle_ms, &window, [&window, file] {
+            window.frame();
+            if (!window.grab().save(file, "PNG"))
+                std::fprintf(stderr, "vade: cannot save the screenshot to %s\n", file.toUtf8().constData());
+            QCoreApplication::quit();
+        });
     });
     poll->start(MainWindow::kFrameMs);
 }
@@ -90,7 +104,7 @@ int main(int argc, char* argv[]) {
     window.renderer().flush();
     window.show();
     if (!line.screenshot.isEmpty())
-        save_when_shown(window, app, line.screenshot);
+        save_when_shown(window, app, line.screenshot, line.press);
     const int status = qt.exec();
     app.quit();
     return status;

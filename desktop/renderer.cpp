@@ -15,11 +15,22 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using ui::Element;
 using ui::Kind;
+
+namespace {
+
+// Lists, scroll views and stacks take the height their column leaves over.
+bool takes_room(const Element& element) {
+    return element.kind() == Kind::List || element.kind() == Kind::ScrollView ||
+           (element.kind() == Kind::Panel && element.arrange() == ui::Arrange::Stack);
+}
+
+} // namespace
 
 Renderer::Renderer(QWidget& host) : host_(host) {}
 
@@ -180,14 +191,32 @@ void Renderer::place_children(Element& element, QWidget& widget) {
     }
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // A column packs its children at the top, unless one of them takes the room left; an overlay
+    // holds its card in the middle.
+    auto* column = qobject_cast<QVBoxLayout*>(layout);
+    const bool centred = element.style() == u"overlay";
+    if (column && centred)
+        column->addStretch(1);
     for (const auto& child : element.children()) {
         QWidget* child_widget = create(*child, holder);
-        layout->addWidget(child_widget);
+        if (column && takes_room(*child))
+            column->addWidget(child_widget, 1);
+        else
+            layout->addWidget(child_widget);
+        if (child->style() == u"back-button")
+            layout->setAlignment(child_widget, Qt::AlignLeft | Qt::AlignVCenter); // where a back control is looked for
+        if (child->kind() == Kind::Button)
+            child_widget->setSizePolicy(child_widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         child_widget->raise(); // later children lie on top
         // A stacked layout shows what it adds; the side menu shows itself while it is open.
         auto slide = slides_.find(child.get());
         child_widget->setVisible(slide == slides_.end() ? child->active() : slide->second->open());
     }
+    const bool filled = std::any_of(element.children().begin(), element.children().end(),
+                                    [](const auto& child) { return takes_room(*child); });
+    // A button's caption fills it, so that it sits in its middle.
+    if (column && (centred || (!filled && element.kind() != Kind::Button)))
+        column->addStretch(1);
 }
 
 void Renderer::sync(Element& element, QWidget& widget) {

@@ -65,6 +65,14 @@ std::vector<LineReceivers> build() {
         {70, {u"t_islemdevam"_s}},
         {72, {u"hp_t4"_s}},
         {93, {u"menu_baslik"_s}},
+        // Captions of our own on lines that the table above leaves free.
+        {58, {u"secim_baslik"_s}},
+        {59, {u"secim_domain_text"_s}},
+        {60, {u"secim_hosting_text"_s}},
+        {61, {u"secim_geri_text"_s, u"dsp_geri_text"_s, u"market_geri_text"_s}},
+        {62, {u"market_baslik"_s}},
+        {63, {u"sonuc_baslik"_s}},
+        {71, {u"sonuc_tamam_text"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

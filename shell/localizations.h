@@ -10,6 +10,7 @@
 class Localizations {
 public:
     static constexpr int kLineCount = 95;
+    static constexpr int kLanguageCount = 6;
 
     Localizations(QString resource_folder, platform::Log& log);
 

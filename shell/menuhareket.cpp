@@ -25,7 +25,10 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
       domainsonuclistele_paneli(element(u"domainsonuclistele_paneli")),
       kullaniciuyaripaneli(element(u"kullaniciuyaripaneli")),
       kullaniciuyaripaneli_mesaj(element(u"kullaniciuyaripaneli_mesaj")),
-      islemdevamediyor_paneli(element(u"islemdevamediyor_paneli")), cikispaneli(element(u"cikispaneli")) {
+      islemdevamediyor_paneli(element(u"islemdevamediyor_paneli")), cikispaneli(element(u"cikispaneli")),
+      host_isim(element(u"host_isim")), toggle_host_3gun(element(u"toggle_host_3gun")),
+      toggle_host_7gun(element(u"toggle_host_7gun")), toggle_host_15gun(element(u"toggle_host_15gun")),
+      toggle_host_30gun(element(u"toggle_host_30gun")) {
     using M = menuhareket;
     const std::pair<QStringView, void (M::*)()> buttons[] = {
         {u"yaklasanhizmet_buton", &M::yaklasanhizmet_buton},
@@ -39,6 +42,9 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"menu_hakkinda_buton", &M::menu_hakkinda_buton},
         {u"menu_cikis_buton", &M::menu_cikis_buton},
         {u"secim_paneligoster", &M::secim_paneligoster},
+        {u"dilpaneli_kaydetbuton", &M::dilpaneli_kaydetbuton},
+        {u"secimpaneli_domainbuton", &M::secimpaneli_domainbuton},
+        {u"secimpaneli_hostingbuton", &M::secimpaneli_hostingbuton},
         {u"domainsorgula_beri_buton", &M::domainsorgula_beri_buton},
         {u"hep_geri_buton", &M::hep_geri_buton},
         {u"dep_geri_buton", &M::dep_geri_buton},

@@ -33,6 +33,7 @@ public:
 
     // Localization.
     void dil_degisimini_yap();
+    void dilpaneli_kaydetbuton();
 
     // Evaluation of the service records.
     void hizmet_degerlendirme();
@@ -68,6 +69,10 @@ public:
     void menu_hakkinda_buton();
     // The front end reports that the device's back key went down; the next frame acts on it.
     void back_key_pressed() { back_key_down_ = true; }
+
+    // Adding a record.
+    void secimpaneli_domainbuton();
+    void secimpaneli_hostingbuton();
 
     // Date pickers.
     void kayittarihi_takvimi_ac();
@@ -138,6 +143,11 @@ public:
     ui::Element& kullaniciuyaripaneli_mesaj;
     ui::Element& islemdevamediyor_paneli;
     ui::Element& cikispaneli;
+    ui::Element& host_isim;
+    ui::Element& toggle_host_3gun;
+    ui::Element& toggle_host_7gun;
+    ui::Element& toggle_host_15gun;
+    ui::Element& toggle_host_30gun;
 
     bool mobilizin = false;
     bool menuacik = false;

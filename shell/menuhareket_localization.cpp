@@ -5,7 +5,11 @@ using namespace Qt::StringLiterals;
 
 void menuhareket::dil_degisimini_yap() {
     const int lang = shared.dildegeri;
-    const bool known = lang >= 0 && lang <= 5;
+    const bool known = lang >= 0 && lang < Localizations::kLanguageCount;
+    for (int code = 0; code < Localizations::kLanguageCount; ++code) {
+        element(u"hp_"_s + Localizations::code(code) + u"text"_s).set_active(code == lang);
+        element(u"yp_"_s + Localizations::code(code) + u"panel"_s).set_active(code == lang);
+    }
     dil.clear_options();
     nedenler.clear_options();
     if (known) {
@@ -51,4 +55,17 @@ void menuhareket::dil_degisimini_yap() {
     for (int k = 6; k <= 20; ++k)
         uyari[k] = lines[72 + k];
     shared.t_sureuyarisi = lines[94];
+}
+
+// The new language shows once the screen is rebuilt; start-up reads the stored index back.
+void menuhareket::dilpaneli_kaydetbuton() {
+    const int chosen = dil.selected();
+    if (chosen == shared.dildegeri || chosen < 0)
+        return;
+    context_.localizations.clear();
+    try {
+        db.updateayar(chosen);
+    } catch (const std::exception& e) {
+        context_.platform.log.error(u"The language could not be stored: "_s + QString::fromUtf8(e.what()));
+    }
 }

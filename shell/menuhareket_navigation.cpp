@@ -1,4 +1,5 @@
 #include "shell/menuhareket.h"
+#include "shell/panel_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -7,21 +8,7 @@ namespace {
 const QString kSlideIn = u"pencerehareket"_s;
 const QString kSlideOut = u"penceregerihareket"_s;
 
-enum Panel {
-    kMain = 0,
-    kChoice = 1,
-    kLookup = 2,
-    kHostingAdd = 3,
-    kDomainAdd = 4,
-    kSeveralAdd = 5,
-    kHostingDetail = 6,
-    kDomainDetail = 7,
-    kMarket = 8,
-    kAbout = 9,
-    kLanguage = 10,
-    kHelp = 11,
-    kResults = 13,
-};
+
 
 } // namespace
 
