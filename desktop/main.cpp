@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFontDatabase>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -24,11 +22,6 @@ QString assets_folder() {
     if (!configured.isEmpty())
         return configured;
     return QDir(QCoreApplication::applicationDirPath() + u"/../assets"_s).absolutePath();
-}
-
-QString style_sheet() {
-    QFile file(u":/vade/style.qss"_s);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // Saves the window once the first evaluation has been painted, or after 15 s whatever it shows. The
@@ -55,6 +48,7 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
         const int settle_ms = press.isEmpty() ? 0 : 2 * SideMenuSlide::kSlideMs;
         QTimer::singleShot(settle_ms, &window, [&window, file] {
             window.frame();
+            QCoreApplication::processEvents(); // lays out what the last frame changed
             if (!window.grab().save(file, "PNG"))
                 std::fprintf(stderr, "vade: cannot save the screenshot to %s\n", file.toUtf8().constData());
             QCoreApplication::quit();
@@ -80,8 +74,6 @@ int main(int argc, char* argv[]) {
 
     QApplication qt(argc, argv);
     QCoreApplication::setApplicationName(u"vade"_s);
-    QApplication::setFont(QFont(u"DejaVu Sans"_s, 10));
-    qt.setStyleSheet(style_sheet());
 
     QString data_dir = line.data_dir.isEmpty()
                            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)

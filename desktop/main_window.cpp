@@ -1,11 +1,22 @@
 #include "desktop/main_window.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
+// The look travels with the window, so that every program that shows it looks the same. (The resource
+// is initialised outside any namespace, as Qt requires.)
+static QString style_sheet() {
+    Q_INIT_RESOURCE(desktop);
+    QFile file(u":/vade/style.qss"_s);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 MainWindow::MainWindow(App& app) : app_(app), renderer_(*this) {
+    setFont(QFont(u"DejaVu Sans"_s, 10)); // covers Turkish and Cyrillic
+    setStyleSheet(style_sheet());
     setObjectName(u"vade"_s);
     setWindowTitle(u"Vade"_s);
     auto* layout = new QVBoxLayout(this);

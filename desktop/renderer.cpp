@@ -73,7 +73,8 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     case Kind::Label:
     case Kind::Image: {
         auto* label = new QLabel(parent);
-        label->setWordWrap(true);
+        // Labels that share a line with others keep to it; a label of its own may wrap.
+        label->setWordWrap(!element.parent() || element.parent()->arrange() != ui::Arrange::Row);
         widget = label;
         break;
     }
@@ -197,14 +198,23 @@ void Renderer::place_children(Element& element, QWidget& widget) {
     const bool centred = element.style() == u"overlay";
     if (column && centred)
         column->addStretch(1);
+    // A row of labels reads as one line of text, held together in the middle.
+    auto* row = qobject_cast<QHBoxLayout*>(layout);
+    const bool one_line = row && std::all_of(element.children().begin(), element.children().end(),
+                                             [](const auto& child) { return child->kind() == Kind::Label; });
+    if (one_line)
+        row->addStretch(1);
     for (const auto& child : element.children()) {
         QWidget* child_widget = create(*child, holder);
         if (column && takes_room(*child))
             column->addWidget(child_widget, 1);
         else
             layout->addWidget(child_widget);
+        // Back controls sit where they are looked for: left; a close control on the right.
         if (child->style() == u"back-button")
-            layout->setAlignment(child_widget, Qt::AlignLeft | Qt::AlignVCenter); // where a back control is looked for
+            layout->setAlignment(child_widget, Qt::AlignLeft | Qt::AlignVCenter);
+        else if (child->style() == u"close-button")
+            layout->setAlignment(child_widget, Qt::AlignRight | Qt::AlignVCenter);
         if (child->kind() == Kind::Button)
             child_widget->setSizePolicy(child_widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         child_widget->raise(); // later children lie on top
@@ -217,6 +227,8 @@ void Renderer::place_children(Element& element, QWidget& widget) {
     // A button's caption fills it, so that it sits in its middle.
     if (column && (centred || (!filled && element.kind() != Kind::Button)))
         column->addStretch(1);
+    if (one_line)
+        row->addStretch(1);
 }
 
 void Renderer::sync(Element& element, QWidget& widget) {

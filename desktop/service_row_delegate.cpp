@@ -4,8 +4,11 @@
 #include "desktop/row_list_model.h"
 
 #include <QMouseEvent>
+
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +43,7 @@ QSize ServiceRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 QRect ServiceRowDelegate::sale_button_rect(const QRect& row_rect) {
     const QRect card = row_rect.adjusted(12, 6, -12, -6);
-    return {card.right() - 118, card.bottom() - 30, 106, 24};
+    return {card.right() - 140, card.bottom() - 30, 128, 24};
 }
 
 void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -82,7 +85,7 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(badge, Qt::AlignCenter, active(*row, u"imagey") ? u"www"_s : u"▤"_s);
 
     const int text_left = badge.right() + 14;
-    const int right_column = 120;
+    const int right_column = 144;
     const QRect text_area(text_left, card.top() + 10, card.right() - text_left - right_column, card.height() - 20);
 
     QFont title = option.font;
@@ -103,10 +106,13 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(QRect(text_area.left(), text_area.top() + 24, text_area.width(), 16),
                       Qt::AlignLeft | Qt::AlignVCenter,
                       small_metrics.elidedText(subtitle, Qt::ElideRight, text_area.width()));
-    const QString expiry = text_of(*row, u"textbitistarihi").trimmed() + u" "_s + text_of(*row, u"bitistarihi");
+    // The date always shows in full; a long caption before it gives way.
+    const QString date = text_of(*row, u"bitistarihi");
+    const int caption_room = text_area.width() - small_metrics.horizontalAdvance(u" "_s + date);
+    const QString expiry = small_metrics.elidedText(text_of(*row, u"textbitistarihi").trimmed(), Qt::ElideRight,
+                                                    std::max(0, caption_room)) + u" "_s + date;
     painter->drawText(QRect(text_area.left(), text_area.top() + 44, text_area.width(), 16),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      small_metrics.elidedText(expiry, Qt::ElideRight, text_area.width()));
+                      Qt::AlignLeft | Qt::AlignVCenter, expiry);
 
     // Remaining days, large, in the state colour.
     const QRect days_area(card.right() - right_column, card.top() + 8, right_column - 12, 26);

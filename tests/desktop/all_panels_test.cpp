@@ -1,0 +1,94 @@
+#include "app_driver.h"
+#include "desktop/main_window.h"
+#include "desktop/side_menu_slide.h"
+#include "shell/line_receivers.h"
+#include "test_record.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every panel that lies in front of the main panel; each is shown on its own in turn.
+const QString kPanels[] = {
+    u"secimpaneli"_s,          u"domainsorgulapaneli"_s,     u"hosting_eklepaneli"_s,
+    u"domain_eklepaneli"_s,    u"coklu_domain_eklepaneli"_s, u"hosting_gun_paneli"_s,
+    u"domaindetaypaneli"_s,    u"domainmarket_paneli"_s,     u"hakkindapaneli"_s,
+    u"dilpaneli"_s,            u"yardimpaneli"_s,            u"domainsonuclistele_paneli"_s,
+    u"kullaniciuyaripaneli"_s, u"islemdevamediyor_paneli"_s, u"cikispaneli"_s,
+    u"satisbilgileripaneli"_s, u"satistancikaronay_paneli"_s,
+};
+
+// The panel directly under the screen that holds `element`.
+const ui::Element* panel_of(const ui::Element& element) {
+    const ui::Element* e = &element;
+    while (e->parent() && e->parent()->parent())
+        e = e->parent();
+    return e;
+}
+
+// Opens every panel of the real window in each language and finds every label that a resource line
+// fills shown, and with text. With VADE_PANEL_SHOTS set to a folder, each panel is also saved there.
+TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
+    const QString shots = qEnvironmentVariable("VADE_PANEL_SHOTS");
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        AppDriver app;
+        app.seed_language(dil);
+        app.seed(test_record(1, u"example.com"_s, u"2025-03-30"_s));
+        MainWindow window(app.app());
+        app.start();
+        window.show();
+        window.frame();
+        window.frame();
+        QCoreApplication::processEvents();
+
+        std::vector<std::pair<const ui::Element*, QString>> receivers;
+        for (const LineReceivers& line : line_receivers()) {
+            for (const QString& name : line.labels) {
+                const ui::Element* label = app.app().screen().tree().find(name);
+                ASSERT_NE(label, nullptr) << "no label " << name.toStdString();
+                receivers.emplace_back(label, name);
+            }
+        }
+
+        auto check = [&](const QString& panel) {
+            for (const auto& [label, name] : receivers) {
+                if (panel_of(*label)->name() != panel)
+                    continue;
+                auto* widget = qobject_cast<QLabel*>(window.renderer().widget_of(*label));
+                ASSERT_NE(widget, nullptr) << name.toStdString();
+                // Only the no-records and storage notices are hidden on purpose; the window shows what
+                // the screen model shows.
+                EXPECT_EQ(widget->isVisible(), label->shown())
+                    << Localizations::code(dil).toStdString() << " " << name.toStdString();
+                EXPECT_FALSE(widget->text().trimmed().isEmpty())
+                    << Localizations::code(dil).toStdString() << " " << name.toStdString();
+            }
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                window.grab().save(shots + u"/"_s + Localizations::code(dil) + u"_"_s + panel + u".png"_s);
+            }
+        };
+
+        check(u"temelpanel"_s);
+        for (const QString& panel : kPanels) {
+            ui::Element& element = app.element(panel);
+            element.set_active(true);
+            window.frame();
+            QCoreApplication::processEvents();
+            check(panel);
+            element.set_active(false);
+        }
+
+        app.press(u"hareketebasla");
+        window.frame();
+        QTest::qWait(3 * SideMenuSlide::kSlideMs);
+        check(u"yanpanel"_s);
+    }
+}
+
+} // namespace

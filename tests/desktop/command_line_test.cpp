@@ -1,0 +1,39 @@
+#include "desktop/command_line.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CommandLine parse(const QStringList& args, const QString& env_data = {}, const QString& env_server = {}) {
+    return parse_command_line(QStringList{u"vade"_s} + args, env_data, env_server);
+}
+
+TEST(CommandLine, OptionsOverTheEnvironment) {
+    const CommandLine line = parse({u"--data-dir"_s, u"d1"_s, u"--server=http://h:1"_s, u"--screenshot"_s,
+                                    u"s.png"_s, u"--press"_s, u"hareketebasla"_s, u"--press=menu_dil_buton"_s},
+                                   u"env-data"_s, u"http://env"_s);
+    EXPECT_TRUE(line.error.isEmpty());
+    EXPECT_EQ(line.data_dir, u"d1"_s);
+    EXPECT_EQ(line.server_url, u"http://h:1"_s);
+    EXPECT_EQ(line.screenshot, u"s.png"_s);
+    EXPECT_EQ(line.press, (QStringList{u"hareketebasla"_s, u"menu_dil_buton"_s}));
+
+    const CommandLine env = parse({}, u"env-data"_s, u"http://env"_s);
+    EXPECT_EQ(env.data_dir, u"env-data"_s);
+    EXPECT_EQ(env.server_url, u"http://env"_s);
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+    const std::pair<QStringList, QString> cases[] = {
+        {{u"--bogus"_s}, u"unknown option --bogus"_s},
+        {{u"--server"_s}, u"--server needs a value"_s},
+        {{u"--press"_s, u"x"_s}, u"--press goes with --screenshot"_s},
+        {{u"--data-dirx"_s}, u"unknown option --data-dirx"_s},
+    };
+    for (const auto& [args, error] : cases)
+        EXPECT_EQ(parse(args).error, error) << args.join(u' ').toStdString();
+}
+
+} // namespace
