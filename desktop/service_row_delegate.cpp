@@ -133,7 +133,7 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const bool offered = text_of(*row, u"satisdurum") == u"1";
         QPainterPath pill;
         pill.addRoundedRect(button, 12, 12);
-        painter->fillPath(pill, offered ? palette::kAccent : palette::kCard);
+        painter->setBrush(offered ? palette::kAccent : palette::kCard);
         painter->setPen(QPen(palette::kAccent, 1.2));
         painter->drawPath(pill);
         painter->setPen(offered ? palette::kOnAccent : palette::kAccent);
