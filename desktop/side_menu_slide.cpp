@@ -25,12 +25,19 @@ QPoint SideMenuSlide::target() const {
 void SideMenuSlide::go_to(bool open, bool animated) {
     if (open == open_ && (slide_.state() == QAbstractAnimation::Running || card_.pos() == target()))
         return;
-    open_ = open;
     slide_.stop();
-    if (open_) {
+    if (open && !layer_.isVisible()) {
+        // A hidden layer has not followed the screen's size: give it that size now and start the card
+        // from its closed place, so that every opening slides in.
+        if (QWidget* screen = layer_.parentWidget())
+            layer_.setGeometry(screen->rect());
+        fit();
+        card_.move(-card_.width(), 0);
         layer_.show();
-        layer_.raise();
     }
+    if (open)
+        layer_.raise();
+    open_ = open;
     const QPoint end = target();
     const int distance = std::abs(card_.x() - end.x());
     if (!animated || !layer_.isVisible() || card_.width() == 0 || distance == 0) {
@@ -57,10 +64,14 @@ void SideMenuSlide::settle() {
         layer_.hide();
 }
 
+void SideMenuSlide::fit() {
+    backdrop_.setGeometry(layer_.rect());
+    card_.resize(static_cast<int>(layer_.width() * kWidthShare), layer_.height());
+}
+
 bool SideMenuSlide::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &layer_ && event->type() == QEvent::Resize) {
-        backdrop_.setGeometry(layer_.rect());
-        card_.resize(int(layer_.width() * kWidthShare), layer_.height());
+        fit();
         if (slide_.state() != QAbstractAnimation::Running)
             card_.move(target());
         follow_card();

@@ -23,6 +23,7 @@ protected:
 
 private:
     QPoint target() const;
+    void fit();
     void follow_card();
     void settle();
 
