@@ -36,6 +36,8 @@ TEST_F(LanguagePanel, TheLanguageInUseChangesNothing) {
 
 TEST_F(LanguagePanel, AnotherLanguageIsStoredAndTheScreenRebuiltInIt) {
     start(1);
+    app.shared().secilenhizmetID = 42; // shared state that the rebuild must keep
+    const sqlite3* connection = app.context().db.startDB();
     app.element(u"dil").select(3); // French
     app.press(u"dilpaneli_kaydetbuton");
     EXPECT_EQ(app.shared().dildegeri, 1) << "start-up reads the stored index back";
@@ -49,6 +51,8 @@ TEST_F(LanguagePanel, AnotherLanguageIsStoredAndTheScreenRebuiltInIt) {
     EXPECT_EQ(app.element(u"nedenler").options(), (QStringList{u"VENDU"_s, u"J'AI ABANDONNÉ"_s}));
     EXPECT_FALSE(app.shown(u"dilpaneli")) << "the rebuilt screen starts on the main panel";
     EXPECT_EQ(app.shared().gosterilenpanel, 0);
+    EXPECT_EQ(app.shared().secilenhizmetID, 42);
+    EXPECT_EQ(app.context().db.startDB(), connection) << "the connection outlives the screen";
 }
 
 TEST_F(LanguagePanel, AboutTextAndHelpPageFollowTheLanguage) {
