@@ -1,0 +1,47 @@
+#include "app/layout_parts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace layout {
+
+void build_market_panels(Element& screen) {
+    Element& market = card(screen, u"domainmarket_paneli"_s);
+    Element& market_head = header(market);
+    captioned(market_head, u"domainmarket_geri_buton"_s, u"market_geri_text"_s, u"back-button"_s);
+    label(market_head, u"market_baslik"_s, u"panel-title"_s);
+    Element& sorts = panel(market, u"siralamalar"_s, Arrange::Row, u"sort-bar"_s);
+    captioned(sorts, u"domainegore_sirala"_s, u"sdp_t1"_s, u"sort-button"_s);
+    captioned(sorts, u"uzantiyagore_sirala"_s, u"sdp_t2"_s, u"sort-button"_s);
+    captioned(sorts, u"kategoriyegore_sirala"_s, u"sdp_t3"_s, u"sort-button"_s);
+    captioned(sorts, u"fiyatagore_sirala"_s, u"sdp_t4"_s, u"sort-button"_s);
+    add(market, Kind::List, u"domainlistesi"_s, u"market-list"_s);
+
+    Element& sale_layer = hidden(panel(screen, u"satisbilgileripaneli"_s, Arrange::Column, u"overlay"_s));
+    Element& sale = panel(sale_layer, u"satisbilgileripaneli_kart"_s, Arrange::Column, u"dialog"_s);
+    field(sale, u"sbp_t1"_s, value_label, u"sbp_domain"_s);
+    label(sale, u"sbp_t2"_s, u"field-caption"_s);
+    dropdown(sale, u"d_kategoriler"_s);
+    field(sale, u"sbp_t3"_s, plain_input, u"sbp_fiyat"_s);
+    field(sale, u"sbp_t4"_s, plain_input, u"sbp_iletisim"_s);
+    Element& sale_actions = panel(sale, u"sbp_islemler"_s, Arrange::Row, u"actions"_s);
+    captioned(sale_actions, u"satisbilgileripaneli_geri_buton"_s, u"sbp_t5"_s, u"secondary"_s);
+    captioned(sale_actions, u"satisbilgileripaneli_onay_buton"_s, u"sbp_t6"_s, u"primary"_s);
+
+    Element& withdraw_layer = hidden(panel(screen, u"satistancikaronay_paneli"_s, Arrange::Column, u"overlay"_s));
+    Element& withdraw = panel(withdraw_layer, u"satistancikaronay_paneli_kart"_s, Arrange::Column, u"dialog"_s);
+    label(withdraw, u"scp_t1"_s, u"dialog-text"_s);
+    label(withdraw, u"scp_t2"_s, u"field-caption"_s);
+    dropdown(withdraw, u"nedenler"_s);
+    Element& withdraw_actions = panel(withdraw, u"scp_islemler"_s, Arrange::Row, u"actions"_s);
+    captioned(withdraw_actions, u"satistancikaronay_geri_buton"_s, u"scp_t3"_s, u"secondary"_s);
+    captioned(withdraw_actions, u"satistancikaronay_buton"_s, u"scp_t4"_s, u"primary"_s);
+}
+
+void build_results_panel(Element& screen) {
+    Element& results = card(screen, u"domainsonuclistele_paneli"_s);
+    label(header(results), u"sonuc_baslik"_s, u"panel-title"_s);
+    add(results, Kind::List, u"domainsonuclistesi"_s, u"result-list"_s);
+    captioned(results, u"domainsonuclistele_paneli_tamam_buton"_s, u"sonuc_tamam_text"_s, u"primary"_s);
+}
+
+} // namespace layout

@@ -1,0 +1,80 @@
+#include "app/layout_parts.h"
+
+#include "shell/localizations.h"
+
+using namespace Qt::StringLiterals;
+
+namespace layout {
+
+void build_menu_panels(Element& screen, const QString& assets_folder) {
+    Element& language = card(screen, u"dilpaneli"_s);
+    Element& language_head = header(language);
+    captioned(language_head, u"dil_hakkinda_paneli_geributon"_s, u"dp_t2"_s, u"back-button"_s);
+    label(language_head, u"dp_t1"_s, u"panel-title"_s);
+    dropdown(language, u"dil"_s);
+    captioned(language, u"dilpaneli_kaydetbuton"_s, u"dp_t3"_s, u"primary"_s);
+
+    Element& about = card(screen, u"hakkindapaneli"_s);
+    Element& about_head = header(about);
+    captioned(about_head, u"dil_hakkinda_paneli_geributon"_s, u"hp_t2"_s, u"back-button"_s);
+    label(about_head, u"hp_t1"_s, u"panel-title"_s);
+    Element& about_texts = add(about, Kind::ScrollView, u"hp_metinler"_s, u"scroll"_s);
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const QString code = Localizations::code(dil);
+        hidden(label(about_texts, u"hp_"_s + code + u"text"_s, u"about-text"_s))
+            .set_text(read_text(assets_folder + u"/about/"_s + code + u".txt"_s));
+    }
+    label(about, u"hp_t3"_s, u"section-caption"_s);
+    label(about, u"hp_t4"_s, u"text"_s);
+    Element& contacts = panel(about, u"iletisim_butonlari"_s, Arrange::Row, u"actions"_s);
+    button(contacts, u"telefonla_arama"_s, u"contact-button"_s).set_text(u"☎"_s);
+    button(contacts, u"mail"_s, u"contact-button"_s).set_text(u"✉"_s);
+    button(contacts, u"websitesi"_s, u"contact-button"_s).set_text(u"www"_s);
+    button(contacts, u"whatsup"_s, u"contact-button"_s).set_text(u"✆"_s);
+
+    Element& help = card(screen, u"yardimpaneli"_s);
+    Element& help_head = header(help);
+    captioned(help_head, u"yardim_geri_buton"_s, u"yp_t2"_s, u"back-button"_s);
+    Element& pages = add(help, Kind::ScrollView, u"yp_sayfalar"_s, u"scroll"_s);
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const QString code = Localizations::code(dil);
+        hidden(label(pages, u"yp_"_s + code + u"panel"_s, u"help-page"_s))
+            .set_text(read_text(assets_folder + u"/help/"_s + code + u".txt"_s));
+    }
+}
+
+// The slide-in menu: a full-screen layer whose dimmed part closes it and whose card holds the items.
+void build_side_menu(Element& screen) {
+    Element& layer = panel(screen, u"yanpanel"_s, Arrange::Stack, u"side-menu"_s);
+    button(layer, u"gerihareket"_s, u"backdrop"_s);
+    Element& menu = panel(layer, u"yanpanel_icerik"_s, Arrange::Column, u"side-menu-card"_s);
+    label(menu, u"menu_baslik"_s, u"menu-title"_s);
+    const std::pair<QString, QString> items[] = {
+        {u"menu_home_buton"_s, u"menu_t0"_s},         {u"menu_domainmarket_buton"_s, u"menu_t1"_s},
+        {u"menu_dil_buton"_s, u"menu_t2"_s},          {u"menu_yardim_buton"_s, u"menu_t3"_s},
+        {u"menu_hakkinda_buton"_s, u"menu_t4"_s},     {u"uygulama_guncelle_buton"_s, u"menu_t5"_s},
+        {u"menu_cikis_buton"_s, u"menu_t6"_s},
+    };
+    for (const auto& [item, caption] : items)
+        captioned(menu, item, caption, u"menu-item"_s);
+}
+
+// Alert, busy and exit panels lie over everything, the side menu included.
+void build_overlays(Element& screen) {
+    Element& alert = hidden(panel(screen, u"kullaniciuyaripaneli"_s, Arrange::Column, u"overlay"_s));
+    Element& alert_card = panel(alert, u"kullaniciuyaripaneli_kart"_s, Arrange::Column, u"dialog"_s);
+    label(alert_card, u"kullaniciuyaripaneli_mesaj"_s, u"dialog-text"_s);
+    captioned(alert_card, u"uyaripaneli_kapat"_s, u"up_tamam"_s, u"primary"_s);
+
+    Element& busy = hidden(panel(screen, u"islemdevamediyor_paneli"_s, Arrange::Column, u"overlay"_s));
+    label(panel(busy, u"islemdevam_kart"_s, Arrange::Column, u"dialog"_s), u"t_islemdevam"_s, u"dialog-text"_s);
+
+    Element& exit = hidden(panel(screen, u"cikispaneli"_s, Arrange::Column, u"overlay"_s));
+    Element& exit_card = panel(exit, u"cikispaneli_kart"_s, Arrange::Column, u"dialog"_s);
+    label(exit_card, u"cp_t1"_s, u"dialog-text"_s);
+    Element& exit_actions = panel(exit_card, u"cikis_islemler"_s, Arrange::Row, u"actions"_s);
+    captioned(exit_actions, u"cikispaneli_vazgec"_s, u"cp_t3"_s, u"secondary"_s);
+    captioned(exit_actions, u"programi_kapat"_s, u"cp_t2"_s, u"danger"_s);
+}
+
+} // namespace layout
