@@ -30,7 +30,6 @@ Element& hidden(Element& e) {
     return e;
 }
 
-
 Element& button(Element& parent, const QString& name, const QString& style) {
     return add(parent, Kind::Button, name, style);
 }
@@ -57,7 +56,8 @@ Element& header(Element& card) {
     return panel(card, card.name() + u"_baslik"_s, Arrange::Row, u"panel-header"_s);
 }
 
-void field(Element& parent, const QString& caption, Element& (*value)(Element&, const QString&), const QString& name) {
+void field(Element& parent, const QString& caption, Element& (*value)(Element&, const QString&),
+           const QString& name) {
     label(parent, caption, u"field-caption"_s);
     value(parent, name);
 }
@@ -70,7 +70,8 @@ Element& plain_input(Element& parent, const QString& name) {
     return input(parent, name);
 }
 
-void reminders(Element& parent, const QString& heading, const QStringList& captions, const QStringList& toggles) {
+void reminders(Element& parent, const QString& heading, const QStringList& captions,
+               const QStringList& toggles) {
     label(parent, heading, u"section-caption"_s);
     for (qsizetype k = 0; k < toggles.size(); ++k) {
         Element& row = panel(parent, toggles[k] + u"_satiri"_s, Arrange::Row, u"toggle-row"_s);
@@ -87,8 +88,8 @@ QStringList numbered(const QString& prefix, int first, int count) {
 }
 
 QStringList reminder_toggles(const QString& infix) {
-    return {u"toggle_"_s + infix + u"3gun"_s, u"toggle_"_s + infix + u"7gun"_s, u"toggle_"_s + infix + u"15gun"_s,
-            u"toggle_"_s + infix + u"30gun"_s};
+    return {u"toggle_"_s + infix + u"3gun"_s, u"toggle_"_s + infix + u"7gun"_s,
+            u"toggle_"_s + infix + u"15gun"_s, u"toggle_"_s + infix + u"30gun"_s};
 }
 
 void picked_date(Element& parent, const QString& caption, const QString& date, const QString& opener) {

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 // The pieces the screen layout is built from, and the builders of its panel groups.
@@ -15,7 +14,8 @@ using ui::Element;
 using ui::Kind;
 
 Element& add(Element& parent, Kind kind, const QString& name, const QString& style = {});
-Element& panel(Element& parent, const QString& name, Arrange arrange = Arrange::Column, const QString& style = {});
+Element& panel(Element& parent, const QString& name, Arrange arrange = Arrange::Column,
+               const QString& style = {});
 Element& label(Element& parent, const QString& name, const QString& style = QStringLiteral("text"));
 Element& hidden(Element& e);
 Element& button(Element& parent, const QString& name, const QString& style = QStringLiteral("button"));
@@ -29,11 +29,13 @@ Element& card(Element& screen, const QString& name);
 // The row at the top of a card that holds its back control and its title.
 Element& header(Element& card);
 // A caption above its value.
-void field(Element& parent, const QString& caption, Element& (*value)(Element&, const QString&), const QString& name);
+void field(Element& parent, const QString& caption, Element& (*value)(Element&, const QString&),
+           const QString& name);
 Element& value_label(Element& parent, const QString& name);
 Element& plain_input(Element& parent, const QString& name);
 // The four reminder toggles of a record panel, under their heading; each toggle's caption is a label.
-void reminders(Element& parent, const QString& heading, const QStringList& captions, const QStringList& toggles);
+void reminders(Element& parent, const QString& heading, const QStringList& captions,
+               const QStringList& toggles);
 QStringList numbered(const QString& prefix, int first, int count);
 QStringList reminder_toggles(const QString& infix);
 // A date value with the button that opens its picker beside it.

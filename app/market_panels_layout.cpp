@@ -27,8 +27,10 @@ void build_market_panels(Element& screen) {
     captioned(sale_actions, u"satisbilgileripaneli_geri_buton"_s, u"sbp_t5"_s, u"secondary"_s);
     captioned(sale_actions, u"satisbilgileripaneli_onay_buton"_s, u"sbp_t6"_s, u"primary"_s);
 
-    Element& withdraw_layer = hidden(panel(screen, u"satistancikaronay_paneli"_s, Arrange::Column, u"overlay"_s));
-    Element& withdraw = panel(withdraw_layer, u"satistancikaronay_paneli_kart"_s, Arrange::Column, u"dialog"_s);
+    Element& withdraw_layer =
+        hidden(panel(screen, u"satistancikaronay_paneli"_s, Arrange::Column, u"overlay"_s));
+    Element& withdraw =
+        panel(withdraw_layer, u"satistancikaronay_paneli_kart"_s, Arrange::Column, u"dialog"_s);
     label(withdraw, u"scp_t1"_s, u"dialog-text"_s);
     label(withdraw, u"scp_t2"_s, u"field-caption"_s);
     dropdown(withdraw, u"nedenler"_s);

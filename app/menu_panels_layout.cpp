@@ -1,5 +1,4 @@
 #include "app/layout_parts.h"
-
 #include "shell/localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -50,9 +49,9 @@ void build_side_menu(Element& screen) {
     Element& menu = panel(layer, u"yanpanel_icerik"_s, Arrange::Column, u"side-menu-card"_s);
     label(menu, u"menu_baslik"_s, u"menu-title"_s);
     const std::pair<QString, QString> items[] = {
-        {u"menu_home_buton"_s, u"menu_t0"_s},         {u"menu_domainmarket_buton"_s, u"menu_t1"_s},
-        {u"menu_dil_buton"_s, u"menu_t2"_s},          {u"menu_yardim_buton"_s, u"menu_t3"_s},
-        {u"menu_hakkinda_buton"_s, u"menu_t4"_s},     {u"uygulama_guncelle_buton"_s, u"menu_t5"_s},
+        {u"menu_home_buton"_s, u"menu_t0"_s},     {u"menu_domainmarket_buton"_s, u"menu_t1"_s},
+        {u"menu_dil_buton"_s, u"menu_t2"_s},      {u"menu_yardim_buton"_s, u"menu_t3"_s},
+        {u"menu_hakkinda_buton"_s, u"menu_t4"_s}, {u"uygulama_guncelle_buton"_s, u"menu_t5"_s},
         {u"menu_cikis_buton"_s, u"menu_t6"_s},
     };
     for (const auto& [item, caption] : items)
@@ -67,7 +66,8 @@ void build_overlays(Element& screen) {
     captioned(alert_card, u"uyaripaneli_kapat"_s, u"up_tamam"_s, u"primary"_s);
 
     Element& busy = hidden(panel(screen, u"islemdevamediyor_paneli"_s, Arrange::Column, u"overlay"_s));
-    label(panel(busy, u"islemdevam_kart"_s, Arrange::Column, u"dialog"_s), u"t_islemdevam"_s, u"dialog-text"_s);
+    label(panel(busy, u"islemdevam_kart"_s, Arrange::Column, u"dialog"_s), u"t_islemdevam"_s,
+          u"dialog-text"_s);
 
     Element& exit = hidden(panel(screen, u"cikispaneli"_s, Arrange::Column, u"overlay"_s));
     Element& exit_card = panel(exit, u"cikispaneli_kart"_s, Arrange::Column, u"dialog"_s);

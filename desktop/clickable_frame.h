@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QMouseEvent>
-
 #include <functional>
 
 // A button that holds other elements: a frame that reports a left click.

@@ -45,6 +45,7 @@ QString usage() {
     return u"usage: vade [--data-dir DIR] [--server URL] [--screenshot FILE [--press NAME]...]\n"
            u"  --data-dir DIR     the private data folder (also VADE_DATA_DIR)\n"
            u"  --server URL       the base URL of vade-server (also VADE_SERVER_URL)\n"
-           u"  --screenshot FILE  run offscreen, save the window as a PNG once the records are shown, and quit\n"
+           u"  --screenshot FILE  run offscreen, save the window as a PNG once the records are shown, and "
+           u"quit\n"
            u"  --press NAME       before the screenshot, press the button of this name (again for more)\n"_s;
 }

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTimer>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -82,7 +81,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "vade: cannot create the data folder %s\n", data_dir.toUtf8().constData());
         return 1;
     }
-    const QString server = line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
+    const QString server =
+        line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
 
     QtClock clock;
     QtServices services(QDir(data_dir).absolutePath(), assets_folder());

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QNetworkReply>
 #include <QUrl>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;

@@ -13,7 +13,8 @@ public:
 
 class QtServices : public platform::AppServices {
 public:
-    QtServices(QString data_folder, QString assets_folder) : data_(std::move(data_folder)), assets_(std::move(assets_folder)) {}
+    QtServices(QString data_folder, QString assets_folder)
+        : data_(std::move(data_folder)), assets_(std::move(assets_folder)) {}
     QString data_folder() const override { return data_; }
     QString assets_folder() const override { return assets_; }
     QString version() const override;

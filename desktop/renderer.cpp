@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -80,7 +79,8 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     }
     case Kind::Input: {
         auto* input = new QLineEdit(parent);
-        QObject::connect(input, &QLineEdit::textEdited, input, [&element](const QString& text) { element.set_text(text); });
+        QObject::connect(input, &QLineEdit::textEdited, input,
+                         [&element](const QString& text) { element.set_text(text); });
         widget = input;
         break;
     }

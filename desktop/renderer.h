@@ -3,7 +3,6 @@
 #include "ui/tree.h"
 
 #include <QWidget>
-
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>

@@ -8,7 +8,8 @@
 // thousands of rows cost nothing until they scroll into view.
 class RowListModel : public QAbstractListModel {
 public:
-    explicit RowListModel(ui::Element& list, QObject* parent = nullptr) : QAbstractListModel(parent), list_(list) {}
+    explicit RowListModel(ui::Element& list, QObject* parent = nullptr)
+        : QAbstractListModel(parent), list_(list) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(list_.children().size());
@@ -17,7 +18,8 @@ public:
 
     ui::Element* row(const QModelIndex& index) const {
         const auto& rows = list_.children();
-        return index.isValid() && index.row() < static_cast<int>(rows.size()) ? rows[index.row()].get() : nullptr;
+        return index.isValid() && index.row() < static_cast<int>(rows.size()) ? rows[index.row()].get()
+                                                                              : nullptr;
     }
     // The rows were added or removed.
     void reset() {

@@ -4,10 +4,8 @@
 #include "desktop/row_list_model.h"
 
 #include <QMouseEvent>
-
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -46,7 +44,8 @@ QRect ServiceRowDelegate::sale_button_rect(const QRect& row_rect) {
     return {card.right() - 140, card.bottom() - 30, 128, 24};
 }
 
-void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
     const ui::Element* row = model_.row(index);
     if (!row)
         return;
@@ -86,7 +85,8 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     const int text_left = badge.right() + 14;
     const int right_column = 144;
-    const QRect text_area(text_left, card.top() + 10, card.right() - text_left - right_column, card.height() - 20);
+    const QRect text_area(text_left, card.top() + 10, card.right() - text_left - right_column,
+                          card.height() - 20);
 
     QFont title = option.font;
     title.setPixelSize(15);
@@ -94,7 +94,8 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(title);
     painter->setPen(palette::kText);
     const QFontMetrics title_metrics(title);
-    painter->drawText(QRect(text_area.left(), text_area.top(), text_area.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(text_area.left(), text_area.top(), text_area.width(), 20),
+                      Qt::AlignLeft | Qt::AlignVCenter,
                       title_metrics.elidedText(text_of(*row, u"domain"), Qt::ElideMiddle, text_area.width()));
 
     QFont small = option.font;
@@ -109,8 +110,9 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // The date always shows in full; a long caption before it gives way.
     const QString date = text_of(*row, u"bitistarihi");
     const int caption_room = text_area.width() - small_metrics.horizontalAdvance(u" "_s + date);
-    const QString expiry = small_metrics.elidedText(text_of(*row, u"textbitistarihi").trimmed(), Qt::ElideRight,
-                                                    std::max(0, caption_room)) + u" "_s + date;
+    const QString expiry = small_metrics.elidedText(text_of(*row, u"textbitistarihi").trimmed(),
+                                                    Qt::ElideRight, std::max(0, caption_room)) +
+                           u" "_s + date;
     painter->drawText(QRect(text_area.left(), text_area.top() + 44, text_area.width(), 16),
                       Qt::AlignLeft | Qt::AlignVCenter, expiry);
 
@@ -126,7 +128,8 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(small);
     painter->setPen(palette::kMuted);
     painter->drawText(QRect(days_area.left(), days_area.bottom() + 2, days_area.width(), 14),
-                      Qt::AlignRight | Qt::AlignVCenter, small_metrics.elidedText(caption, Qt::ElideRight, days_area.width()));
+                      Qt::AlignRight | Qt::AlignVCenter,
+                      small_metrics.elidedText(caption, Qt::ElideRight, days_area.width()));
 
     if (active(*row, u"satisakoybuton")) {
         const QRect button = sale_button_rect(option.rect);

@@ -3,13 +3,12 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 
 SideMenuSlide::SideMenuSlide(QWidget& layer, QWidget& backdrop, QWidget& card)
-    : QObject(&layer), layer_(layer), backdrop_(backdrop), card_(card), dim_(new QGraphicsOpacityEffect(&backdrop)),
-      slide_(&card, "pos") {
+    : QObject(&layer), layer_(layer), backdrop_(backdrop), card_(card),
+      dim_(new QGraphicsOpacityEffect(&backdrop)), slide_(&card, "pos") {
     backdrop_.setGraphicsEffect(dim_);
     slide_.setEasingCurve(QEasingCurve::OutCubic);
     QObject::connect(&slide_, &QPropertyAnimation::valueChanged, this, [this] { follow_card(); });

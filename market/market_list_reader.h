@@ -3,7 +3,6 @@
 #include "storage/market_records.h"
 
 #include <QString>
-
 #include <optional>
 
 // Reads the wrapped list text {"serverdomainler": [...]}. Nothing when it is not JSON or not an array

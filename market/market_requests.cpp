@@ -12,4 +12,3 @@ QString server_script_url(const QString& base_url) {
 platform::HttpRequest liste_oku_request(const QString& base_url) {
     return {server_script_url(base_url), {{u"komut"_s, u"liste_oku"_s}}};
 }
-

@@ -43,7 +43,8 @@ void menuhareket::liste_cevabi() {
         shared.server_cevap = u"{\"serverdomainler\":"_s + answer + u"}"_s;
         parsed = read_domain_list(shared.server_cevap);
         if (!parsed)
-            context_.platform.log.error(u"The market list answer is not a JSON array of offers; the market stays empty."_s);
+            context_.platform.log.error(
+                u"The market list answer is not a JSON array of offers; the market stays empty."_s);
     }
     if (parsed) {
         serverdomainlistesi = std::move(*parsed);

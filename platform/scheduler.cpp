@@ -36,7 +36,8 @@ void Scheduler::run() {
     const qint64 now = clock_.monotonic_ms();
     std::stable_sort(timers_.begin(), timers_.end(),
                      [](const Timer& a, const Timer& b) { return a.due_ms < b.due_ms; });
-    auto first_later = std::find_if(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due_ms > now; });
+    auto first_later =
+        std::find_if(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due_ms > now; });
     for (auto it = timers_.begin(); it != first_later; ++it)
         due.push_back(it->waiting);
     timers_.erase(timers_.begin(), first_later);

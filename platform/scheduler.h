@@ -30,7 +30,9 @@ public:
         Scheduler& scheduler;
         qint64 due_ms;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiting) { scheduler.timers_.push_back({due_ms, waiting}); }
+        void await_suspend(std::coroutine_handle<> waiting) {
+            scheduler.timers_.push_back({due_ms, waiting});
+        }
         void await_resume() const noexcept {}
     };
 

@@ -19,31 +19,31 @@ RdapBootstrap load_bootstrap(const std::string& given_file, const std::filesyste
 // Fetches IANA's bootstrap once a day (an hour after a failure), keeps it in `cache_file` and hands
 // it to the lookups.
 class BootstrapRefresher {
- public:
-  BootstrapRefresher(std::string url, std::filesystem::path cache_file, LookupService& lookups,
-                     UpstreamLimits limits, RequestLog& log);
-  ~BootstrapRefresher();
-  BootstrapRefresher(const BootstrapRefresher&) = delete;
-  BootstrapRefresher& operator=(const BootstrapRefresher&) = delete;
+public:
+    BootstrapRefresher(std::string url, std::filesystem::path cache_file, LookupService& lookups,
+                       UpstreamLimits limits, RequestLog& log);
+    ~BootstrapRefresher();
+    BootstrapRefresher(const BootstrapRefresher&) = delete;
+    BootstrapRefresher& operator=(const BootstrapRefresher&) = delete;
 
-  // Fetch, check, save and hand over; false when any step failed (the old table stays).
-  bool refresh_once();
-  // The daily loop on a thread of its own; the first fetch comes when the cached copy is a day old.
-  void start();
+    // Fetch, check, save and hand over; false when any step failed (the old table stays).
+    bool refresh_once();
+    // The daily loop on a thread of its own; the first fetch comes when the cached copy is a day old.
+    void start();
 
- private:
-  void run();
+private:
+    void run();
 
-  std::string url_;
-  std::filesystem::path cache_file_;
-  LookupService& lookups_;
-  UpstreamLimits limits_;
-  RequestLog& log_;
+    std::string url_;
+    std::filesystem::path cache_file_;
+    LookupService& lookups_;
+    UpstreamLimits limits_;
+    RequestLog& log_;
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
-}  // namespace vade::server
+} // namespace vade::server

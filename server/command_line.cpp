@@ -7,38 +7,41 @@
 namespace vade::server {
 namespace {
 
-template <typename Number>
-bool parse_number(const std::string& text, Number& out) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size() && out >= 0;
+template <typename Number> bool parse_number(const std::string& text, Number& out) {
+    if (text.empty())
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
 bool parse_listen(const std::string& text, CommandLine& out) {
-  const std::size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  std::string host = text.substr(0, colon);
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-    host = host.substr(1, host.size() - 2);
-  }
-  int port = 0;
-  if (!parse_number(text.substr(colon + 1), port) || port > 65535) return false;
-  out.host = host;
-  out.port = port;
-  return true;
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    int port = 0;
+    if (!parse_number(text.substr(colon + 1), port) || port > 65535)
+        return false;
+    out.host = host;
+    out.port = port;
+    return true;
 }
 
 bool parse_millis(const std::string& text, std::chrono::milliseconds& out) {
-  long long value = 0;
-  if (!parse_number(text, value) || value == 0) return false;
-  out = std::chrono::milliseconds(value);
-  return true;
+    long long value = 0;
+    if (!parse_number(text, value) || value == 0)
+        return false;
+    out = std::chrono::milliseconds(value);
+    return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string usage() {
-  return R"(Usage: vade-server [options]
+    return R"(Usage: vade-server [options]
   --listen HOST:PORT                address to serve on (default 127.0.0.1:8470)
   --data-dir DIR                    folder of the SQLite database and caches (default vade-data)
   --storage sqlite|postgresql://... where the market is kept (default sqlite)
@@ -61,59 +64,61 @@ std::string usage() {
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
-  CommandLine out;
-  using Setter = std::function<bool(const std::string&)>;
-  const std::map<std::string, Setter> setters = {
-      {"--listen", [&](const std::string& v) { return parse_listen(v, out); }},
-      {"--data-dir", [&](const std::string& v) { return !(out.data_dir = v).empty(); }},
-      {"--storage",
-       [&](const std::string& v) {
-         out.storage = v;
-         return v == "sqlite" || v.starts_with("postgresql://") || v.starts_with("postgres://");
-       }},
-      {"--rdap-bootstrap", [&](const std::string& v) { return !(out.rdap_bootstrap = v).empty(); }},
-      {"--rdap-refresh", [&](const std::string& v) { return !(out.rdap_refresh_url = v).empty(); }},
-      {"--whois-servers", [&](const std::string& v) { return !(out.whois_servers = v).empty(); }},
-      {"--whois-port",
-       [&](const std::string& v) {
-         return parse_number(v, out.whois_port) && out.whois_port > 0 && out.whois_port <= 65535;
-       }},
-      {"--connect-timeout-ms", [&](const std::string& v) { return parse_millis(v, out.connect_timeout); }},
-      {"--upstream-timeout-ms", [&](const std::string& v) { return parse_millis(v, out.upstream_timeout); }},
-      {"--threads",
-       [&](const std::string& v) { return parse_number(v, out.threads) && out.threads > 0; }},
-      {"--client-lookups-per-minute",
-       [&](const std::string& v) { return parse_number(v, out.client_lookups_per_minute); }},
-      {"--client-writes-per-minute",
-       [&](const std::string& v) { return parse_number(v, out.client_writes_per_minute); }},
-      {"--registry-queries-per-minute",
-       [&](const std::string& v) { return parse_number(v, out.registry_queries_per_minute); }},
-      {"--client-address-header",
-       [&](const std::string& v) { return !(out.client_address_header = v).empty(); }},
-      {"--list-recheck-ms", [&](const std::string& v) { return parse_millis(v, out.list_recheck); }},
-  };
+    CommandLine out;
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> setters = {
+        {"--listen", [&](const std::string& v) { return parse_listen(v, out); }},
+        {"--data-dir", [&](const std::string& v) { return !(out.data_dir = v).empty(); }},
+        {"--storage",
+         [&](const std::string& v) {
+             out.storage = v;
+             return v == "sqlite" || v.starts_with("postgresql://") || v.starts_with("postgres://");
+         }},
+        {"--rdap-bootstrap", [&](const std::string& v) { return !(out.rdap_bootstrap = v).empty(); }},
+        {"--rdap-refresh", [&](const std::string& v) { return !(out.rdap_refresh_url = v).empty(); }},
+        {"--whois-servers", [&](const std::string& v) { return !(out.whois_servers = v).empty(); }},
+        {"--whois-port",
+         [&](const std::string& v) {
+             return parse_number(v, out.whois_port) && out.whois_port > 0 && out.whois_port <= 65535;
+         }},
+        {"--connect-timeout-ms", [&](const std::string& v) { return parse_millis(v, out.connect_timeout); }},
+        {"--upstream-timeout-ms",
+         [&](const std::string& v) { return parse_millis(v, out.upstream_timeout); }},
+        {"--threads", [&](const std::string& v) { return parse_number(v, out.threads) && out.threads > 0; }},
+        {"--client-lookups-per-minute",
+         [&](const std::string& v) { return parse_number(v, out.client_lookups_per_minute); }},
+        {"--client-writes-per-minute",
+         [&](const std::string& v) { return parse_number(v, out.client_writes_per_minute); }},
+        {"--registry-queries-per-minute",
+         [&](const std::string& v) { return parse_number(v, out.registry_queries_per_minute); }},
+        {"--client-address-header",
+         [&](const std::string& v) { return !(out.client_address_header = v).empty(); }},
+        {"--list-recheck-ms", [&](const std::string& v) { return parse_millis(v, out.list_recheck); }},
+    };
 
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string name = arguments[i];
-    if (name == "--help" || name == "-h") return {std::nullopt, usage(), false};
-    std::optional<std::string> value;
-    if (const std::size_t eq = name.find('='); eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        if (name == "--help" || name == "-h")
+            return {std::nullopt, usage(), false};
+        std::optional<std::string> value;
+        if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const auto setter = setters.find(name);
+        if (setter == setters.end()) {
+            return {std::nullopt, "unknown option " + name + "\n" + usage(), true};
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size())
+                return {std::nullopt, name + " needs a value\n", true};
+            value = arguments[++i];
+        }
+        if (!setter->second(*value)) {
+            return {std::nullopt, "invalid value for " + name + "\n", true};
+        }
     }
-    const auto setter = setters.find(name);
-    if (setter == setters.end()) {
-      return {std::nullopt, "unknown option " + name + "\n" + usage(), true};
-    }
-    if (!value) {
-      if (i + 1 >= arguments.size()) return {std::nullopt, name + " needs a value\n", true};
-      value = arguments[++i];
-    }
-    if (!setter->second(*value)) {
-      return {std::nullopt, "invalid value for " + name + "\n", true};
-    }
-  }
-  return {out, {}, false};
+    return {out, {}, false};
 }
 
-}  // namespace vade::server
+} // namespace vade::server

@@ -8,32 +8,32 @@
 namespace vade::server {
 
 struct CommandLine {
-  std::string host = "127.0.0.1";
-  int port = 8470;
-  std::string data_dir = "vade-data";
-  std::string storage = "sqlite";  // or a postgresql:// connection URL
-  std::string rdap_bootstrap;      // a file in IANA's dns.json form; empty: the shipped copy
-  std::string rdap_refresh_url = "https://data.iana.org/rdap/dns.json";  // "off": never fetch
-  std::string whois_servers;       // a file in the form of the shipped table; empty: the shipped one
-  int whois_port = 43;
-  std::chrono::milliseconds connect_timeout{3000};
-  std::chrono::milliseconds upstream_timeout{8000};
-  std::size_t threads = 64;
-  double client_lookups_per_minute = 600;
-  double client_writes_per_minute = 30;
-  double registry_queries_per_minute = 120;
-  std::string client_address_header;
-  std::chrono::milliseconds list_recheck{200};
+    std::string host = "127.0.0.1";
+    int port = 8470;
+    std::string data_dir = "vade-data";
+    std::string storage = "sqlite"; // or a postgresql:// connection URL
+    std::string rdap_bootstrap;     // a file in IANA's dns.json form; empty: the shipped copy
+    std::string rdap_refresh_url = "https://data.iana.org/rdap/dns.json"; // "off": never fetch
+    std::string whois_servers; // a file in the form of the shipped table; empty: the shipped one
+    int whois_port = 43;
+    std::chrono::milliseconds connect_timeout{3000};
+    std::chrono::milliseconds upstream_timeout{8000};
+    std::size_t threads = 64;
+    double client_lookups_per_minute = 600;
+    double client_writes_per_minute = 30;
+    double registry_queries_per_minute = 120;
+    std::string client_address_header;
+    std::chrono::milliseconds list_recheck{200};
 };
 
 struct ParsedCommandLine {
-  std::optional<CommandLine> options;  // empty: print `message` and exit
-  std::string message;
-  bool failed = false;  // true when `message` describes an error, false for --help
+    std::optional<CommandLine> options; // empty: print `message` and exit
+    std::string message;
+    bool failed = false; // true when `message` describes an error, false for --help
 };
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 std::string usage();
 
-}  // namespace vade::server
+} // namespace vade::server

@@ -28,4 +28,4 @@ std::optional<std::size_t> utf8_length(std::string_view text);
 // The text without leading and trailing blanks (spaces, tabs, line breaks).
 std::string_view trim_blanks(std::string_view text);
 
-}  // namespace vade::server
+} // namespace vade::server

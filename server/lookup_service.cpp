@@ -6,103 +6,111 @@
 
 namespace vade::server {
 
-LookupService::LookupService(LookupOptions options, RdapBootstrap bootstrap,
-                             WhoisServerTable whois_servers)
-    : options_(std::move(options)),
-      whois_servers_(std::move(whois_servers)),
+LookupService::LookupService(LookupOptions options, RdapBootstrap bootstrap, WhoisServerTable whois_servers)
+    : options_(std::move(options)), whois_servers_(std::move(whois_servers)),
       registry_limiter_(options_.registry_queries_per_minute, options_.registry_burst),
       bootstrap_(std::make_shared<const RdapBootstrap>(std::move(bootstrap))) {}
 
 void LookupService::replace_bootstrap(RdapBootstrap bootstrap) {
-  auto fresh = std::make_shared<const RdapBootstrap>(std::move(bootstrap));
-  std::lock_guard lock(bootstrap_mutex_);
-  bootstrap_ = std::move(fresh);
+    auto fresh = std::make_shared<const RdapBootstrap>(std::move(bootstrap));
+    std::lock_guard lock(bootstrap_mutex_);
+    bootstrap_ = std::move(fresh);
 }
 
 std::string LookupService::lookup(const std::string& domain) {
-  // Nothing that fails these checks goes upstream.
-  const auto name = normalize_domain(domain);
-  if (!name) return std::string(answer_error);
-  if (auto answer = cached(*name)) return std::move(*answer);
+    // Nothing that fails these checks goes upstream.
+    const auto name = normalize_domain(domain);
+    if (!name)
+        return std::string(answer_error);
+    if (auto answer = cached(*name))
+        return std::move(*answer);
 
-  Outcome outcome = ask_rdap(*name);
-  if (outcome.found == Found::unknown) outcome = ask_whois(*name);
-  switch (outcome.found) {
+    Outcome outcome = ask_rdap(*name);
+    if (outcome.found == Found::unknown)
+        outcome = ask_whois(*name);
+    switch (outcome.found) {
     case Found::yes:
-      remember(*name, outcome.answer, options_.found_ttl);
-      return outcome.answer;
+        remember(*name, outcome.answer, options_.found_ttl);
+        return outcome.answer;
     case Found::no:
-      remember(*name, std::string(answer_refused), options_.not_found_ttl);
-      return std::string(answer_refused);
+        remember(*name, std::string(answer_refused), options_.not_found_ttl);
+        return std::string(answer_refused);
     case Found::unknown:
-      break;
-  }
-  return std::string(answer_error);
+        break;
+    }
+    return std::string(answer_error);
 }
 
 LookupService::Outcome LookupService::ask_rdap(const std::string& name) {
-  std::shared_ptr<const RdapBootstrap> bootstrap;
-  {
-    std::lock_guard lock(bootstrap_mutex_);
-    bootstrap = bootstrap_;
-  }
-  for (const auto& base : bootstrap->base_urls(name)) {
-    if (!registry_allows(base)) continue;
-    const auto reply = http_get(base + "domain/" + name, "application/rdap+json", options_.limits);
-    if (reply.outcome != UpstreamReply::Outcome::ok) continue;
-    if (reply.status == 404) return {Found::no, {}};
-    if (reply.status != 200) continue;
-    if (const auto registration = registration_from_rdap(reply.body)) {
-      return {Found::yes, render_whois_form(name, *registration)};
+    std::shared_ptr<const RdapBootstrap> bootstrap;
+    {
+        std::lock_guard lock(bootstrap_mutex_);
+        bootstrap = bootstrap_;
     }
-  }
-  return {};
+    for (const auto& base : bootstrap->base_urls(name)) {
+        if (!registry_allows(base))
+            continue;
+        const auto reply = http_get(base + "domain/" + name, "application/rdap+json", options_.limits);
+        if (reply.outcome != UpstreamReply::Outcome::ok)
+            continue;
+        if (reply.status == 404)
+            return {Found::no, {}};
+        if (reply.status != 200)
+            continue;
+        if (const auto registration = registration_from_rdap(reply.body)) {
+            return {Found::yes, render_whois_form(name, *registration)};
+        }
+    }
+    return {};
 }
 
 LookupService::Outcome LookupService::ask_whois(const std::string& name) {
-  const auto host = whois_servers_.server_for(name);
-  if (!host || !registry_allows(*host)) return {};
-  const auto reply = whois_query(*host, options_.whois_port, name, options_.limits);
-  if (reply.outcome != UpstreamReply::Outcome::ok || reply.body.empty()) return {};
-  // A registry answers an unregistered name with a text of its own wording ("No match for",
-  // "NOT FOUND", ...); any answer without both dates counts as not registered.
-  if (const auto registration = registration_from_whois(reply.body)) {
-    return {Found::yes, render_whois_form(name, *registration)};
-  }
-  return {Found::no, {}};
+    const auto host = whois_servers_.server_for(name);
+    if (!host || !registry_allows(*host))
+        return {};
+    const auto reply = whois_query(*host, options_.whois_port, name, options_.limits);
+    if (reply.outcome != UpstreamReply::Outcome::ok || reply.body.empty())
+        return {};
+    // A registry answers an unregistered name with a text of its own wording ("No match for",
+    // "NOT FOUND", ...); any answer without both dates counts as not registered.
+    if (const auto registration = registration_from_whois(reply.body)) {
+        return {Found::yes, render_whois_form(name, *registration)};
+    }
+    return {Found::no, {}};
 }
 
 bool LookupService::registry_allows(const std::string& url_or_host) {
-  // The limit is per host: "https://rdap.example/x/" and "https://rdap.example/y/" are one registry.
-  std::string host = url_or_host;
-  if (const std::size_t scheme = host.find("://"); scheme != std::string::npos) {
-    host = host.substr(scheme + 3);
-    host = host.substr(0, host.find('/'));
-  }
-  return registry_limiter_.allow(host, options_.clock());
+    // The limit is per host: "https://rdap.example/x/" and "https://rdap.example/y/" are one registry.
+    std::string host = url_or_host;
+    if (const std::size_t scheme = host.find("://"); scheme != std::string::npos) {
+        host = host.substr(scheme + 3);
+        host = host.substr(0, host.find('/'));
+    }
+    return registry_limiter_.allow(host, options_.clock());
 }
 
 std::optional<std::string> LookupService::cached(const std::string& name) {
-  std::lock_guard lock(cache_mutex_);
-  const auto hit = cache_.find(name);
-  if (hit == cache_.end()) return std::nullopt;
-  if (hit->second.expires <= options_.clock()) {
-    cache_.erase(hit);
-    return std::nullopt;
-  }
-  return hit->second.answer;
+    std::lock_guard lock(cache_mutex_);
+    const auto hit = cache_.find(name);
+    if (hit == cache_.end())
+        return std::nullopt;
+    if (hit->second.expires <= options_.clock()) {
+        cache_.erase(hit);
+        return std::nullopt;
+    }
+    return hit->second.answer;
 }
 
-void LookupService::remember(const std::string& name, const std::string& answer,
-                             std::chrono::seconds ttl) {
-  const auto now = options_.clock();
-  std::lock_guard lock(cache_mutex_);
-  if (cache_.size() >= options_.max_cache_entries) {
-    std::erase_if(cache_, [&](const auto& entry) { return entry.second.expires <= now; });
-    // Still full of live entries: start over rather than grow without bound.
-    if (cache_.size() >= options_.max_cache_entries) cache_.clear();
-  }
-  cache_[name] = {answer, now + ttl};
+void LookupService::remember(const std::string& name, const std::string& answer, std::chrono::seconds ttl) {
+    const auto now = options_.clock();
+    std::lock_guard lock(cache_mutex_);
+    if (cache_.size() >= options_.max_cache_entries) {
+        std::erase_if(cache_, [&](const auto& entry) { return entry.second.expires <= now; });
+        // Still full of live entries: start over rather than grow without bound.
+        if (cache_.size() >= options_.max_cache_entries)
+            cache_.clear();
+    }
+    cache_[name] = {answer, now + ttl};
 }
 
-}  // namespace vade::server
+} // namespace vade::server

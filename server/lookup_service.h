@@ -15,14 +15,14 @@
 namespace vade::server {
 
 struct LookupOptions {
-  UpstreamLimits limits;
-  int whois_port = 43;
-  double registry_queries_per_minute = 120;  // towards each registry host
-  double registry_burst = 20;
-  std::chrono::seconds found_ttl{3600};
-  std::chrono::seconds not_found_ttl{300};
-  std::size_t max_cache_entries = 100000;
-  std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
+    UpstreamLimits limits;
+    int whois_port = 43;
+    double registry_queries_per_minute = 120; // towards each registry host
+    double registry_burst = 20;
+    std::chrono::seconds found_ttl{3600};
+    std::chrono::seconds not_found_ttl{300};
+    std::size_t max_cache_entries = 100000;
+    std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
 };
 
 // The answer to "domainkontrol": the registration in WHOIS form, "0" when the name is not
@@ -30,40 +30,40 @@ struct LookupOptions {
 // first; the registry's WHOIS server is asked when RDAP has no server for the name or fails.
 // Answers are cached; failures are not.
 class LookupService {
- public:
-  LookupService(LookupOptions options, RdapBootstrap bootstrap, WhoisServerTable whois_servers);
+public:
+    LookupService(LookupOptions options, RdapBootstrap bootstrap, WhoisServerTable whois_servers);
 
-  std::string lookup(const std::string& domain);
+    std::string lookup(const std::string& domain);
 
-  // A newer bootstrap (IANA's daily copy).
-  void replace_bootstrap(RdapBootstrap bootstrap);
+    // A newer bootstrap (IANA's daily copy).
+    void replace_bootstrap(RdapBootstrap bootstrap);
 
- private:
-  enum class Found { yes, no, unknown };
-  struct Outcome {
-    Found found = Found::unknown;
-    std::string answer;
-  };
-  struct CacheEntry {
-    std::string answer;
-    std::chrono::steady_clock::time_point expires;
-  };
+private:
+    enum class Found { yes, no, unknown };
+    struct Outcome {
+        Found found = Found::unknown;
+        std::string answer;
+    };
+    struct CacheEntry {
+        std::string answer;
+        std::chrono::steady_clock::time_point expires;
+    };
 
-  Outcome ask_rdap(const std::string& name);
-  Outcome ask_whois(const std::string& name);
-  bool registry_allows(const std::string& url_or_host);
-  std::optional<std::string> cached(const std::string& name);
-  void remember(const std::string& name, const std::string& answer, std::chrono::seconds ttl);
+    Outcome ask_rdap(const std::string& name);
+    Outcome ask_whois(const std::string& name);
+    bool registry_allows(const std::string& url_or_host);
+    std::optional<std::string> cached(const std::string& name);
+    void remember(const std::string& name, const std::string& answer, std::chrono::seconds ttl);
 
-  LookupOptions options_;
-  WhoisServerTable whois_servers_;
-  RateLimiter registry_limiter_;
+    LookupOptions options_;
+    WhoisServerTable whois_servers_;
+    RateLimiter registry_limiter_;
 
-  std::mutex bootstrap_mutex_;
-  std::shared_ptr<const RdapBootstrap> bootstrap_;
+    std::mutex bootstrap_mutex_;
+    std::shared_ptr<const RdapBootstrap> bootstrap_;
 
-  std::mutex cache_mutex_;
-  std::unordered_map<std::string, CacheEntry> cache_;
+    std::mutex cache_mutex_;
+    std::unordered_map<std::string, CacheEntry> cache_;
 };
 
-}  // namespace vade::server
+} // namespace vade::server

@@ -17,82 +17,83 @@ using namespace vade::server;
 namespace {
 
 std::unique_ptr<OfferStore> make_store(const CommandLine& options) {
-  if (options.storage != "sqlite") return std::make_unique<PostgresOfferStore>(options.storage);
-  return std::make_unique<SqliteOfferStore>(options.data_dir);
+    if (options.storage != "sqlite")
+        return std::make_unique<PostgresOfferStore>(options.storage);
+    return std::make_unique<SqliteOfferStore>(options.data_dir);
 }
 
 WhoisServerTable load_whois_servers(const CommandLine& options) {
-  if (options.whois_servers.empty()) {
-    return WhoisServerTable::parse(shipped_whois_servers, shipped_new_gtlds);
-  }
-  std::ifstream in(options.whois_servers);
-  if (!in) throw std::runtime_error("cannot read " + options.whois_servers);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return WhoisServerTable::parse(text.str(), shipped_new_gtlds);
+    if (options.whois_servers.empty()) {
+        return WhoisServerTable::parse(shipped_whois_servers, shipped_new_gtlds);
+    }
+    std::ifstream in(options.whois_servers);
+    if (!in)
+        throw std::runtime_error("cannot read " + options.whois_servers);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return WhoisServerTable::parse(text.str(), shipped_new_gtlds);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-  const auto parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.options) {
-    std::fputs(parsed.message.c_str(), parsed.failed ? stderr : stdout);
-    return parsed.failed ? 2 : 0;
-  }
-  const CommandLine& options = *parsed.options;
-
-  // SIGINT and SIGTERM are taken by one thread that stops the server; block them everywhere else.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
-
-  RequestLog log(stderr);
-  try {
-    MarketService market(make_store(options), options.list_recheck);
-
-    LookupOptions lookup_options;
-    lookup_options.limits.connect = options.connect_timeout;
-    lookup_options.limits.total = options.upstream_timeout;
-    lookup_options.whois_port = options.whois_port;
-    lookup_options.registry_queries_per_minute = options.registry_queries_per_minute;
-    const std::filesystem::path bootstrap_cache =
-        std::filesystem::path(options.data_dir) / "rdap-dns.json";
-    LookupService lookups(lookup_options, load_bootstrap(options.rdap_bootstrap, bootstrap_cache),
-                          load_whois_servers(options));
-    std::unique_ptr<BootstrapRefresher> refresher;
-    if (options.rdap_refresh_url != "off") {
-      refresher = std::make_unique<BootstrapRefresher>(options.rdap_refresh_url, bootstrap_cache,
-                                                       lookups, lookup_options.limits, log);
-      refresher->start();
+    const auto parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fputs(parsed.message.c_str(), parsed.failed ? stderr : stdout);
+        return parsed.failed ? 2 : 0;
     }
+    const CommandLine& options = *parsed.options;
 
-    HttpServerOptions http;
-    http.threads = options.threads;
-    http.client_lookups_per_minute = options.client_lookups_per_minute;
-    http.client_writes_per_minute = options.client_writes_per_minute;
-    http.client_address_header = options.client_address_header;
-    HttpServer server(http, market,
-                      [&lookups](const std::string& domain) { return lookups.lookup(domain); }, log);
-    const int port = server.bind(options.host, options.port);
-    if (port < 0) {
-      std::fprintf(stderr, "vade-server: cannot listen on %s:%d\n", options.host.c_str(),
-                   options.port);
-      return 1;
+    // SIGINT and SIGTERM are taken by one thread that stops the server; block them everywhere else.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    RequestLog log(stderr);
+    try {
+        MarketService market(make_store(options), options.list_recheck);
+
+        LookupOptions lookup_options;
+        lookup_options.limits.connect = options.connect_timeout;
+        lookup_options.limits.total = options.upstream_timeout;
+        lookup_options.whois_port = options.whois_port;
+        lookup_options.registry_queries_per_minute = options.registry_queries_per_minute;
+        const std::filesystem::path bootstrap_cache =
+            std::filesystem::path(options.data_dir) / "rdap-dns.json";
+        LookupService lookups(lookup_options, load_bootstrap(options.rdap_bootstrap, bootstrap_cache),
+                              load_whois_servers(options));
+        std::unique_ptr<BootstrapRefresher> refresher;
+        if (options.rdap_refresh_url != "off") {
+            refresher = std::make_unique<BootstrapRefresher>(options.rdap_refresh_url, bootstrap_cache,
+                                                             lookups, lookup_options.limits, log);
+            refresher->start();
+        }
+
+        HttpServerOptions http;
+        http.threads = options.threads;
+        http.client_lookups_per_minute = options.client_lookups_per_minute;
+        http.client_writes_per_minute = options.client_writes_per_minute;
+        http.client_address_header = options.client_address_header;
+        HttpServer server(
+            http, market, [&lookups](const std::string& domain) { return lookups.lookup(domain); }, log);
+        const int port = server.bind(options.host, options.port);
+        if (port < 0) {
+            std::fprintf(stderr, "vade-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);
+            return 1;
+        }
+        std::thread stopper([&] {
+            int signal = 0;
+            sigwait(&stop_signals, &signal);
+            server.stop();
+        });
+        stopper.detach();
+        std::fprintf(stderr, "vade-server listening on %s:%d\n", options.host.c_str(), port);
+        return server.serve() ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vade-server: %s\n", error.what());
+        return 1;
     }
-    std::thread stopper([&] {
-      int signal = 0;
-      sigwait(&stop_signals, &signal);
-      server.stop();
-    });
-    stopper.detach();
-    std::fprintf(stderr, "vade-server listening on %s:%d\n", options.host.c_str(), port);
-    return server.serve() ? 0 : 1;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "vade-server: %s\n", error.what());
-    return 1;
-  }
 }

@@ -15,26 +15,26 @@ namespace vade::server {
 // `recheck` before the store's change counter is read again, which catches the writes of other
 // instances on the same database.
 class MarketService {
- public:
-  MarketService(std::unique_ptr<OfferStore> store, std::chrono::milliseconds recheck);
+public:
+    MarketService(std::unique_ptr<OfferStore> store, std::chrono::milliseconds recheck);
 
-  // "1" when stored, "0" when the name and extension are offered already. Throws StoreError.
-  std::string offer(const NewOffer& offer);
-  // "1" when removed, "0" when there is no such offer or the owner key does not match.
-  std::string withdraw(const Withdrawal& withdrawal);
-  // The answer to "liste_oku". Throws StoreError.
-  std::shared_ptr<const std::string> list();
+    // "1" when stored, "0" when the name and extension are offered already. Throws StoreError.
+    std::string offer(const NewOffer& offer);
+    // "1" when removed, "0" when there is no such offer or the owner key does not match.
+    std::string withdraw(const Withdrawal& withdrawal);
+    // The answer to "liste_oku". Throws StoreError.
+    std::shared_ptr<const std::string> list();
 
- private:
-  void forget_list();
+private:
+    void forget_list();
 
-  std::unique_ptr<OfferStore> store_;
-  std::chrono::milliseconds recheck_;
+    std::unique_ptr<OfferStore> store_;
+    std::chrono::milliseconds recheck_;
 
-  std::mutex cache_mutex_;
-  std::shared_ptr<const std::string> rendered_;
-  std::int64_t rendered_version_ = -1;
-  std::chrono::steady_clock::time_point checked_{};
+    std::mutex cache_mutex_;
+    std::shared_ptr<const std::string> rendered_;
+    std::int64_t rendered_version_ = -1;
+    std::chrono::steady_clock::time_point checked_{};
 };
 
-}  // namespace vade::server
+} // namespace vade::server

@@ -12,31 +12,31 @@ namespace vade::server {
 
 // A failure of the storage itself (connection lost, disk full, ...): the request answers "hata".
 class StoreError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 struct StoredOwner {
-  std::int32_t id = 0;
-  OwnerKeyHash key;
+    std::int32_t id = 0;
+    OwnerKeyHash key;
 };
 
 // The market's storage. Implementations are safe to call from several threads at once, and several
 // processes may share one database: every write raises a change counter kept in the database.
 class OfferStore {
- public:
-  virtual ~OfferStore() = default;
+public:
+    virtual ~OfferStore() = default;
 
-  // False when an offer with the same name and extension keys exists already.
-  virtual bool insert(const NewOffer& offer, const OwnerKeyHash& key) = 0;
-  virtual std::optional<StoredOwner> find_owner(const std::string& domain_key,
-                                                const std::string& uzanti_key) = 0;
-  // Removes the offer with this id if it still carries this owner hash; false when it is gone.
-  virtual bool remove(std::int32_t id, const OwnerKeyHash& key) = 0;
-  // All offers, oldest first.
-  virtual std::vector<Offer> list() = 0;
-  // Changes whenever any writer (of any process) has changed the offers.
-  virtual std::int64_t change_counter() = 0;
+    // False when an offer with the same name and extension keys exists already.
+    virtual bool insert(const NewOffer& offer, const OwnerKeyHash& key) = 0;
+    virtual std::optional<StoredOwner> find_owner(const std::string& domain_key,
+                                                  const std::string& uzanti_key) = 0;
+    // Removes the offer with this id if it still carries this owner hash; false when it is gone.
+    virtual bool remove(std::int32_t id, const OwnerKeyHash& key) = 0;
+    // All offers, oldest first.
+    virtual std::vector<Offer> list() = 0;
+    // Changes whenever any writer (of any process) has changed the offers.
+    virtual std::int64_t change_counter() = 0;
 };
 
-}  // namespace vade::server
+} // namespace vade::server

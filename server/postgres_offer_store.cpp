@@ -1,8 +1,7 @@
 #include "postgres_offer_store.h"
 
-#include <libpq-fe.h>
-
 #include <array>
+#include <libpq-fe.h>
 #include <memory>
 
 namespace vade::server {
@@ -43,143 +42,146 @@ CREATE OR REPLACE TRIGGER offers_changed AFTER INSERT OR DELETE ON offers
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
 std::string text_of(const PGresult* result, int row, int column) {
-  return std::string(PQgetvalue(result, row, column),
-                     static_cast<std::size_t>(PQgetlength(result, row, column)));
+    return std::string(PQgetvalue(result, row, column),
+                       static_cast<std::size_t>(PQgetlength(result, row, column)));
 }
 
-}  // namespace
+} // namespace
 
 // A connection taken from the pool for one command; back into the pool at the end of the scope.
 class PostgresOfferStore::Lease {
- public:
-  explicit Lease(PostgresOfferStore& store) : store_(store), connection_(store.acquire()) {}
-  ~Lease() { store_.release(connection_); }
-  Lease(const Lease&) = delete;
-  Lease& operator=(const Lease&) = delete;
+public:
+    explicit Lease(PostgresOfferStore& store) : store_(store), connection_(store.acquire()) {}
+    ~Lease() { store_.release(connection_); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
 
-  template <std::size_t N>
-  Result run(const char* sql, const std::array<std::string, N>& parameters,
-             ExecStatusType expected) {
-    std::array<const char*, N> values{};
-    for (std::size_t i = 0; i < N; ++i) values[i] = parameters[i].c_str();
-    Result result(PQexecParams(connection_, sql, static_cast<int>(N), nullptr, values.data(),
-                               nullptr, nullptr, 0),
-                  &PQclear);
-    if (!result || PQresultStatus(result.get()) != expected) {
-      throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+    template <std::size_t N>
+    Result run(const char* sql, const std::array<std::string, N>& parameters, ExecStatusType expected) {
+        std::array<const char*, N> values{};
+        for (std::size_t i = 0; i < N; ++i)
+            values[i] = parameters[i].c_str();
+        Result result(
+            PQexecParams(connection_, sql, static_cast<int>(N), nullptr, values.data(), nullptr, nullptr, 0),
+            &PQclear);
+        if (!result || PQresultStatus(result.get()) != expected) {
+            throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+        }
+        return result;
     }
-    return result;
-  }
 
- private:
-  PostgresOfferStore& store_;
-  pg_conn* connection_;
+private:
+    PostgresOfferStore& store_;
+    pg_conn* connection_;
 };
 
-PostgresOfferStore::PostgresOfferStore(std::string url, std::size_t connections)
-    : url_(std::move(url)) {
-  pg_conn* first = connect();
-  Result made(PQexec(first, ("BEGIN;" + std::string(schema) + "COMMIT;").c_str()), &PQclear);
-  if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
-    const std::string message = PQerrorMessage(first);
-    PQfinish(first);
-    throw StoreError("PostgreSQL: cannot create the schema: " + message);
-  }
-  idle_.push_back(first);
-  for (std::size_t i = 1; i < connections; ++i) idle_.push_back(connect());
+PostgresOfferStore::PostgresOfferStore(std::string url, std::size_t connections) : url_(std::move(url)) {
+    pg_conn* first = connect();
+    Result made(PQexec(first, ("BEGIN;" + std::string(schema) + "COMMIT;").c_str()), &PQclear);
+    if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
+        const std::string message = PQerrorMessage(first);
+        PQfinish(first);
+        throw StoreError("PostgreSQL: cannot create the schema: " + message);
+    }
+    idle_.push_back(first);
+    for (std::size_t i = 1; i < connections; ++i)
+        idle_.push_back(connect());
 }
 
 PostgresOfferStore::~PostgresOfferStore() {
-  for (pg_conn* connection : idle_) PQfinish(connection);
+    for (pg_conn* connection : idle_)
+        PQfinish(connection);
 }
 
 pg_conn* PostgresOfferStore::connect() {
-  pg_conn* connection = PQconnectdb(url_.c_str());
-  if (PQstatus(connection) != CONNECTION_OK) {
-    const std::string message = PQerrorMessage(connection);
-    PQfinish(connection);
-    throw StoreError("PostgreSQL: cannot connect: " + message);
-  }
-  PQsetClientEncoding(connection, "UTF8");
-  Result set(PQexec(connection, "SET statement_timeout = '5s'"), &PQclear);
-  return connection;
+    pg_conn* connection = PQconnectdb(url_.c_str());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const std::string message = PQerrorMessage(connection);
+        PQfinish(connection);
+        throw StoreError("PostgreSQL: cannot connect: " + message);
+    }
+    PQsetClientEncoding(connection, "UTF8");
+    Result set(PQexec(connection, "SET statement_timeout = '5s'"), &PQclear);
+    return connection;
 }
 
 pg_conn* PostgresOfferStore::acquire() {
-  pg_conn* connection = nullptr;
-  {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [this] { return !idle_.empty(); });
-    connection = idle_.back();
-    idle_.pop_back();
-  }
-  if (PQstatus(connection) != CONNECTION_OK) PQreset(connection);
-  return connection;
+    pg_conn* connection = nullptr;
+    {
+        std::unique_lock lock(mutex_);
+        available_.wait(lock, [this] { return !idle_.empty(); });
+        connection = idle_.back();
+        idle_.pop_back();
+    }
+    if (PQstatus(connection) != CONNECTION_OK)
+        PQreset(connection);
+    return connection;
 }
 
 void PostgresOfferStore::release(pg_conn* connection) {
-  {
-    std::lock_guard lock(mutex_);
-    idle_.push_back(connection);
-  }
-  available_.notify_one();
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(connection);
+    }
+    available_.notify_one();
 }
 
 bool PostgresOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key) {
-  Lease lease(*this);
-  const auto result = lease.run(
-      "INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, iletisim, "
-      "owner_salt, owner_hash) VALUES ($1, $2, $3, $4, $5::integer, $6, $7, $8, $9) "
-      "ON CONFLICT (domain_key, uzanti_key) DO NOTHING RETURNING id",
-      std::array<std::string, 9>{offer.domain, offer.uzanti, offer.domain_key, offer.uzanti_key,
-                                 std::to_string(offer.kategori), offer.fiyat, offer.iletisim,
-                                 key.salt, key.hash},
-      PGRES_TUPLES_OK);
-  return PQntuples(result.get()) == 1;
+    Lease lease(*this);
+    const auto result =
+        lease.run("INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, iletisim, "
+                  "owner_salt, owner_hash) VALUES ($1, $2, $3, $4, $5::integer, $6, $7, $8, $9) "
+                  "ON CONFLICT (domain_key, uzanti_key) DO NOTHING RETURNING id",
+                  std::array<std::string, 9>{offer.domain, offer.uzanti, offer.domain_key, offer.uzanti_key,
+                                             std::to_string(offer.kategori), offer.fiyat, offer.iletisim,
+                                             key.salt, key.hash},
+                  PGRES_TUPLES_OK);
+    return PQntuples(result.get()) == 1;
 }
 
 std::optional<StoredOwner> PostgresOfferStore::find_owner(const std::string& domain_key,
                                                           const std::string& uzanti_key) {
-  Lease lease(*this);
-  const auto result = lease.run(
-      "SELECT id, owner_salt, owner_hash FROM offers WHERE domain_key = $1 AND uzanti_key = $2",
-      std::array<std::string, 2>{domain_key, uzanti_key}, PGRES_TUPLES_OK);
-  if (PQntuples(result.get()) == 0) return std::nullopt;
-  return StoredOwner{std::stoi(text_of(result.get(), 0, 0)),
-                     {text_of(result.get(), 0, 1), text_of(result.get(), 0, 2)}};
+    Lease lease(*this);
+    const auto result =
+        lease.run("SELECT id, owner_salt, owner_hash FROM offers WHERE domain_key = $1 AND uzanti_key = $2",
+                  std::array<std::string, 2>{domain_key, uzanti_key}, PGRES_TUPLES_OK);
+    if (PQntuples(result.get()) == 0)
+        return std::nullopt;
+    return StoredOwner{std::stoi(text_of(result.get(), 0, 0)),
+                       {text_of(result.get(), 0, 1), text_of(result.get(), 0, 2)}};
 }
 
 bool PostgresOfferStore::remove(std::int32_t id, const OwnerKeyHash& key) {
-  Lease lease(*this);
-  const auto result =
-      lease.run("DELETE FROM offers WHERE id = $1::integer AND owner_hash = $2",
-                std::array<std::string, 2>{std::to_string(id), key.hash}, PGRES_COMMAND_OK);
-  return std::string(PQcmdTuples(result.get())) == "1";
+    Lease lease(*this);
+    const auto result = lease.run("DELETE FROM offers WHERE id = $1::integer AND owner_hash = $2",
+                                  std::array<std::string, 2>{std::to_string(id), key.hash}, PGRES_COMMAND_OK);
+    return std::string(PQcmdTuples(result.get())) == "1";
 }
 
 std::vector<Offer> PostgresOfferStore::list() {
-  Lease lease(*this);
-  const auto result = lease.run(
-      "SELECT id, domain, uzanti, kategori, fiyat, iletisim, neden FROM offers ORDER BY id",
-      std::array<std::string, 0>{}, PGRES_TUPLES_OK);
-  std::vector<Offer> offers;
-  const int rows = PQntuples(result.get());
-  offers.reserve(static_cast<std::size_t>(rows));
-  for (int row = 0; row < rows; ++row) {
-    const PGresult* r = result.get();
-    offers.push_back({std::stoi(text_of(r, row, 0)), text_of(r, row, 1), text_of(r, row, 2),
-                      std::stoi(text_of(r, row, 3)), text_of(r, row, 4), text_of(r, row, 5),
-                      std::stoi(text_of(r, row, 6))});
-  }
-  return offers;
+    Lease lease(*this);
+    const auto result =
+        lease.run("SELECT id, domain, uzanti, kategori, fiyat, iletisim, neden FROM offers ORDER BY id",
+                  std::array<std::string, 0>{}, PGRES_TUPLES_OK);
+    std::vector<Offer> offers;
+    const int rows = PQntuples(result.get());
+    offers.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        const PGresult* r = result.get();
+        offers.push_back({std::stoi(text_of(r, row, 0)), text_of(r, row, 1), text_of(r, row, 2),
+                          std::stoi(text_of(r, row, 3)), text_of(r, row, 4), text_of(r, row, 5),
+                          std::stoi(text_of(r, row, 6))});
+    }
+    return offers;
 }
 
 std::int64_t PostgresOfferStore::change_counter() {
-  Lease lease(*this);
-  const auto result = lease.run("SELECT version FROM market_version WHERE id = 1",
-                                std::array<std::string, 0>{}, PGRES_TUPLES_OK);
-  if (PQntuples(result.get()) != 1) throw StoreError("PostgreSQL: no change counter");
-  return std::stoll(text_of(result.get(), 0, 0));
+    Lease lease(*this);
+    const auto result = lease.run("SELECT version FROM market_version WHERE id = 1",
+                                  std::array<std::string, 0>{}, PGRES_TUPLES_OK);
+    if (PQntuples(result.get()) != 1)
+        throw StoreError("PostgreSQL: no change counter");
+    return std::stoll(text_of(result.get(), 0, 0));
 }
 
-}  // namespace vade::server
+} // namespace vade::server

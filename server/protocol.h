@@ -23,41 +23,41 @@ inline constexpr std::size_t max_owner_key_length = 128;
 inline constexpr int max_category = 20;
 
 class Form {
- public:
-  // Decodes "a=b&c=d" (plus for blank, %XX escapes). A field that occurs twice keeps its first value.
-  static Form parse(std::string_view body);
+public:
+    // Decodes "a=b&c=d" (plus for blank, %XX escapes). A field that occurs twice keeps its first value.
+    static Form parse(std::string_view body);
 
-  const std::string* get(std::string_view name) const;
+    const std::string* get(std::string_view name) const;
 
- private:
-  std::vector<std::pair<std::string, std::string>> fields_;
+private:
+    std::vector<std::pair<std::string, std::string>> fields_;
 };
 
 // One offer as the market stores and lists it.
 struct Offer {
-  std::int32_t id = 0;
-  std::string domain;  // the name part as the seller sent it
-  std::string uzanti;  // the extension as the seller sent it
-  int kategori = 0;
-  std::string fiyat;
-  std::string iletisim;
-  int neden = 0;
+    std::int32_t id = 0;
+    std::string domain; // the name part as the seller sent it
+    std::string uzanti; // the extension as the seller sent it
+    int kategori = 0;
+    std::string fiyat;
+    std::string iletisim;
+    int neden = 0;
 };
 
 // An offer request that passed every field check. The keys are the lower-case ASCII forms of the
 // name and extension under which duplicates are refused and withdrawals are matched.
 struct NewOffer {
-  std::string domain, uzanti;
-  std::string domain_key, uzanti_key;
-  int kategori = 0;
-  std::string fiyat, iletisim;
-  std::string anahtar;
+    std::string domain, uzanti;
+    std::string domain_key, uzanti_key;
+    int kategori = 0;
+    std::string fiyat, iletisim;
+    std::string anahtar;
 };
 
 struct Withdrawal {
-  std::string domain_key, uzanti_key;
-  int neden = 0;
-  std::string anahtar;
+    std::string domain_key, uzanti_key;
+    int neden = 0;
+    std::string anahtar;
 };
 
 // Empty when a field is missing, malformed or outside its limits.
@@ -68,4 +68,4 @@ std::optional<Withdrawal> parse_withdrawal(const Form& form);
 // on screen after an empty array, so an empty market must say "0").
 std::string render_offer_list(const std::vector<Offer>& offers);
 
-}  // namespace vade::server
+} // namespace vade::server

@@ -10,25 +10,25 @@ namespace vade::server {
 // Token buckets by key (a client address, a registry host): `per_minute` requests a minute on
 // average, up to `burst` at once. A rate of 0 lets everything through.
 class RateLimiter {
- public:
-  using Clock = std::chrono::steady_clock;
+public:
+    using Clock = std::chrono::steady_clock;
 
-  RateLimiter(double per_minute, double burst);
+    RateLimiter(double per_minute, double burst);
 
-  bool allow(const std::string& key, Clock::time_point now = Clock::now());
+    bool allow(const std::string& key, Clock::time_point now = Clock::now());
 
- private:
-  struct Bucket {
-    double tokens;
-    Clock::time_point updated;
-  };
+private:
+    struct Bucket {
+        double tokens;
+        Clock::time_point updated;
+    };
 
-  void forget_full_buckets(Clock::time_point now);
+    void forget_full_buckets(Clock::time_point now);
 
-  double per_second_;
-  double burst_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, Bucket> buckets_;
+    double per_second_;
+    double burst_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
 };
 
-}  // namespace vade::server
+} // namespace vade::server

@@ -2,10 +2,9 @@
 
 #include "domain_name.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -16,230 +15,258 @@ namespace {
 constexpr std::size_t max_registrar_length = 200;
 
 std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
 // One line of registrar name that cannot disturb the app's cutting: no line breaks or other
 // control characters, and none of the four labels inside it.
 std::optional<std::string> clean_registrar(std::string_view raw) {
-  std::string out;
-  for (const char c : raw) {
-    const auto u = static_cast<unsigned char>(c);
-    out.push_back(u < 0x20 || u == 0x7F ? ' ' : c);
-  }
-  out = std::string(trim_blanks(out));
-  if (out.size() > max_registrar_length || !decode_utf8(out)) return std::nullopt;
-  for (const char* label : {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date"}) {
-    if (out.find(label) != std::string::npos) return std::nullopt;
-  }
-  return out;
+    std::string out;
+    for (const char c : raw) {
+        const auto u = static_cast<unsigned char>(c);
+        out.push_back(u < 0x20 || u == 0x7F ? ' ' : c);
+    }
+    out = std::string(trim_blanks(out));
+    if (out.size() > max_registrar_length || !decode_utf8(out))
+        return std::nullopt;
+    for (const char* label : {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date"}) {
+        if (out.find(label) != std::string::npos)
+            return std::nullopt;
+    }
+    return out;
 }
 
 std::string clean_iana_id(std::string_view raw) {
-  const auto trimmed = trim_blanks(raw);
-  if (trimmed.empty() || trimmed.size() > 10) return {};
-  for (const char c : trimmed) {
-    if (c < '0' || c > '9') return {};
-  }
-  return std::string(trimmed);
+    const auto trimmed = trim_blanks(raw);
+    if (trimmed.empty() || trimmed.size() > 10)
+        return {};
+    for (const char c : trimmed) {
+        if (c < '0' || c > '9')
+            return {};
+    }
+    return std::string(trimmed);
 }
 
 bool valid_date(int year, int month, int day) {
-  return year >= 1985 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    return year >= 1985 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
 std::string format_date(int year, int month, int day) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT00:00:00Z", year, month, day);
-  return text;
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT00:00:00Z", year, month, day);
+    return text;
 }
 
 std::string vcard_name(const nlohmann::json& entity) {
-  const auto& vcard = entity.value("vcardArray", nlohmann::json());
-  if (!vcard.is_array() || vcard.size() < 2 || !vcard[1].is_array()) return {};
-  for (const auto& property : vcard[1]) {
-    if (property.is_array() && property.size() >= 4 && property[0] == "fn" &&
-        property[3].is_string()) {
-      return property[3].get<std::string>();
+    const auto& vcard = entity.value("vcardArray", nlohmann::json());
+    if (!vcard.is_array() || vcard.size() < 2 || !vcard[1].is_array())
+        return {};
+    for (const auto& property : vcard[1]) {
+        if (property.is_array() && property.size() >= 4 && property[0] == "fn" && property[3].is_string()) {
+            return property[3].get<std::string>();
+        }
     }
-  }
-  return {};
+    return {};
 }
 
 bool has_role(const nlohmann::json& entity, std::string_view role) {
-  const auto& roles = entity.value("roles", nlohmann::json());
-  if (!roles.is_array()) return false;
-  for (const auto& r : roles) {
-    if (r.is_string() && r.get<std::string>() == role) return true;
-  }
-  return false;
+    const auto& roles = entity.value("roles", nlohmann::json());
+    if (!roles.is_array())
+        return false;
+    for (const auto& r : roles) {
+        if (r.is_string() && r.get<std::string>() == role)
+            return true;
+    }
+    return false;
 }
 
 // WHOIS labels, lower case, in order of preference for each value.
-const std::array<const char*, 9> expiry_labels = {
-    "registry expiry date",  "registrar registration expiration date", "expiry date",
-    "expiration date",       "expiration time",                        "paid-till",
-    "expires on",            "expire date",                            "expires"};
-const std::array<const char*, 8> creation_labels = {
-    "creation date", "created on",        "registered on",   "registration time",
-    "created",       "registration date", "domain created",  "registered"};
-const std::array<const char*, 3> registrar_labels = {"registrar", "sponsoring registrar",
-                                                    "registrar name"};
+const std::array<const char*, 9> expiry_labels = {"registry expiry date",
+                                                  "registrar registration expiration date",
+                                                  "expiry date",
+                                                  "expiration date",
+                                                  "expiration time",
+                                                  "paid-till",
+                                                  "expires on",
+                                                  "expire date",
+                                                  "expires"};
+const std::array<const char*, 8> creation_labels = {"creation date",     "created on", "registered on",
+                                                    "registration time", "created",    "registration date",
+                                                    "domain created",    "registered"};
+const std::array<const char*, 3> registrar_labels = {"registrar", "sponsoring registrar", "registrar name"};
 
 struct WhoisLine {
-  std::string label;  // lower case, without the colon
-  std::string value;
+    std::string label; // lower case, without the colon
+    std::string value;
 };
 
 // "Label: value" lines; a label with an empty value takes the next indented line as its value
 // (as in .uk's "Registrar:\n        Name [Tag = X]").
 std::vector<WhoisLine> whois_lines(std::string_view text) {
-  std::vector<std::string> raw;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    raw.push_back(std::move(line));
-  }
-  std::vector<WhoisLine> lines;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const std::string_view line = trim_blanks(raw[i]);
-    if (line.starts_with('%') || line.starts_with('#') || line.starts_with('>')) continue;
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon > 60) continue;
-    WhoisLine entry{lower(trim_blanks(line.substr(0, colon))),
-                    std::string(trim_blanks(line.substr(colon + 1)))};
-    const bool indented_next = i + 1 < raw.size() && !raw[i + 1].empty() &&
-                               (raw[i + 1][0] == ' ' || raw[i + 1][0] == '\t');
-    if (entry.value.empty() && indented_next) {
-      entry.value = std::string(trim_blanks(raw[i + 1]));
+    std::vector<std::string> raw;
+    std::istringstream in{std::string(text)};
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        raw.push_back(std::move(line));
     }
-    lines.push_back(std::move(entry));
-  }
-  return lines;
+    std::vector<WhoisLine> lines;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const std::string_view line = trim_blanks(raw[i]);
+        if (line.starts_with('%') || line.starts_with('#') || line.starts_with('>'))
+            continue;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0 || colon > 60)
+            continue;
+        WhoisLine entry{lower(trim_blanks(line.substr(0, colon))),
+                        std::string(trim_blanks(line.substr(colon + 1)))};
+        const bool indented_next =
+            i + 1 < raw.size() && !raw[i + 1].empty() && (raw[i + 1][0] == ' ' || raw[i + 1][0] == '\t');
+        if (entry.value.empty() && indented_next) {
+            entry.value = std::string(trim_blanks(raw[i + 1]));
+        }
+        lines.push_back(std::move(entry));
+    }
+    return lines;
 }
 
 template <std::size_t N>
 std::optional<std::string> first_value(const std::vector<WhoisLine>& lines,
                                        const std::array<const char*, N>& labels) {
-  for (const char* label : labels) {
-    for (const auto& line : lines) {
-      if (line.label == label && !line.value.empty()) return line.value;
+    for (const char* label : labels) {
+        for (const auto& line : lines) {
+            if (line.label == label && !line.value.empty())
+                return line.value;
+        }
     }
-  }
-  return std::nullopt;
+    return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> iso_timestamp(std::string_view date) {
-  const std::string text(trim_blanks(date));
-  static const std::regex iso_full(
-      R"(^(\d{4})-(\d{2})-(\d{2})T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:?\d{2})?)");
-  static const std::regex ymd(R"(^(\d{4})[-./](\d{2})[-./](\d{2})(?![0-9]))");
-  static const std::regex dmy(R"(^(\d{2})[-./](\d{2})[-./](\d{4})(?![0-9]))");
-  static const std::regex d_mon_y(R"(^(\d{1,2})[- ]([A-Za-z]{3})[a-z]*[- ](\d{4})(?![0-9]))");
-  std::smatch m;
-  if (std::regex_search(text, m, iso_full)) {
-    if (!valid_date(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]))) return std::nullopt;
-    return m.str(0);
-  }
-  int year = 0, month = 0, day = 0;
-  if (std::regex_search(text, m, ymd)) {
-    year = std::stoi(m[1]), month = std::stoi(m[2]), day = std::stoi(m[3]);
-  } else if (std::regex_search(text, m, dmy)) {
-    day = std::stoi(m[1]), month = std::stoi(m[2]), year = std::stoi(m[3]);
-  } else if (std::regex_search(text, m, d_mon_y)) {
-    static constexpr std::array<const char*, 12> months = {
-        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
-    const std::string mon = lower(m.str(2));
-    for (std::size_t i = 0; i < months.size(); ++i) {
-      if (mon == months[i]) month = static_cast<int>(i) + 1;
+    const std::string text(trim_blanks(date));
+    static const std::regex iso_full(
+        R"(^(\d{4})-(\d{2})-(\d{2})T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:?\d{2})?)");
+    static const std::regex ymd(R"(^(\d{4})[-./](\d{2})[-./](\d{2})(?![0-9]))");
+    static const std::regex dmy(R"(^(\d{2})[-./](\d{2})[-./](\d{4})(?![0-9]))");
+    static const std::regex d_mon_y(R"(^(\d{1,2})[- ]([A-Za-z]{3})[a-z]*[- ](\d{4})(?![0-9]))");
+    std::smatch m;
+    if (std::regex_search(text, m, iso_full)) {
+        if (!valid_date(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])))
+            return std::nullopt;
+        return m.str(0);
     }
-    day = std::stoi(m[1]), year = std::stoi(m[3]);
-  }
-  if (!valid_date(year, month, day)) return std::nullopt;
-  return format_date(year, month, day);
+    int year = 0, month = 0, day = 0;
+    if (std::regex_search(text, m, ymd)) {
+        year = std::stoi(m[1]), month = std::stoi(m[2]), day = std::stoi(m[3]);
+    } else if (std::regex_search(text, m, dmy)) {
+        day = std::stoi(m[1]), month = std::stoi(m[2]), year = std::stoi(m[3]);
+    } else if (std::regex_search(text, m, d_mon_y)) {
+        static constexpr std::array<const char*, 12> months = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                               "jul", "aug", "sep", "oct", "nov", "dec"};
+        const std::string mon = lower(m.str(2));
+        for (std::size_t i = 0; i < months.size(); ++i) {
+            if (mon == months[i])
+                month = static_cast<int>(i) + 1;
+        }
+        day = std::stoi(m[1]), year = std::stoi(m[3]);
+    }
+    if (!valid_date(year, month, day))
+        return std::nullopt;
+    return format_date(year, month, day);
 }
 
 std::optional<Registration> registration_from_rdap(std::string_view json) {
-  const auto document = nlohmann::json::parse(json, nullptr, false);
-  if (!document.is_object() || document.value("objectClassName", "") != "domain") {
-    return std::nullopt;
-  }
-  Registration result;
-  const auto& events = document.value("events", nlohmann::json());
-  if (events.is_array()) {
-    for (const auto& event : events) {
-      if (!event.is_object() || !event.contains("eventDate") || !event["eventDate"].is_string()) {
-        continue;
-      }
-      const std::string action = event.value("eventAction", "");
-      const auto date = iso_timestamp(event["eventDate"].get<std::string>());
-      if (!date) continue;
-      if (action == "registration" && result.created.empty()) result.created = *date;
-      if (action == "expiration" && result.expires.empty()) result.expires = *date;
+    const auto document = nlohmann::json::parse(json, nullptr, false);
+    if (!document.is_object() || document.value("objectClassName", "") != "domain") {
+        return std::nullopt;
     }
-  }
-  if (result.created.empty() || result.expires.empty()) return std::nullopt;
-  const auto& entities = document.value("entities", nlohmann::json());
-  if (entities.is_array()) {
-    for (const auto& entity : entities) {
-      if (!entity.is_object() || !has_role(entity, "registrar")) continue;
-      const auto name = clean_registrar(vcard_name(entity));
-      if (!name) return std::nullopt;
-      result.registrar = *name;
-      const auto& ids = entity.value("publicIds", nlohmann::json());
-      if (ids.is_array()) {
-        for (const auto& id : ids) {
-          if (id.is_object() && id.value("type", "") == "IANA Registrar ID" &&
-              id.contains("identifier") && id["identifier"].is_string()) {
-            result.iana_id = clean_iana_id(id["identifier"].get<std::string>());
-          }
+    Registration result;
+    const auto& events = document.value("events", nlohmann::json());
+    if (events.is_array()) {
+        for (const auto& event : events) {
+            if (!event.is_object() || !event.contains("eventDate") || !event["eventDate"].is_string()) {
+                continue;
+            }
+            const std::string action = event.value("eventAction", "");
+            const auto date = iso_timestamp(event["eventDate"].get<std::string>());
+            if (!date)
+                continue;
+            if (action == "registration" && result.created.empty())
+                result.created = *date;
+            if (action == "expiration" && result.expires.empty())
+                result.expires = *date;
         }
-      }
-      break;
     }
-  }
-  return result;
+    if (result.created.empty() || result.expires.empty())
+        return std::nullopt;
+    const auto& entities = document.value("entities", nlohmann::json());
+    if (entities.is_array()) {
+        for (const auto& entity : entities) {
+            if (!entity.is_object() || !has_role(entity, "registrar"))
+                continue;
+            const auto name = clean_registrar(vcard_name(entity));
+            if (!name)
+                return std::nullopt;
+            result.registrar = *name;
+            const auto& ids = entity.value("publicIds", nlohmann::json());
+            if (ids.is_array()) {
+                for (const auto& id : ids) {
+                    if (id.is_object() && id.value("type", "") == "IANA Registrar ID" &&
+                        id.contains("identifier") && id["identifier"].is_string()) {
+                        result.iana_id = clean_iana_id(id["identifier"].get<std::string>());
+                    }
+                }
+            }
+            break;
+        }
+    }
+    return result;
 }
 
 std::optional<Registration> registration_from_whois(std::string_view text) {
-  const auto lines = whois_lines(text);
-  const auto expires = first_value(lines, expiry_labels);
-  const auto created = first_value(lines, creation_labels);
-  if (!expires || !created) return std::nullopt;
-  Registration result;
-  const auto expires_iso = iso_timestamp(*expires);
-  const auto created_iso = iso_timestamp(*created);
-  if (!expires_iso || !created_iso) return std::nullopt;
-  result.expires = *expires_iso;
-  result.created = *created_iso;
-  if (const auto registrar = first_value(lines, registrar_labels)) {
-    auto name = clean_registrar(*registrar);
-    if (!name) return std::nullopt;
-    result.registrar = std::move(*name);
-  }
-  for (const auto& line : lines) {
-    if (line.label == "registrar iana id") {
-      result.iana_id = clean_iana_id(line.value);
-      break;
+    const auto lines = whois_lines(text);
+    const auto expires = first_value(lines, expiry_labels);
+    const auto created = first_value(lines, creation_labels);
+    if (!expires || !created)
+        return std::nullopt;
+    Registration result;
+    const auto expires_iso = iso_timestamp(*expires);
+    const auto created_iso = iso_timestamp(*created);
+    if (!expires_iso || !created_iso)
+        return std::nullopt;
+    result.expires = *expires_iso;
+    result.created = *created_iso;
+    if (const auto registrar = first_value(lines, registrar_labels)) {
+        auto name = clean_registrar(*registrar);
+        if (!name)
+            return std::nullopt;
+        result.registrar = std::move(*name);
     }
-  }
-  return result;
+    for (const auto& line : lines) {
+        if (line.label == "registrar iana id") {
+            result.iana_id = clean_iana_id(line.value);
+            break;
+        }
+    }
+    return result;
 }
 
 std::string render_whois_form(std::string_view name, const Registration& registration) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  std::string out;
-  out += "Domain Name: " + upper + "\n";
-  out += "Registrar: " + registration.registrar + "\n";
-  out += "Registrar IANA ID: " + registration.iana_id + "\n";
-  out += "Creation Date: " + registration.created + "\n";
-  out += "Registry Expiry Date: " + registration.expires;
-  return out;
+    std::string upper(name);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string out;
+    out += "Domain Name: " + upper + "\n";
+    out += "Registrar: " + registration.registrar + "\n";
+    out += "Registrar IANA ID: " + registration.iana_id + "\n";
+    out += "Creation Date: " + registration.created + "\n";
+    out += "Registry Expiry Date: " + registration.expires;
+    return out;
 }
 
-}  // namespace vade::server
+} // namespace vade::server

@@ -8,10 +8,10 @@ namespace vade::server {
 
 // What the app needs of a registered domain. Dates are ISO 8601 time stamps.
 struct Registration {
-  std::string registrar;
-  std::string iana_id;  // digits, or empty when the registry names none
-  std::string created;
-  std::string expires;
+    std::string registrar;
+    std::string iana_id; // digits, or empty when the registry names none
+    std::string created;
+    std::string expires;
 };
 
 // From an RDAP domain object: the "registration" and "expiration" events and the entity with the
@@ -33,4 +33,4 @@ std::string render_whois_form(std::string_view name, const Registration& registr
 // "2026-08-13 04:00:00", "13-Aug-2026", "13.08.2026", "2026/08/13", ...); empty when unknown.
 std::optional<std::string> iso_timestamp(std::string_view date);
 
-}  // namespace vade::server
+} // namespace vade::server

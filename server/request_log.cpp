@@ -7,44 +7,45 @@ namespace vade::server {
 namespace {
 
 std::string utc_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text;
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
 }
 
-}  // namespace
+} // namespace
 
 void RequestLog::request(std::string_view command, std::string_view result,
                          std::chrono::steady_clock::duration duration) {
-  const double ms = std::chrono::duration<double, std::milli>(duration).count();
-  char took[32];
-  std::snprintf(took, sizeof took, "%.3fms", ms);
-  std::string text = utc_now();
-  text += " komut=";
-  text += command.empty() ? std::string_view("-") : command;
-  text += " result=";
-  text += result;
-  text += ' ';
-  text += took;
-  line(text);
+    const double ms = std::chrono::duration<double, std::milli>(duration).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.3fms", ms);
+    std::string text = utc_now();
+    text += " komut=";
+    text += command.empty() ? std::string_view("-") : command;
+    text += " result=";
+    text += result;
+    text += ' ';
+    text += took;
+    line(text);
 }
 
 void RequestLog::error(std::string_view what) {
-  std::string text = utc_now();
-  text += " error: ";
-  text += what;
-  line(text);
+    std::string text = utc_now();
+    text += " error: ";
+    text += what;
+    line(text);
 }
 
 void RequestLog::line(std::string_view text) {
-  if (out_ == nullptr) return;
-  std::lock_guard lock(mutex_);
-  std::fwrite(text.data(), 1, text.size(), out_);
-  std::fputc('\n', out_);
-  std::fflush(out_);
+    if (out_ == nullptr)
+        return;
+    std::lock_guard lock(mutex_);
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
 }
 
-}  // namespace vade::server
+} // namespace vade::server

@@ -1,7 +1,6 @@
 #include "sqlite_offer_store.h"
 
 #include <sqlite3.h>
-
 #include <string>
 
 namespace vade::server {
@@ -36,147 +35,156 @@ BEGIN UPDATE market_version SET version = version + 1; END;
 
 // Resets a statement on every way out of the scope that used it.
 class Use {
- public:
-  explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
-  ~Use() {
-    sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
-  }
-  Use(const Use&) = delete;
-  Use& operator=(const Use&) = delete;
+public:
+    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
+    ~Use() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
 
- private:
-  sqlite3_stmt* statement_;
+private:
+    sqlite3_stmt* statement_;
 };
 
 void bind_text(sqlite3_stmt* statement, int index, const std::string& text) {
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 std::string column_text(sqlite3_stmt* statement, int index) {
-  const auto* text = sqlite3_column_text(statement, index);
-  return text == nullptr ? std::string()
-                         : std::string(reinterpret_cast<const char*>(text),
-                                       static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+    const auto* text = sqlite3_column_text(statement, index);
+    return text == nullptr ? std::string()
+                           : std::string(reinterpret_cast<const char*>(text),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
 }
 
-}  // namespace
+} // namespace
 
-void SqliteOfferStore::ConnectionDeleter::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteOfferStore::ConnectionDeleter::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 void SqliteOfferStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
+    sqlite3_finalize(statement);
 }
 
 SqliteOfferStore::SqliteOfferStore(const std::filesystem::path& data_dir) {
-  std::error_code error;
-  std::filesystem::create_directories(data_dir, error);
-  if (error) throw StoreError("cannot create the data folder: " + error.message());
-  const std::string file = (data_dir / "market.db").string();
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-  db_.reset(raw);
-  if (rc != SQLITE_OK) fail("cannot open market.db");
-  sqlite3_busy_timeout(db_.get(), 5000);
-  // WAL lets readers of other processes go on while one writes; FULL makes an answered "1" survive
-  // a power cut, not only a killed process.
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-    if (sqlite3_exec(db_.get(), pragma, nullptr, nullptr, nullptr) != SQLITE_OK) fail(pragma);
-  }
-  if (sqlite3_exec(db_.get(), schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    fail("cannot create the schema");
-  }
-  insert_ = prepare(
-      "INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, iletisim, "
-      "owner_salt, owner_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-      "ON CONFLICT (domain_key, uzanti_key) DO NOTHING");
-  find_owner_ = prepare(
-      "SELECT id, owner_salt, owner_hash FROM offers WHERE domain_key = ? AND uzanti_key = ?");
-  remove_ = prepare("DELETE FROM offers WHERE id = ? AND owner_hash = ?");
-  list_ = prepare(
-      "SELECT id, domain, uzanti, kategori, fiyat, iletisim, neden FROM offers ORDER BY id");
-  counter_ = prepare("SELECT version FROM market_version WHERE id = 1");
+    std::error_code error;
+    std::filesystem::create_directories(data_dir, error);
+    if (error)
+        throw StoreError("cannot create the data folder: " + error.message());
+    const std::string file = (data_dir / "market.db").string();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK)
+        fail("cannot open market.db");
+    sqlite3_busy_timeout(db_.get(), 5000);
+    // WAL lets readers of other processes go on while one writes; FULL makes an answered "1" survive
+    // a power cut, not only a killed process.
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        if (sqlite3_exec(db_.get(), pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(pragma);
+    }
+    if (sqlite3_exec(db_.get(), schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail("cannot create the schema");
+    }
+    insert_ =
+        prepare("INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, iletisim, "
+                "owner_salt, owner_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                "ON CONFLICT (domain_key, uzanti_key) DO NOTHING");
+    find_owner_ =
+        prepare("SELECT id, owner_salt, owner_hash FROM offers WHERE domain_key = ? AND uzanti_key = ?");
+    remove_ = prepare("DELETE FROM offers WHERE id = ? AND owner_hash = ?");
+    list_ = prepare("SELECT id, domain, uzanti, kategori, fiyat, iletisim, neden FROM offers ORDER BY id");
+    counter_ = prepare("SELECT version FROM market_version WHERE id = 1");
 }
 
 SqliteOfferStore::~SqliteOfferStore() = default;
 
 SqliteOfferStore::Statement SqliteOfferStore::prepare(const char* sql) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
-      SQLITE_OK) {
-    fail("cannot prepare a statement");
-  }
-  return Statement(raw);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+        fail("cannot prepare a statement");
+    }
+    return Statement(raw);
 }
 
 void SqliteOfferStore::fail(const char* what) {
-  std::string message = what;
-  if (db_) message += std::string(": ") + sqlite3_errmsg(db_.get());
-  throw StoreError(message);
+    std::string message = what;
+    if (db_)
+        message += std::string(": ") + sqlite3_errmsg(db_.get());
+    throw StoreError(message);
 }
 
 bool SqliteOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = insert_.get();
-  Use use(s);
-  bind_text(s, 1, offer.domain);
-  bind_text(s, 2, offer.uzanti);
-  bind_text(s, 3, offer.domain_key);
-  bind_text(s, 4, offer.uzanti_key);
-  sqlite3_bind_int(s, 5, offer.kategori);
-  bind_text(s, 6, offer.fiyat);
-  bind_text(s, 7, offer.iletisim);
-  bind_text(s, 8, key.salt);
-  bind_text(s, 9, key.hash);
-  if (sqlite3_step(s) != SQLITE_DONE) fail("cannot insert an offer");
-  return sqlite3_changes(db_.get()) == 1;
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = insert_.get();
+    Use use(s);
+    bind_text(s, 1, offer.domain);
+    bind_text(s, 2, offer.uzanti);
+    bind_text(s, 3, offer.domain_key);
+    bind_text(s, 4, offer.uzanti_key);
+    sqlite3_bind_int(s, 5, offer.kategori);
+    bind_text(s, 6, offer.fiyat);
+    bind_text(s, 7, offer.iletisim);
+    bind_text(s, 8, key.salt);
+    bind_text(s, 9, key.hash);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail("cannot insert an offer");
+    return sqlite3_changes(db_.get()) == 1;
 }
 
 std::optional<StoredOwner> SqliteOfferStore::find_owner(const std::string& domain_key,
                                                         const std::string& uzanti_key) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = find_owner_.get();
-  Use use(s);
-  bind_text(s, 1, domain_key);
-  bind_text(s, 2, uzanti_key);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return std::nullopt;
-  if (rc != SQLITE_ROW) fail("cannot read an offer");
-  return StoredOwner{sqlite3_column_int(s, 0), {column_text(s, 1), column_text(s, 2)}};
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = find_owner_.get();
+    Use use(s);
+    bind_text(s, 1, domain_key);
+    bind_text(s, 2, uzanti_key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        fail("cannot read an offer");
+    return StoredOwner{sqlite3_column_int(s, 0), {column_text(s, 1), column_text(s, 2)}};
 }
 
 bool SqliteOfferStore::remove(std::int32_t id, const OwnerKeyHash& key) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = remove_.get();
-  Use use(s);
-  sqlite3_bind_int(s, 1, id);
-  bind_text(s, 2, key.hash);
-  if (sqlite3_step(s) != SQLITE_DONE) fail("cannot remove an offer");
-  return sqlite3_changes(db_.get()) == 1;
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = remove_.get();
+    Use use(s);
+    sqlite3_bind_int(s, 1, id);
+    bind_text(s, 2, key.hash);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail("cannot remove an offer");
+    return sqlite3_changes(db_.get()) == 1;
 }
 
 std::vector<Offer> SqliteOfferStore::list() {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = list_.get();
-  Use use(s);
-  std::vector<Offer> offers;
-  int rc = SQLITE_OK;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    offers.push_back({sqlite3_column_int(s, 0), column_text(s, 1), column_text(s, 2),
-                      sqlite3_column_int(s, 3), column_text(s, 4), column_text(s, 5),
-                      sqlite3_column_int(s, 6)});
-  }
-  if (rc != SQLITE_DONE) fail("cannot list the offers");
-  return offers;
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = list_.get();
+    Use use(s);
+    std::vector<Offer> offers;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        offers.push_back({sqlite3_column_int(s, 0), column_text(s, 1), column_text(s, 2),
+                          sqlite3_column_int(s, 3), column_text(s, 4), column_text(s, 5),
+                          sqlite3_column_int(s, 6)});
+    }
+    if (rc != SQLITE_DONE)
+        fail("cannot list the offers");
+    return offers;
 }
 
 std::int64_t SqliteOfferStore::change_counter() {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* s = counter_.get();
-  Use use(s);
-  if (sqlite3_step(s) != SQLITE_ROW) fail("cannot read the change counter");
-  return sqlite3_column_int64(s, 0);
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = counter_.get();
+    Use use(s);
+    if (sqlite3_step(s) != SQLITE_ROW)
+        fail("cannot read the change counter");
+    return sqlite3_column_int64(s, 0);
 }
 
-}  // namespace vade::server
+} // namespace vade::server

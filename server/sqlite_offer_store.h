@@ -14,32 +14,32 @@ namespace vade::server {
 // The embedded default: one SQLite file "market.db" in WAL mode in the data folder. One connection,
 // used under a lock; other processes on the same file are coordinated by SQLite's own locking.
 class SqliteOfferStore final : public OfferStore {
- public:
-  explicit SqliteOfferStore(const std::filesystem::path& data_dir);
-  ~SqliteOfferStore() override;
+public:
+    explicit SqliteOfferStore(const std::filesystem::path& data_dir);
+    ~SqliteOfferStore() override;
 
-  bool insert(const NewOffer& offer, const OwnerKeyHash& key) override;
-  std::optional<StoredOwner> find_owner(const std::string& domain_key,
-                                        const std::string& uzanti_key) override;
-  bool remove(std::int32_t id, const OwnerKeyHash& key) override;
-  std::vector<Offer> list() override;
-  std::int64_t change_counter() override;
+    bool insert(const NewOffer& offer, const OwnerKeyHash& key) override;
+    std::optional<StoredOwner> find_owner(const std::string& domain_key,
+                                          const std::string& uzanti_key) override;
+    bool remove(std::int32_t id, const OwnerKeyHash& key) override;
+    std::vector<Offer> list() override;
+    std::int64_t change_counter() override;
 
- private:
-  struct ConnectionDeleter {
-    void operator()(sqlite3* db) const;
-  };
-  struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const;
-  };
-  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+private:
+    struct ConnectionDeleter {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-  Statement prepare(const char* sql);
-  [[noreturn]] void fail(const char* what);
+    Statement prepare(const char* sql);
+    [[noreturn]] void fail(const char* what);
 
-  std::mutex mutex_;
-  std::unique_ptr<sqlite3, ConnectionDeleter> db_;
-  Statement insert_, find_owner_, remove_, list_, counter_;
+    std::mutex mutex_;
+    std::unique_ptr<sqlite3, ConnectionDeleter> db_;
+    Statement insert_, find_owner_, remove_, list_, counter_;
 };
 
-}  // namespace vade::server
+} // namespace vade::server

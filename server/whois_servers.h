@@ -13,21 +13,21 @@ namespace vade::server {
 // RECURSIVE (a thin registry whose answer still carries the registry's dates), WEB (only a web
 // page), NONE, ARPA, IP6 (no port-43 service for names).
 class WhoisServerTable {
- public:
-  // `table` as above; `new_gtlds` one top-level domain a line, served by whois.nic.<tld> when the
-  // table has no line for it.
-  static WhoisServerTable parse(std::string_view table, std::string_view new_gtlds);
+public:
+    // `table` as above; `new_gtlds` one top-level domain a line, served by whois.nic.<tld> when the
+    // table has no line for it.
+    static WhoisServerTable parse(std::string_view table, std::string_view new_gtlds);
 
-  // The host to ask for an ASCII domain name, or empty when there is no port-43 service.
-  std::optional<std::string> server_for(std::string_view name) const;
+    // The host to ask for an ASCII domain name, or empty when there is no port-43 service.
+    std::optional<std::string> server_for(std::string_view name) const;
 
- private:
-  struct Entry {
-    std::string suffix;              // with its leading dot
-    std::optional<std::string> host;  // empty: no service
-  };
-  std::vector<Entry> entries_;
-  std::unordered_set<std::string> new_gtlds_;
+private:
+    struct Entry {
+        std::string suffix;              // with its leading dot
+        std::optional<std::string> host; // empty: no service
+    };
+    std::vector<Entry> entries_;
+    std::unordered_set<std::string> new_gtlds_;
 };
 
-}  // namespace vade::server
+} // namespace vade::server

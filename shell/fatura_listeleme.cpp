@@ -17,8 +17,7 @@ bool path_to(const ui::Element& from, const QString& name, std::vector<int>& pat
     return false;
 }
 
-template <class E>
-E& at(E& root, const std::vector<int>& path) {
+template <class E> E& at(E& root, const std::vector<int>& path) {
     E* e = &root;
     for (int i : path)
         e = e->children()[i].get();
@@ -44,9 +43,21 @@ QString decimal(int value) {
 
 const std::array<QString, faturaListeleme::child_count>& faturaListeleme::child_names() {
     static const std::array<QString, child_count> names = {
-        u"sirano"_s,      u"ID"_s,       u"tur"_s,          u"texttur"_s,         u"imagek"_s,
-        u"imagey"_s,      u"domain"_s,   u"register"_s,     u"bitistarihi"_s,     u"kalangunsayisi"_s,
-        u"textbitistarihi"_s, u"textkalangunsayisi"_s, u"satisdurum"_s, u"satisakoybuton"_s, u"Text"_s,
+        u"sirano"_s,
+        u"ID"_s,
+        u"tur"_s,
+        u"texttur"_s,
+        u"imagek"_s,
+        u"imagey"_s,
+        u"domain"_s,
+        u"register"_s,
+        u"bitistarihi"_s,
+        u"kalangunsayisi"_s,
+        u"textbitistarihi"_s,
+        u"textkalangunsayisi"_s,
+        u"satisdurum"_s,
+        u"satisakoybuton"_s,
+        u"Text"_s,
     };
     return names;
 }
@@ -57,7 +68,8 @@ faturaListeleme::faturaListeleme(SharedState& state, ui::Element& list, const ui
         // The caption "Text" is the sale button's own child; other rows may hold a "Text" too.
         std::vector<int> path = c == satisakoybuton_Text ? paths_[satisakoybuton] : std::vector<int>{};
         if (!path_to(at(template_, path), child_names()[c], path))
-            throw std::logic_error("The service row template lacks the child " + child_names()[c].toStdString());
+            throw std::logic_error("The service row template lacks the child " +
+                                   child_names()[c].toStdString());
         paths_[c] = std::move(path);
     }
 }
@@ -108,7 +120,8 @@ void faturaListeleme::olustur() {
         child(row, tur).set_text(decimal(r.hizmettur));
         child(row, textbitistarihi).set_text(shared.t_bitistarihi);
         child(row, textkalangunsayisi).set_text(shared.t_kalangunsayisi);
-        child(row, satisakoybuton_Text).set_text(r.satisdurumu != 0 ? shared.t_satistancikar : shared.t_satisakoy);
+        child(row, satisakoybuton_Text)
+            .set_text(r.satisdurumu != 0 ? shared.t_satistancikar : shared.t_satisakoy);
         child(row, satisdurum).set_text(r.satisdurumu != 0 ? u"1"_s : u"0"_s);
         if (r.kalangunsayisi < 1)
             child(row, satisakoybuton).set_active(false);

@@ -22,8 +22,22 @@ public:
 
     // The named children that a build writes, in the order the template holds them.
     enum Child {
-        sirano, ID, tur, texttur, imagek, imagey, domain, register_, bitistarihi, kalangunsayisi,
-        textbitistarihi, textkalangunsayisi, satisdurum, satisakoybuton, satisakoybuton_Text, child_count
+        sirano,
+        ID,
+        tur,
+        texttur,
+        imagek,
+        imagey,
+        domain,
+        register_,
+        bitistarihi,
+        kalangunsayisi,
+        textbitistarihi,
+        textkalangunsayisi,
+        satisdurum,
+        satisakoybuton,
+        satisakoybuton_Text,
+        child_count
     };
     static const std::array<QString, child_count>& child_names();
 

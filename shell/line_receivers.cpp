@@ -27,12 +27,14 @@ std::vector<LineReceivers> build() {
         auto label = [k](const char16_t* group, int first) {
             return QString::fromUtf16(group) + QString::number(first + k);
         };
-        table.push_back({13 + k, {label(u"dep_t", 6), label(u"hep_t", 5), label(u"cde_t", 3), label(u"dtp_t", 6),
-                                  label(u"htp_t", 5)}});
+        table.push_back({13 + k,
+                         {label(u"dep_t", 6), label(u"hep_t", 5), label(u"cde_t", 3), label(u"dtp_t", 6),
+                          label(u"htp_t", 5)}});
     }
     const std::vector<LineReceivers> rest = {
-        {18, {u"dep_t11"_s, u"hep_t10"_s, u"cde_t8"_s, u"dtp_t11"_s, u"htp_t10"_s, u"sbp_t5"_s, u"hp_t2"_s,
-              u"dp_t2"_s, u"yp_t2"_s, u"scp_t3"_s}},
+        {18,
+         {u"dep_t11"_s, u"hep_t10"_s, u"cde_t8"_s, u"dtp_t11"_s, u"htp_t10"_s, u"sbp_t5"_s, u"hp_t2"_s,
+          u"dp_t2"_s, u"yp_t2"_s, u"scp_t3"_s}},
         {19, {u"dep_t12"_s, u"hep_t11"_s, u"cde_t9"_s, u"dp_t3"_s}},
         {20, {u"cde_t2"_s}},
         {21, {u"hep_t1"_s}},

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-
 #include <vector>
 
 // The labels that show each line of a text resource. Lines whose text is kept for later use

@@ -1,7 +1,6 @@
 #include "shell/localizations.h"
 
 #include <QFile>
-
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -41,10 +40,11 @@ bool Localizations::load(const QString& resource) {
     // A final line break ends the last line; it starts no line of its own.
     line_count_ = static_cast<int>(liste.size()) - (txt.endsWith(u'\n') ? 1 : 0);
     if (line_count_ < kLineCount)
-        log_.error(u"The text resource %1 has %2 lines, fewer than %3; the missing lines are shown in English."_s
-                       .arg(resource)
-                       .arg(line_count_)
-                       .arg(kLineCount));
+        log_.error(
+            u"The text resource %1 has %2 lines, fewer than %3; the missing lines are shown in English."_s
+                .arg(resource)
+                .arg(line_count_)
+                .arg(kLineCount));
     return true;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "storage/market_records.h"
 #include "platform/scheduler.h"
 #include "shell/process_context.h"
+#include "storage/market_records.h"
 #include "ui/tree.h"
 
 #include <QString>
-
 #include <array>
 
 // The screen's controller. Its instance fields are the screen's elements, bound by name when the

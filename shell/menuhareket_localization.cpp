@@ -22,9 +22,12 @@ void menuhareket::dil_degisimini_yap() {
             {u"Турецкий"_s, u"английский"_s, u"испанский"_s, u"французский"_s, u"Немецкий"_s, u"Русский"_s},
         };
         static const QStringList reasons[6] = {
-            {u"SATILDI"_s, u"VAZGEÇTİM"_s},   {u"SOLD"_s, u"I HAVE GIVEN UP"_s},
-            {u"VENDIDO"_s, u"ME HE RENDIDO"_s}, {u"VENDU"_s, u"J'AI ABANDONNÉ"_s},
-            {u"VERKAUFT"_s, u"ICH HABE AUFGEGEBEN"_s}, {u"ПРОДАНО"_s, u"Я ОТКАЗАЛСЯ"_s},
+            {u"SATILDI"_s, u"VAZGEÇTİM"_s},
+            {u"SOLD"_s, u"I HAVE GIVEN UP"_s},
+            {u"VENDIDO"_s, u"ME HE RENDIDO"_s},
+            {u"VENDU"_s, u"J'AI ABANDONNÉ"_s},
+            {u"VERKAUFT"_s, u"ICH HABE AUFGEGEBEN"_s},
+            {u"ПРОДАНО"_s, u"Я ОТКАЗАЛСЯ"_s},
         };
         for (const QString& name : language_names[lang])
             dil.add_option(name);

@@ -8,8 +8,6 @@ namespace {
 const QString kSlideIn = u"pencerehareket"_s;
 const QString kSlideOut = u"penceregerihareket"_s;
 
-
-
 } // namespace
 
 void menuhareket::hareketebasla() {
@@ -29,9 +27,10 @@ void menuhareket::panelleri_kapat() {
     if (menuacik)
         yanpanel.play(kSlideOut);
     menuacik = false;
-    for (ui::Element* panel : {&domainsorgulapaneli, &secimpaneli, &domain_eklepaneli, &coklu_domain_eklepaneli,
-                               &hosting_eklepaneli, &hosting_gun_paneli, &domaindetaypaneli, &domainmarket_paneli,
-                               &dilpaneli, &yardimpaneli, &hakkindapaneli})
+    for (ui::Element* panel :
+         {&domainsorgulapaneli, &secimpaneli, &domain_eklepaneli, &coklu_domain_eklepaneli,
+          &hosting_eklepaneli, &hosting_gun_paneli, &domaindetaypaneli, &domainmarket_paneli, &dilpaneli,
+          &yardimpaneli, &hakkindapaneli})
         panel->set_active(false);
 }
 

@@ -1,9 +1,7 @@
 #include "shell/menuhareket.h"
-
 #include "storage/filemanager.h"
 
 #include <QFile>
-
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +34,8 @@ void menuhareket::start_up() {
 
     try {
         if (DBdosya_kontrol() != 1)
-            filemanager::RereadFile(u"manager.db"_s, device.assets_folder(), shared.dosyayolu, context_.platform.log);
+            filemanager::RereadFile(u"manager.db"_s, device.assets_folder(), shared.dosyayolu,
+                                    context_.platform.log);
         db.ayar_oku(shared.dildegeri);
         if (shared.dildegeri == 100) {
             shared.dildegeri = is_turkish(device.system_language()) ? 0 : 1;

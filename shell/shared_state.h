@@ -1,12 +1,11 @@
 #pragma once
 
 #include "storage/domainsonuc_listesi.h"
-#include "storage/market_records.h"
 #include "storage/hizmet_tablosu.h"
+#include "storage/market_records.h"
 
 #include <QDateTime>
 #include <QString>
-
 #include <atomic>
 #include <optional>
 #include <vector>

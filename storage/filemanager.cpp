@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
 #include <stdexcept>
 
 namespace {
@@ -37,7 +36,8 @@ QByteArray filemanager::RereadFile(const QString& fileName, const QString& asset
 
     QFile copy(destination);
     if (!copy.open(QIODevice::ReadOnly))
-        throw std::runtime_error((QStringLiteral("Cannot read ") + destination + QStringLiteral(": ") + copy.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            (QStringLiteral("Cannot read ") + destination + QStringLiteral(": ") + copy.errorString())
+                .toStdString());
     return copy.readAll();
 }

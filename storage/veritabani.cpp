@@ -3,9 +3,8 @@
 #include "storage/db_error.h"
 #include "storage/statement.h"
 
-#include <sqlite3.h>
-
 #include <map>
+#include <sqlite3.h>
 
 namespace {
 
@@ -17,15 +16,19 @@ const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangun
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
 const char* const kUpdateKalanGun = "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2";
 const char* const kInsert =
-    "INSERT INTO hizmetler (hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, notification1ID, "
-    "notification1Var, notification2ID, notification2Var, notification3ID, notification3Var, notification4ID, "
+    "INSERT INTO hizmetler (hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, "
+    "notification1ID, "
+    "notification1Var, notification2ID, notification2Var, notification3ID, notification3Var, "
+    "notification4ID, "
     "notification4Var, satisdurum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
 const char* const kUpdateDomain =
-    "UPDATE hizmetler SET register = ?2, bastarih = ?3, bittarih = ?4, kalangunsayisi = ?5, notification1Var = ?6, "
+    "UPDATE hizmetler SET register = ?2, bastarih = ?3, bittarih = ?4, kalangunsayisi = ?5, notification1Var "
+    "= ?6, "
     "notification2Var = ?7, notification3Var = ?8, notification4Var = ?9 WHERE ID = ?1";
 const char* const kUpdateHosting =
     "UPDATE hizmetler SET domain = ?10, register = ?2, bastarih = ?3, bittarih = ?4, kalangunsayisi = ?5, "
-    "notification1Var = ?6, notification2Var = ?7, notification3Var = ?8, notification4Var = ?9 WHERE ID = ?1";
+    "notification1Var = ?6, notification2Var = ?7, notification3Var = ?8, notification4Var = ?9 WHERE ID = "
+    "?1";
 const char* const kUpdateSatis = "UPDATE hizmetler SET satisdurum = ?2 WHERE ID = ?1";
 const char* const kUpdateNot1 = "UPDATE hizmetler SET notification1ID = ?2 WHERE ID = ?1";
 const char* const kUpdateNot2 = "UPDATE hizmetler SET notification2ID = ?2 WHERE ID = ?1";
@@ -59,7 +62,8 @@ sqlite3* veritabani::startDB() {
     sqlite3* db = nullptr;
     // Never SQLITE_OPEN_CREATE: the file is provisioned from the template, never made here. Only the app
     // thread uses the connection, so SQLite need not lock it on every call.
-    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -189,17 +193,18 @@ bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QStrin
 }
 
 // Both forms bind the same values; the hosting form also renames the record (parameter 10).
-bool veritabani::updatehizmet(int ID, const QString& register_, const QString& bastarih, const QString& bittarih,
-                              int kalangunsayisi, int noti1, int noti2, int noti3, int noti4) {
+bool veritabani::updatehizmet(int ID, const QString& register_, const QString& bastarih,
+                              const QString& bittarih, int kalangunsayisi, int noti1, int noti2, int noti3,
+                              int noti4) {
     return logged_write(kUpdateDomain, [&](Statement& s) {
         s.bind(1, ID).bind(2, register_).bind(3, bastarih).bind(4, bittarih).bind(5, kalangunsayisi);
         s.bind(6, noti1).bind(7, noti2).bind(8, noti3).bind(9, noti4);
     });
 }
 
-bool veritabani::updatehizmet(int ID, const QString& hosting, const QString& register_, const QString& bastarih,
-                              const QString& bittarih, int kalangunsayisi, int noti1, int noti2, int noti3,
-                              int noti4) {
+bool veritabani::updatehizmet(int ID, const QString& hosting, const QString& register_,
+                              const QString& bastarih, const QString& bittarih, int kalangunsayisi, int noti1,
+                              int noti2, int noti3, int noti4) {
     return logged_write(kUpdateHosting, [&](Statement& s) {
         s.bind(1, ID).bind(2, register_).bind(3, bastarih).bind(4, bittarih).bind(5, kalangunsayisi);
         s.bind(6, noti1).bind(7, noti2).bind(8, noti3).bind(9, noti4).bind(10, hosting);

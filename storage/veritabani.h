@@ -4,7 +4,6 @@
 #include "storage/hizmet_tablosu.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,7 +43,8 @@ public:
     bool updatehizmet(int ID, const QString& register_, const QString& bastarih, const QString& bittarih,
                       int kalangunsayisi, int noti1, int noti2, int noti3, int noti4);
     bool updatehizmet(int ID, const QString& hosting, const QString& register_, const QString& bastarih,
-                      const QString& bittarih, int kalangunsayisi, int noti1, int noti2, int noti3, int noti4);
+                      const QString& bittarih, int kalangunsayisi, int noti1, int noti2, int noti3,
+                      int noti4);
     void updatesatisdurum(int ID, int durum);
     void update_notification1ID(int ID, int notificationID);
     void update_notification2ID(int ID, int notificationID);

@@ -35,9 +35,10 @@ void menuhareket::hizmet_degerlendirme() {
             for (hizmetTablosu& r : shared.hizmetler) {
                 const std::optional<int> days = kalan_gun(today, r.bittarih);
                 if (!days)
-                    log.error(u"Record %1 has an expiry date that cannot be read (\"%2\"); it counts as lapsed."_s
-                                  .arg(r.ID)
-                                  .arg(r.bittarih));
+                    log.error(
+                        u"Record %1 has an expiry date that cannot be read (\"%2\"); it counts as lapsed."_s
+                            .arg(r.ID)
+                            .arg(r.bittarih));
                 const int stored = days && *days > 0 ? *days : 0;
                 if (stored != r.kalangunsayisi)
                     db.updatehizmet_kalangunsayisi(r.ID, stored);
@@ -107,6 +108,7 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
             kayityok_uyarisi.set_active(false);
         }
     } catch (const std::exception& e) {
-        context_.platform.log.error(u"The evaluation of the lapsed records stopped: "_s + QString::fromUtf8(e.what()));
+        context_.platform.log.error(u"The evaluation of the lapsed records stopped: "_s +
+                                    QString::fromUtf8(e.what()));
     }
 }

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <optional>
 
 // The calendar date of a stored date text "yyyy-MM-dd" (characters after position 9 are ignored);

@@ -19,7 +19,8 @@ const QString* intern(const QString& text) {
 
 Element::Element(Kind kind, QString name) : name_(intern(name)), style_(intern(QString())), kind_(kind) {}
 
-Element::Element(Kind kind, const QString* name, const QString* style) : name_(name), style_(style), kind_(kind) {}
+Element::Element(Kind kind, const QString* name, const QString* style)
+    : name_(name), style_(style), kind_(kind) {}
 
 Element& Element::set_style(const QString& style) {
     style_ = intern(style);
@@ -151,7 +152,8 @@ void Element::destroy() {
         observer_->element_removing(*this);
     auto& siblings = parent->children_;
     // Lists remove their rows from the back, so search from there.
-    auto it = std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& c) { return c.get() == this; });
     if (it == siblings.rend())
         return;
     siblings.erase(std::next(it).base()); // frees this element

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,7 +38,9 @@ public:
     Element& operator=(const Element&) = delete;
 
     static void* operator new(std::size_t size) { return detail::allocate_element(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { detail::release_element(block, size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        detail::release_element(block, size);
+    }
 
     Kind kind() const { return kind_; }
     const QString& name() const { return *name_; }

@@ -21,7 +21,8 @@ struct Pool {
     FreeBlock* free = nullptr;
 
     void refill() {
-        auto* slab = static_cast<std::byte*>(::operator new(kBlock * kBlocksPerSlab, std::align_val_t{alignof(Element)}));
+        auto* slab = static_cast<std::byte*>(
+            ::operator new (kBlock* kBlocksPerSlab, std::align_val_t{alignof(Element)}));
         for (std::size_t i = 0; i < kBlocksPerSlab; ++i) {
             auto* block = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
             block->next = free;

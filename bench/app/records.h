@@ -3,7 +3,6 @@
 #include "storage/hizmet_tablosu.h"
 
 #include <QDate>
-
 #include <vector>
 
 // A user's portfolio: mostly domains, some hosting accounts, expiries spread over two years, a tenth

@@ -15,12 +15,23 @@ namespace {
 
 // Every panel that lies in front of the main panel; each is shown on its own in turn.
 const QString kPanels[] = {
-    u"secimpaneli"_s,          u"domainsorgulapaneli"_s,     u"hosting_eklepaneli"_s,
-    u"domain_eklepaneli"_s,    u"coklu_domain_eklepaneli"_s, u"hosting_gun_paneli"_s,
-    u"domaindetaypaneli"_s,    u"domainmarket_paneli"_s,     u"hakkindapaneli"_s,
-    u"dilpaneli"_s,            u"yardimpaneli"_s,            u"domainsonuclistele_paneli"_s,
-    u"kullaniciuyaripaneli"_s, u"islemdevamediyor_paneli"_s, u"cikispaneli"_s,
-    u"satisbilgileripaneli"_s, u"satistancikaronay_paneli"_s,
+    u"secimpaneli"_s,
+    u"domainsorgulapaneli"_s,
+    u"hosting_eklepaneli"_s,
+    u"domain_eklepaneli"_s,
+    u"coklu_domain_eklepaneli"_s,
+    u"hosting_gun_paneli"_s,
+    u"domaindetaypaneli"_s,
+    u"domainmarket_paneli"_s,
+    u"hakkindapaneli"_s,
+    u"dilpaneli"_s,
+    u"yardimpaneli"_s,
+    u"domainsonuclistele_paneli"_s,
+    u"kullaniciuyaripaneli"_s,
+    u"islemdevamediyor_paneli"_s,
+    u"cikispaneli"_s,
+    u"satisbilgileripaneli"_s,
+    u"satistancikaronay_paneli"_s,
 };
 
 // The panel directly under the screen that holds `element`.

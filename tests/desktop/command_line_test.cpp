@@ -11,9 +11,10 @@ CommandLine parse(const QStringList& args, const QString& env_data = {}, const Q
 }
 
 TEST(CommandLine, OptionsOverTheEnvironment) {
-    const CommandLine line = parse({u"--data-dir"_s, u"d1"_s, u"--server=http://h:1"_s, u"--screenshot"_s,
-                                    u"s.png"_s, u"--press"_s, u"hareketebasla"_s, u"--press=menu_dil_buton"_s},
-                                   u"env-data"_s, u"http://env"_s);
+    const CommandLine line =
+        parse({u"--data-dir"_s, u"d1"_s, u"--server=http://h:1"_s, u"--screenshot"_s, u"s.png"_s,
+               u"--press"_s, u"hareketebasla"_s, u"--press=menu_dil_buton"_s},
+              u"env-data"_s, u"http://env"_s);
     EXPECT_TRUE(line.error.isEmpty());
     EXPECT_EQ(line.data_dir, u"d1"_s);
     EXPECT_EQ(line.server_url, u"http://h:1"_s);

@@ -1,7 +1,7 @@
 #include "app_driver.h"
-#include "test_record.h"
 #include "desktop/main_window.h"
 #include "desktop/service_row_delegate.h"
+#include "test_record.h"
 
 #include <QLabel>
 #include <QListView>
@@ -27,8 +27,7 @@ protected:
             window->frame();
         QCoreApplication::processEvents();
     }
-    template <class W>
-    W* widget(QStringView name) {
+    template <class W> W* widget(QStringView name) {
         return qobject_cast<W*>(window->renderer().widget_of(app.element(name)));
     }
     AppDriver app;
@@ -56,7 +55,8 @@ TEST_F(Window, ClicksOnARowAndOnItsSaleButtonReachTheirHandlers) {
     auto* list = widget<QListView>(u"hizmetlistesi");
     ASSERT_NE(list, nullptr);
     const QRect first = list->visualRect(list->model()->index(0, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, ServiceRowDelegate::sale_button_rect(first).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      ServiceRowDelegate::sale_button_rect(first).center());
     EXPECT_EQ(app.shared().satisakoy_tiklandi, 1);
     EXPECT_EQ(app.shared().tiklanan_hizmet_no, 0);
     EXPECT_EQ(app.shared().domaintiklandi, 0);

@@ -1,6 +1,6 @@
 #include "app_driver.h"
-#include "test_record.h"
 #include "market/market_list_reader.h"
+#include "test_record.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,8 @@ TEST(MarketListAnswer, TheRequestIsTheListCommandToTheServerScript) {
 }
 
 TEST(MarketListAnswer, OffersAreNamedInTheCurrentLanguage) {
-    for (const auto& [dil, category] : {std::pair{0, u"Araç"_s}, std::pair{1, u"Advertisement"_s},
-                                        std::pair{5, u"Реклама"_s}}) {
+    for (const auto& [dil, category] :
+         {std::pair{0, u"Araç"_s}, std::pair{1, u"Advertisement"_s}, std::pair{5, u"Реклама"_s}}) {
         AppDriver app;
         app.seed_language(dil);
         app.http.answer_always(u"liste_oku"_s, kTwoOffers);
@@ -76,7 +76,9 @@ TEST(MarketListAnswer, OffersAreNamedInTheCurrentLanguage) {
         EXPECT_EQ(first.iletisim, u"ali@example.com"_s);
         EXPECT_EQ(first.neden, 0);
         EXPECT_EQ(app.shared().domainler[1].neden, 1);
-        EXPECT_EQ(app.shared().domainler[1].kategori, dil == 0 ? u"Diğer"_s : dil == 1 ? u"Other"_s : u"Другое"_s);
+        EXPECT_EQ(app.shared().domainler[1].kategori, dil == 0   ? u"Diğer"_s
+                                                      : dil == 1 ? u"Other"_s
+                                                                 : u"Другое"_s);
         EXPECT_EQ(app.element(u"d_kategoriler").options().size(), 21);
     }
 }

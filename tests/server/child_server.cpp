@@ -12,62 +12,67 @@
 
 namespace vade::server::testing {
 
-ChildServer::ChildServer(const std::vector<std::string>& arguments,
-                         const std::filesystem::path& log_file) {
-  std::vector<std::string> all = {VADE_SERVER_BINARY, "--listen", "127.0.0.1:0"};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& argument : all) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+ChildServer::ChildServer(const std::vector<std::string>& arguments, const std::filesystem::path& log_file) {
+    std::vector<std::string> all = {VADE_SERVER_BINARY, "--listen", "127.0.0.1:0"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
 
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    const int fd = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) dup2(fd, STDERR_FILENO);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
-  for (int i = 0; i < 500 && port_ < 0; ++i) {
-    std::ifstream in(log_file);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::smatch match;
-    if (std::regex_search(text, match, listening)) {
-      port_ = std::stoi(match[1]);
-    } else if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-      pid_ = -1;
-      throw std::runtime_error("vade-server ended at start-up: " + text);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid_ = fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        const int fd = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0)
+            dup2(fd, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
-  }
-  if (port_ < 0) {
-    kill_hard();
-    throw std::runtime_error("vade-server did not start listening");
-  }
+    const std::regex listening(R"(listening on 127\.0\.0\.1:(\d+))");
+    for (int i = 0; i < 500 && port_ < 0; ++i) {
+        std::ifstream in(log_file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch match;
+        if (std::regex_search(text, match, listening)) {
+            port_ = std::stoi(match[1]);
+        } else if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("vade-server ended at start-up: " + text);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (port_ < 0) {
+        kill_hard();
+        throw std::runtime_error("vade-server did not start listening");
+    }
 }
 
 ChildServer::~ChildServer() {
-  if (pid_ > 0) kill_hard();
+    if (pid_ > 0)
+        kill_hard();
 }
 
 void ChildServer::kill_hard() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
-  reap();
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    reap();
 }
 
 void ChildServer::stop() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  reap();
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    reap();
 }
 
 void ChildServer::reap() {
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
-}  // namespace vade::server::testing
+} // namespace vade::server::testing

@@ -9,23 +9,23 @@ namespace vade::server::testing {
 
 // The real vade-server binary as a child process on a free loopback port.
 class ChildServer {
- public:
-  // Starts the binary with these arguments plus a loopback --listen; waits (bounded) until it
-  // says which port it listens on. `log_file` receives its standard error.
-  ChildServer(const std::vector<std::string>& arguments, const std::filesystem::path& log_file);
-  ~ChildServer();
-  ChildServer(const ChildServer&) = delete;
-  ChildServer& operator=(const ChildServer&) = delete;
+public:
+    // Starts the binary with these arguments plus a loopback --listen; waits (bounded) until it
+    // says which port it listens on. `log_file` receives its standard error.
+    ChildServer(const std::vector<std::string>& arguments, const std::filesystem::path& log_file);
+    ~ChildServer();
+    ChildServer(const ChildServer&) = delete;
+    ChildServer& operator=(const ChildServer&) = delete;
 
-  int port() const { return port_; }
-  void kill_hard();  // SIGKILL, then reap
-  void stop();       // SIGTERM, then reap; returns when the process has ended
+    int port() const { return port_; }
+    void kill_hard(); // SIGKILL, then reap
+    void stop();      // SIGTERM, then reap; returns when the process has ended
 
- private:
-  void reap();
+private:
+    void reap();
 
-  pid_t pid_ = -1;
-  int port_ = -1;
+    pid_t pid_ = -1;
+    int port_ = -1;
 };
 
-}  // namespace vade::server::testing
+} // namespace vade::server::testing

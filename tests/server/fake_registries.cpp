@@ -2,132 +2,143 @@
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 namespace vade::server::testing {
 
 FakeRdap::FakeRdap() {
-  server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    ++requests_;
-    Reply reply{404, R"({"errorCode":404,"title":"Not Found"})", {}};
-    {
-      std::lock_guard lock(mutex_);
-      if (const auto hit = replies_.find(request.path); hit != replies_.end()) reply = hit->second;
-    }
-    std::this_thread::sleep_for(reply.delay);
-    response.status = reply.status;
-    response.set_content(reply.body, "application/rdap+json");
-  });
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) throw std::runtime_error("cannot bind the fake RDAP service");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        ++requests_;
+        Reply reply{404, R"({"errorCode":404,"title":"Not Found"})", {}};
+        {
+            std::lock_guard lock(mutex_);
+            if (const auto hit = replies_.find(request.path); hit != replies_.end())
+                reply = hit->second;
+        }
+        std::this_thread::sleep_for(reply.delay);
+        response.status = reply.status;
+        response.set_content(reply.body, "application/rdap+json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0)
+        throw std::runtime_error("cannot bind the fake RDAP service");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
 }
 
 FakeRdap::~FakeRdap() {
-  for (int i = 0; i < 500 && !server_.is_running(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  server_.stop();
-  thread_.join();
+    for (int i = 0; i < 500 && !server_.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    server_.stop();
+    thread_.join();
 }
 
 void FakeRdap::set(const std::string& path, Reply reply) {
-  std::lock_guard lock(mutex_);
-  replies_[path] = std::move(reply);
+    std::lock_guard lock(mutex_);
+    replies_[path] = std::move(reply);
 }
 
-std::string FakeRdap::base_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string FakeRdap::base_url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 FakeWhois::FakeWhois() {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-      listen(listener_, 16) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    throw std::runtime_error("cannot bind the fake WHOIS server");
-  }
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { serve(); });
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        throw std::runtime_error("cannot bind the fake WHOIS server");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
 }
 
 FakeWhois::~FakeWhois() {
-  stopping_ = true;
-  thread_.join();
-  close(listener_);
+    stopping_ = true;
+    thread_.join();
+    close(listener_);
 }
 
 void FakeWhois::set(const std::string& name, std::string answer, std::chrono::milliseconds delay) {
-  std::lock_guard lock(mutex_);
-  answers_[name] = {std::move(answer), delay};
+    std::lock_guard lock(mutex_);
+    answers_[name] = {std::move(answer), delay};
 }
 
 std::string FakeWhois::last_query() const {
-  std::lock_guard lock(mutex_);
-  return last_query_;
+    std::lock_guard lock(mutex_);
+    return last_query_;
 }
 
 void FakeWhois::serve() {
-  while (!stopping_) {
-    pollfd entry{listener_, POLLIN, 0};
-    if (poll(&entry, 1, 50) <= 0) continue;
-    const int connection = accept(listener_, nullptr, nullptr);
-    if (connection < 0) continue;
-    std::string query;
-    char buffer[512];
-    // Bounded: a query line is short, and the client sends it at once.
-    for (int i = 0; i < 20 && query.find("\r\n") == std::string::npos; ++i) {
-      pollfd readable{connection, POLLIN, 0};
-      if (poll(&readable, 1, 100) <= 0) continue;
-      const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      query.append(buffer, static_cast<std::size_t>(n));
+    while (!stopping_) {
+        pollfd entry{listener_, POLLIN, 0};
+        if (poll(&entry, 1, 50) <= 0)
+            continue;
+        const int connection = accept(listener_, nullptr, nullptr);
+        if (connection < 0)
+            continue;
+        std::string query;
+        char buffer[512];
+        // Bounded: a query line is short, and the client sends it at once.
+        for (int i = 0; i < 20 && query.find("\r\n") == std::string::npos; ++i) {
+            pollfd readable{connection, POLLIN, 0};
+            if (poll(&readable, 1, 100) <= 0)
+                continue;
+            const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            query.append(buffer, static_cast<std::size_t>(n));
+        }
+        ++queries_;
+        const std::string name = query.substr(0, query.find("\r\n"));
+        std::pair<std::string, std::chrono::milliseconds> answer{"No match for \"" + name + "\".\r\n", {}};
+        {
+            std::lock_guard lock(mutex_);
+            last_query_ = query;
+            if (const auto hit = answers_.find(name); hit != answers_.end())
+                answer = hit->second;
+        }
+        // Sleep in short steps so that the destructor is never held up for long.
+        for (auto slept = std::chrono::milliseconds(0); slept < answer.second && !stopping_;
+             slept += std::chrono::milliseconds(10)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (std::size_t sent = 0; sent < answer.first.size();) {
+            const ssize_t n =
+                send(connection, answer.first.data() + sent, answer.first.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        close(connection);
     }
-    ++queries_;
-    const std::string name = query.substr(0, query.find("\r\n"));
-    std::pair<std::string, std::chrono::milliseconds> answer{"No match for \"" + name + "\".\r\n",
-                                                             {}};
-    {
-      std::lock_guard lock(mutex_);
-      last_query_ = query;
-      if (const auto hit = answers_.find(name); hit != answers_.end()) answer = hit->second;
-    }
-    // Sleep in short steps so that the destructor is never held up for long.
-    for (auto slept = std::chrono::milliseconds(0); slept < answer.second && !stopping_;
-         slept += std::chrono::milliseconds(10)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (std::size_t sent = 0; sent < answer.first.size();) {
-      const ssize_t n = send(connection, answer.first.data() + sent, answer.first.size() - sent,
-                             MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
-    }
-    close(connection);
-  }
 }
 
 std::optional<AppCut> cut_like_the_app(const std::string& t) {
-  const std::size_t e = t.find("Registry Expiry Date");
-  if (e == std::string::npos) return std::nullopt;
-  AppCut cut;
-  cut.bit_tarih = t.substr(e + 22, 10);
-  const std::size_t r = t.find("Registrar:");
-  const std::size_t i = t.find("Registrar IANA ID:");
-  if (r == std::string::npos || i == std::string::npos || i < r + 11) return std::nullopt;
-  cut.registrar = t.substr(r + 11, i - r - 11);
-  while (!cut.registrar.empty() && std::isspace(static_cast<unsigned char>(cut.registrar.back()))) {
-    cut.registrar.pop_back();
-  }
-  const std::size_t k = t.find("Creation Date:");
-  if (k == std::string::npos) return std::nullopt;
-  cut.bas_tarih = t.substr(k + 15, 10);
-  return cut;
+    const std::size_t e = t.find("Registry Expiry Date");
+    if (e == std::string::npos)
+        return std::nullopt;
+    AppCut cut;
+    cut.bit_tarih = t.substr(e + 22, 10);
+    const std::size_t r = t.find("Registrar:");
+    const std::size_t i = t.find("Registrar IANA ID:");
+    if (r == std::string::npos || i == std::string::npos || i < r + 11)
+        return std::nullopt;
+    cut.registrar = t.substr(r + 11, i - r - 11);
+    while (!cut.registrar.empty() && std::isspace(static_cast<unsigned char>(cut.registrar.back()))) {
+        cut.registrar.pop_back();
+    }
+    const std::size_t k = t.find("Creation Date:");
+    if (k == std::string::npos)
+        return std::nullopt;
+    cut.bas_tarih = t.substr(k + 15, 10);
+    return cut;
 }
 
-}  // namespace vade::server::testing
+} // namespace vade::server::testing

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
+#include <httplib.h>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,59 +13,59 @@ namespace vade::server::testing {
 
 // A registry's RDAP service on loopback: answers GET <path> with what the test put there.
 class FakeRdap {
- public:
-  struct Reply {
-    int status = 200;
-    std::string body;
-    std::chrono::milliseconds delay{0};
-  };
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::chrono::milliseconds delay{0};
+    };
 
-  FakeRdap();
-  ~FakeRdap();
+    FakeRdap();
+    ~FakeRdap();
 
-  void set(const std::string& path, Reply reply);
-  std::string base_url() const;  // "http://127.0.0.1:PORT/"
-  int requests() const { return requests_; }
+    void set(const std::string& path, Reply reply);
+    std::string base_url() const; // "http://127.0.0.1:PORT/"
+    int requests() const { return requests_; }
 
- private:
-  httplib::Server server_;
-  int port_ = -1;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::map<std::string, Reply> replies_;
-  std::atomic<int> requests_{0};
+private:
+    httplib::Server server_;
+    int port_ = -1;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::map<std::string, Reply> replies_;
+    std::atomic<int> requests_{0};
 };
 
 // A WHOIS server on loopback: reads one query line and answers with the text given for that name
 // (or the default), then closes.
 class FakeWhois {
- public:
-  FakeWhois();
-  ~FakeWhois();
+public:
+    FakeWhois();
+    ~FakeWhois();
 
-  void set(const std::string& name, std::string answer, std::chrono::milliseconds delay = {});
-  int port() const { return port_; }
-  int queries() const { return queries_; }
-  std::string last_query() const;
+    void set(const std::string& name, std::string answer, std::chrono::milliseconds delay = {});
+    int port() const { return port_; }
+    int queries() const { return queries_; }
+    std::string last_query() const;
 
- private:
-  void serve();
+private:
+    void serve();
 
-  int listener_ = -1;
-  int port_ = -1;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::map<std::string, std::pair<std::string, std::chrono::milliseconds>> answers_;
-  std::string last_query_;
-  std::atomic<int> queries_{0};
+    int listener_ = -1;
+    int port_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::pair<std::string, std::chrono::milliseconds>> answers_;
+    std::string last_query_;
+    std::atomic<int> queries_{0};
 };
 
 // The app's cutting of a lookup answer: registrar, creation date and expiry date at the labels'
 // fixed distances. Empty when the answer lacks "Registry Expiry Date".
 struct AppCut {
-  std::string registrar, bas_tarih, bit_tarih;
+    std::string registrar, bas_tarih, bit_tarih;
 };
 std::optional<AppCut> cut_like_the_app(const std::string& answer);
 
-}  // namespace vade::server::testing
+} // namespace vade::server::testing

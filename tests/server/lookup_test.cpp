@@ -63,297 +63,296 @@ const std::string whois_found =
     "sponsorship of the domain name registration in the registry is currently set to expire.\r\n";
 
 // A registry that words its labels otherwise and puts values on the next line.
-const std::string whois_found_uk =
-    "\r\n"
-    "    Domain name:\r\n"
-    "        ornek.co.uk\r\n"
-    "\r\n"
-    "    Registrar:\r\n"
-    "        Example Ltd t/a Example Hosting [Tag = EXAMPLE]\r\n"
-    "        URL: https://www.example.co.uk\r\n"
-    "\r\n"
-    "    Relevant dates:\r\n"
-    "        Registered on: 01-Mar-2010\r\n"
-    "        Expiry date:  01-Mar-2027\r\n"
-    "        Last updated:  08-Feb-2026\r\n";
+const std::string whois_found_uk = "\r\n"
+                                   "    Domain name:\r\n"
+                                   "        ornek.co.uk\r\n"
+                                   "\r\n"
+                                   "    Registrar:\r\n"
+                                   "        Example Ltd t/a Example Hosting [Tag = EXAMPLE]\r\n"
+                                   "        URL: https://www.example.co.uk\r\n"
+                                   "\r\n"
+                                   "    Relevant dates:\r\n"
+                                   "        Registered on: 01-Mar-2010\r\n"
+                                   "        Expiry date:  01-Mar-2027\r\n"
+                                   "        Last updated:  08-Feb-2026\r\n";
 
 class Lookup : public ::testing::Test {
- protected:
-  void SetUp() override {
-    bootstrap_json_ = R"({"services": [[["com", "net"], [")" + rdap_.base_url() + R"("]]]})";
-    const std::string table = ".com VERISIGN 127.0.0.1\n.org\t127.0.0.1\n.co.uk 127.0.0.1\n"
-                              ".mil NONE\n.az WEB https://whois.az/\n";
-    options_.limits.connect = 500ms;
-    options_.limits.total = 300ms;
-    options_.limits.max_bytes = 64 * 1024;
-    options_.whois_port = whois_.port();
-    options_.registry_queries_per_minute = 0;
-    options_.clock = [this] { return now_; };
-    service_ = std::make_unique<LookupService>(options_, *RdapBootstrap::parse(bootstrap_json_),
-                                               WhoisServerTable::parse(table, "app\n"));
-  }
+protected:
+    void SetUp() override {
+        bootstrap_json_ = R"({"services": [[["com", "net"], [")" + rdap_.base_url() + R"("]]]})";
+        const std::string table = ".com VERISIGN 127.0.0.1\n.org\t127.0.0.1\n.co.uk 127.0.0.1\n"
+                                  ".mil NONE\n.az WEB https://whois.az/\n";
+        options_.limits.connect = 500ms;
+        options_.limits.total = 300ms;
+        options_.limits.max_bytes = 64 * 1024;
+        options_.whois_port = whois_.port();
+        options_.registry_queries_per_minute = 0;
+        options_.clock = [this] { return now_; };
+        service_ = std::make_unique<LookupService>(options_, *RdapBootstrap::parse(bootstrap_json_),
+                                                   WhoisServerTable::parse(table, "app\n"));
+    }
 
-  int upstream_requests() const { return rdap_.requests() + whois_.queries(); }
+    int upstream_requests() const { return rdap_.requests() + whois_.queries(); }
 
-  FakeRdap rdap_;
-  FakeWhois whois_;
-  std::string bootstrap_json_;
-  LookupOptions options_;
-  std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::time_point{} + 24h;
-  std::unique_ptr<LookupService> service_;
+    FakeRdap rdap_;
+    FakeWhois whois_;
+    std::string bootstrap_json_;
+    LookupOptions options_;
+    std::chrono::steady_clock::time_point now_ = std::chrono::steady_clock::time_point{} + 24h;
+    std::unique_ptr<LookupService> service_;
 };
 
 TEST_F(Lookup, RdapAnswerBecomesWhoisFormTheAppCuts) {
-  rdap_.set("/domain/ornekalan.com", {200, rdap_found, {}});
-  const std::string answer = service_->lookup("ornekalan.com");
-  EXPECT_EQ(answer,
-            "Domain Name: ORNEKALAN.COM\n"
-            "Registrar: Örnek Kayıt Hizmetleri, Inc.\n"
-            "Registrar IANA ID: 1068\n"
-            "Creation Date: 1997-09-15T04:00:00Z\n"
-            "Registry Expiry Date: 2028-09-14T04:00:00Z");
-  const auto cut = cut_like_the_app(answer);
-  ASSERT_TRUE(cut);
-  EXPECT_EQ(cut->registrar, "Örnek Kayıt Hizmetleri, Inc.");
-  EXPECT_EQ(cut->bas_tarih, "1997-09-15");
-  EXPECT_EQ(cut->bit_tarih, "2028-09-14");
-  EXPECT_EQ(whois_.queries(), 0);
+    rdap_.set("/domain/ornekalan.com", {200, rdap_found, {}});
+    const std::string answer = service_->lookup("ornekalan.com");
+    EXPECT_EQ(answer, "Domain Name: ORNEKALAN.COM\n"
+                      "Registrar: Örnek Kayıt Hizmetleri, Inc.\n"
+                      "Registrar IANA ID: 1068\n"
+                      "Creation Date: 1997-09-15T04:00:00Z\n"
+                      "Registry Expiry Date: 2028-09-14T04:00:00Z");
+    const auto cut = cut_like_the_app(answer);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->registrar, "Örnek Kayıt Hizmetleri, Inc.");
+    EXPECT_EQ(cut->bas_tarih, "1997-09-15");
+    EXPECT_EQ(cut->bit_tarih, "2028-09-14");
+    EXPECT_EQ(whois_.queries(), 0);
 }
 
 TEST_F(Lookup, WhoisServesWhereRdapHasNoServer) {
-  whois_.set("ornekalan.org", whois_found);
-  const std::string answer = service_->lookup("  OrnekAlan.org ");
-  EXPECT_EQ(whois_.last_query(), "ornekalan.org\r\n");
-  const auto cut = cut_like_the_app(answer);
-  ASSERT_TRUE(cut) << answer;
-  EXPECT_EQ(cut->registrar, "Example Registrar, LLC.");
-  EXPECT_EQ(cut->bas_tarih, "2003-02-20");
-  EXPECT_EQ(cut->bit_tarih, "2027-02-20");
-  EXPECT_NE(answer.find("Registrar IANA ID: 146\n"), std::string::npos);
-  EXPECT_EQ(rdap_.requests(), 0);
+    whois_.set("ornekalan.org", whois_found);
+    const std::string answer = service_->lookup("  OrnekAlan.org ");
+    EXPECT_EQ(whois_.last_query(), "ornekalan.org\r\n");
+    const auto cut = cut_like_the_app(answer);
+    ASSERT_TRUE(cut) << answer;
+    EXPECT_EQ(cut->registrar, "Example Registrar, LLC.");
+    EXPECT_EQ(cut->bas_tarih, "2003-02-20");
+    EXPECT_EQ(cut->bit_tarih, "2027-02-20");
+    EXPECT_NE(answer.find("Registrar IANA ID: 146\n"), std::string::npos);
+    EXPECT_EQ(rdap_.requests(), 0);
 }
 
 TEST_F(Lookup, WhoisOfAnotherWordingAndDateForm) {
-  whois_.set("ornek.co.uk", whois_found_uk);
-  const auto cut = cut_like_the_app(service_->lookup("ornek.co.uk"));
-  ASSERT_TRUE(cut);
-  EXPECT_EQ(cut->registrar, "Example Ltd t/a Example Hosting [Tag = EXAMPLE]");
-  EXPECT_EQ(cut->bas_tarih, "2010-03-01");
-  EXPECT_EQ(cut->bit_tarih, "2027-03-01");
+    whois_.set("ornek.co.uk", whois_found_uk);
+    const auto cut = cut_like_the_app(service_->lookup("ornek.co.uk"));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->registrar, "Example Ltd t/a Example Hosting [Tag = EXAMPLE]");
+    EXPECT_EQ(cut->bas_tarih, "2010-03-01");
+    EXPECT_EQ(cut->bit_tarih, "2027-03-01");
 }
 
 TEST_F(Lookup, FailingRdapFallsBackToWhois) {
-  const char* failures[] = {"500", "garbage", "not a domain object"};
-  for (const char* failure : failures) {
-    SCOPED_TRACE(failure);
-    const std::string name = std::string("yedek") + std::to_string(rdap_.requests()) + ".com";
-    if (std::string(failure) == "500") rdap_.set("/domain/" + name, {500, "Internal error", {}});
-    if (std::string(failure) == "garbage") rdap_.set("/domain/" + name, {200, "<html>\x01\xff", {}});
-    if (std::string(failure) == "not a domain object") {
-      rdap_.set("/domain/" + name, {200, R"({"objectClassName":"entity"})", {}});
+    const char* failures[] = {"500", "garbage", "not a domain object"};
+    for (const char* failure : failures) {
+        SCOPED_TRACE(failure);
+        const std::string name = std::string("yedek") + std::to_string(rdap_.requests()) + ".com";
+        if (std::string(failure) == "500")
+            rdap_.set("/domain/" + name, {500, "Internal error", {}});
+        if (std::string(failure) == "garbage")
+            rdap_.set("/domain/" + name, {200, "<html>\x01\xff", {}});
+        if (std::string(failure) == "not a domain object") {
+            rdap_.set("/domain/" + name, {200, R"({"objectClassName":"entity"})", {}});
+        }
+        std::string whois = whois_found;
+        whois.replace(whois.find("ORNEKALAN.ORG"), 13, name);
+        whois_.set(name, whois);
+        const auto cut = cut_like_the_app(service_->lookup(name));
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->bit_tarih, "2027-02-20");
     }
-    std::string whois = whois_found;
-    whois.replace(whois.find("ORNEKALAN.ORG"), 13, name);
-    whois_.set(name, whois);
-    const auto cut = cut_like_the_app(service_->lookup(name));
-    ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->bit_tarih, "2027-02-20");
-  }
 }
 
 TEST_F(Lookup, NotRegisteredAnswersZeroAndIsCachedForMinutes) {
-  EXPECT_EQ(service_->lookup("bosta.com"), "0") << "RDAP says 404";
-  EXPECT_EQ(service_->lookup("bosta.org"), "0") << "WHOIS says no match";
-  EXPECT_EQ(whois_.queries(), 1) << "an RDAP 404 is final";
-  const int before = upstream_requests();
-  now_ += 4min;
-  EXPECT_EQ(service_->lookup("bosta.com"), "0");
-  EXPECT_EQ(service_->lookup("bosta.org"), "0");
-  EXPECT_EQ(upstream_requests(), before);
-  now_ += 2min;
-  EXPECT_EQ(service_->lookup("bosta.com"), "0");
-  EXPECT_EQ(upstream_requests(), before + 1);
+    EXPECT_EQ(service_->lookup("bosta.com"), "0") << "RDAP says 404";
+    EXPECT_EQ(service_->lookup("bosta.org"), "0") << "WHOIS says no match";
+    EXPECT_EQ(whois_.queries(), 1) << "an RDAP 404 is final";
+    const int before = upstream_requests();
+    now_ += 4min;
+    EXPECT_EQ(service_->lookup("bosta.com"), "0");
+    EXPECT_EQ(service_->lookup("bosta.org"), "0");
+    EXPECT_EQ(upstream_requests(), before);
+    now_ += 2min;
+    EXPECT_EQ(service_->lookup("bosta.com"), "0");
+    EXPECT_EQ(upstream_requests(), before + 1);
 }
 
 TEST_F(Lookup, FoundNamesAreCachedForAnHour) {
-  rdap_.set("/domain/ornekalan.com", {200, rdap_found, {}});
-  const std::string first = service_->lookup("ornekalan.com");
-  now_ += 59min;
-  EXPECT_EQ(service_->lookup("ORNEKALAN.com"), first);
-  EXPECT_EQ(rdap_.requests(), 1);
-  now_ += 2min;
-  EXPECT_EQ(service_->lookup("ornekalan.com"), first);
-  EXPECT_EQ(rdap_.requests(), 2);
+    rdap_.set("/domain/ornekalan.com", {200, rdap_found, {}});
+    const std::string first = service_->lookup("ornekalan.com");
+    now_ += 59min;
+    EXPECT_EQ(service_->lookup("ORNEKALAN.com"), first);
+    EXPECT_EQ(rdap_.requests(), 1);
+    now_ += 2min;
+    EXPECT_EQ(service_->lookup("ornekalan.com"), first);
+    EXPECT_EQ(rdap_.requests(), 2);
 }
 
 TEST_F(Lookup, TimeOutsAnswerErrorAndAreNotCached) {
-  rdap_.set("/domain/yavas.com", {200, rdap_found, 1000ms});
-  whois_.set("yavas.com", whois_found, 1000ms);
-  EXPECT_EQ(service_->lookup("yavas.com"), "hata");
-  EXPECT_EQ(rdap_.requests(), 1);
-  EXPECT_EQ(whois_.queries(), 1);
-  rdap_.set("/domain/yavas.com", {200, rdap_found, {}});
-  EXPECT_TRUE(cut_like_the_app(service_->lookup("yavas.com"))) << "the failure was not cached";
+    rdap_.set("/domain/yavas.com", {200, rdap_found, 1000ms});
+    whois_.set("yavas.com", whois_found, 1000ms);
+    EXPECT_EQ(service_->lookup("yavas.com"), "hata");
+    EXPECT_EQ(rdap_.requests(), 1);
+    EXPECT_EQ(whois_.queries(), 1);
+    rdap_.set("/domain/yavas.com", {200, rdap_found, {}});
+    EXPECT_TRUE(cut_like_the_app(service_->lookup("yavas.com"))) << "the failure was not cached";
 }
 
 TEST_F(Lookup, AnswersOverTheSizeCapAreRefused) {
-  std::string huge = whois_found + std::string(100 * 1024, 'x');
-  rdap_.set("/domain/buyuk.com", {200, rdap_found + std::string(100 * 1024, ' '), {}});
-  whois_.set("buyuk.com", huge);
-  EXPECT_EQ(service_->lookup("buyuk.com"), "hata");
+    std::string huge = whois_found + std::string(100 * 1024, 'x');
+    rdap_.set("/domain/buyuk.com", {200, rdap_found + std::string(100 * 1024, ' '), {}});
+    whois_.set("buyuk.com", huge);
+    EXPECT_EQ(service_->lookup("buyuk.com"), "hata");
 }
 
 TEST_F(Lookup, GarbageFromBothIsNoRegistration) {
-  rdap_.set("/domain/bozuk.com", {200, "{\"objectClassName\":\"domain\",\"events\":7}", {}});
-  whois_.set("bozuk.com", std::string("\x00\x01\x02 Registry Expiry Date: soon\r\n", 32));
-  const std::string answer = service_->lookup("bozuk.com");
-  EXPECT_EQ(answer.find("Registry Expiry Date"), std::string::npos) << answer;
+    rdap_.set("/domain/bozuk.com", {200, "{\"objectClassName\":\"domain\",\"events\":7}", {}});
+    whois_.set("bozuk.com", std::string("\x00\x01\x02 Registry Expiry Date: soon\r\n", 32));
+    const std::string answer = service_->lookup("bozuk.com");
+    EXPECT_EQ(answer.find("Registry Expiry Date"), std::string::npos) << answer;
 }
 
 TEST_F(Lookup, RegistrarTextCannotDisturbTheCut) {
-  const std::string registrar = "Örnek Kayıt Hizmetleri, Inc.";
-  std::string hostile = rdap_found;
-  hostile.replace(hostile.find(registrar), registrar.size(),
-                  "Evil\\r\\nRegistry Expiry Date: 2099-01-01T00:00:00Z");
-  rdap_.set("/domain/kotu.com", {200, hostile, {}});
-  whois_.set("kotu.com", "Registrar: X\r\nRegistrar IANA ID: 1\r\n");
-  EXPECT_EQ(service_->lookup("kotu.com").find("Registry Expiry Date"), std::string::npos);
+    const std::string registrar = "Örnek Kayıt Hizmetleri, Inc.";
+    std::string hostile = rdap_found;
+    hostile.replace(hostile.find(registrar), registrar.size(),
+                    "Evil\\r\\nRegistry Expiry Date: 2099-01-01T00:00:00Z");
+    rdap_.set("/domain/kotu.com", {200, hostile, {}});
+    whois_.set("kotu.com", "Registrar: X\r\nRegistrar IANA ID: 1\r\n");
+    EXPECT_EQ(service_->lookup("kotu.com").find("Registry Expiry Date"), std::string::npos);
 
-  std::string line_break = rdap_found;
-  line_break.replace(line_break.find(registrar), registrar.size(), "Two\\nLines Ltd");
-  rdap_.set("/domain/satir.com", {200, line_break, {}});
-  const auto cut = cut_like_the_app(service_->lookup("satir.com"));
-  ASSERT_TRUE(cut);
-  EXPECT_EQ(cut->registrar, "Two Lines Ltd");
+    std::string line_break = rdap_found;
+    line_break.replace(line_break.find(registrar), registrar.size(), "Two\\nLines Ltd");
+    rdap_.set("/domain/satir.com", {200, line_break, {}});
+    const auto cut = cut_like_the_app(service_->lookup("satir.com"));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->registrar, "Two Lines Ltd");
 }
 
 TEST_F(Lookup, InvalidNamesNeverGoUpstream) {
-  for (const char* name : {"", "   ", "com", "a b.com", "ornek.com\r\nornek.org", "ornek..com",
-                           "-x.com", "ornek.com/../../etc", "%00.com"}) {
-    EXPECT_EQ(service_->lookup(name), "hata") << name;
-  }
-  EXPECT_EQ(upstream_requests(), 0);
+    for (const char* name : {"", "   ", "com", "a b.com", "ornek.com\r\nornek.org", "ornek..com", "-x.com",
+                             "ornek.com/../../etc", "%00.com"}) {
+        EXPECT_EQ(service_->lookup(name), "hata") << name;
+    }
+    EXPECT_EQ(upstream_requests(), 0);
 }
 
 TEST_F(Lookup, NamesWithoutAnyServiceAnswerError) {
-  EXPECT_EQ(service_->lookup("ornek.mil"), "hata");
-  EXPECT_EQ(service_->lookup("ornek.az"), "hata");
-  EXPECT_EQ(service_->lookup("ornek.zz"), "hata");
-  EXPECT_EQ(upstream_requests(), 0);
+    EXPECT_EQ(service_->lookup("ornek.mil"), "hata");
+    EXPECT_EQ(service_->lookup("ornek.az"), "hata");
+    EXPECT_EQ(service_->lookup("ornek.zz"), "hata");
+    EXPECT_EQ(upstream_requests(), 0);
 }
 
 TEST_F(Lookup, EachRegistryIsRateLimited) {
-  options_.registry_queries_per_minute = 1;
-  options_.registry_burst = 2;
-  LookupService limited(options_, *RdapBootstrap::parse(bootstrap_json_),
-                        WhoisServerTable::parse(".org 127.0.0.1\n", ""));
-  EXPECT_EQ(limited.lookup("bir.org"), "0");
-  EXPECT_EQ(limited.lookup("iki.org"), "0");
-  EXPECT_EQ(limited.lookup("uc.org"), "hata");
-  EXPECT_EQ(whois_.queries(), 2);
-  now_ += 1min;
-  EXPECT_EQ(limited.lookup("uc.org"), "0");
+    options_.registry_queries_per_minute = 1;
+    options_.registry_burst = 2;
+    LookupService limited(options_, *RdapBootstrap::parse(bootstrap_json_),
+                          WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    EXPECT_EQ(limited.lookup("bir.org"), "0");
+    EXPECT_EQ(limited.lookup("iki.org"), "0");
+    EXPECT_EQ(limited.lookup("uc.org"), "hata");
+    EXPECT_EQ(whois_.queries(), 2);
+    now_ += 1min;
+    EXPECT_EQ(limited.lookup("uc.org"), "0");
 }
 
 TEST_F(Lookup, ServedOverHttpWithThePaddedPieceOfAList) {
-  rdap_.set("/domain/ornekalan.com", {200, rdap_found, {}});
-  StorePlace place(Backend::sqlite);
-  MarketService market(place.open(), 200ms);
-  HttpServerOptions http;
-  http.client_lookups_per_minute = 1;
-  http.client_lookup_burst = 2;
-  RunningServer server(http, market, [this](const std::string& d) { return service_->lookup(d); });
-  const auto result = server.post({{"komut", "domainkontrol"}, {"domain", " ornekalan.com"}});
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->get_header_value("Content-Type"), "text/plain; charset=utf-8");
-  ASSERT_TRUE(cut_like_the_app(result->body));
-  EXPECT_EQ(cut_like_the_app(result->body)->bit_tarih, "2028-09-14");
-  EXPECT_EQ(server.post({{"komut", "domainkontrol"}})->body, "hata");
-  EXPECT_EQ(server.post({{"komut", "domainkontrol"}, {"domain", "ornekalan.com"}})->body, "hata")
-      << "over the client's lookup rate";
+    rdap_.set("/domain/ornekalan.com", {200, rdap_found, {}});
+    StorePlace place(Backend::sqlite);
+    MarketService market(place.open(), 200ms);
+    HttpServerOptions http;
+    http.client_lookups_per_minute = 1;
+    http.client_lookup_burst = 2;
+    RunningServer server(http, market, [this](const std::string& d) { return service_->lookup(d); });
+    const auto result = server.post({{"komut", "domainkontrol"}, {"domain", " ornekalan.com"}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+    ASSERT_TRUE(cut_like_the_app(result->body));
+    EXPECT_EQ(cut_like_the_app(result->body)->bit_tarih, "2028-09-14");
+    EXPECT_EQ(server.post({{"komut", "domainkontrol"}})->body, "hata");
+    EXPECT_EQ(server.post({{"komut", "domainkontrol"}, {"domain", "ornekalan.com"}})->body, "hata")
+        << "over the client's lookup rate";
 }
 
 TEST(RdapBootstrapFile, LongestSuffixWinsAndHttpsComesFirst) {
-  const auto bootstrap = RdapBootstrap::parse(R"({"services": [
+    const auto bootstrap = RdapBootstrap::parse(R"({"services": [
       [["uk"], ["https://rdap.uk.example/"]],
       [["co.uk", "ORG.UK"], ["http://plain.example/co/", "https://secure.example/co"]]]})");
-  ASSERT_TRUE(bootstrap);
-  EXPECT_EQ(bootstrap->base_urls("ornek.co.uk"),
-            (std::vector<std::string>{"https://secure.example/co/", "http://plain.example/co/"}));
-  EXPECT_EQ(bootstrap->base_urls("ornek.org.uk").size(), 2u);
-  EXPECT_EQ(bootstrap->base_urls("ornek.uk"), std::vector<std::string>{"https://rdap.uk.example/"});
-  EXPECT_TRUE(bootstrap->base_urls("ornek.com").empty());
-  EXPECT_FALSE(RdapBootstrap::parse("not json"));
-  EXPECT_FALSE(RdapBootstrap::parse(R"({"services": []})"));
+    ASSERT_TRUE(bootstrap);
+    EXPECT_EQ(bootstrap->base_urls("ornek.co.uk"),
+              (std::vector<std::string>{"https://secure.example/co/", "http://plain.example/co/"}));
+    EXPECT_EQ(bootstrap->base_urls("ornek.org.uk").size(), 2u);
+    EXPECT_EQ(bootstrap->base_urls("ornek.uk"), std::vector<std::string>{"https://rdap.uk.example/"});
+    EXPECT_TRUE(bootstrap->base_urls("ornek.com").empty());
+    EXPECT_FALSE(RdapBootstrap::parse("not json"));
+    EXPECT_FALSE(RdapBootstrap::parse(R"({"services": []})"));
 }
 
 TEST(RdapBootstrapFile, ShippedCopyCoversTheCommonDomains) {
-  TempDir empty;
-  const auto bootstrap = load_bootstrap("", empty.path() / "no-cached-copy.json");
-  for (const char* name : {"a.com", "a.net", "a.org", "a.info", "a.biz", "a.io", "a.co", "a.app",
-                           "a.dev", "a.co.uk", "a.uk"}) {
-    const auto urls = bootstrap.base_urls(name);
-    ASSERT_FALSE(urls.empty()) << name;
-    EXPECT_TRUE(urls.front().starts_with("https://")) << name;
-  }
+    TempDir empty;
+    const auto bootstrap = load_bootstrap("", empty.path() / "no-cached-copy.json");
+    for (const char* name : {"a.com", "a.net", "a.org", "a.info", "a.biz", "a.io", "a.co", "a.app", "a.dev",
+                             "a.co.uk", "a.uk"}) {
+        const auto urls = bootstrap.base_urls(name);
+        ASSERT_FALSE(urls.empty()) << name;
+        EXPECT_TRUE(urls.front().starts_with("https://")) << name;
+    }
 }
 
 TEST_F(Lookup, DailyRefreshReplacesTheBootstrapAndKeepsACopy) {
-  FakeRdap other_registry;
-  other_registry.set("/domain/ornek.org", {200, rdap_found, {}});
-  const std::string fresh =
-      R"({"services": [[["org"], [")" + other_registry.base_url() + R"("]]]})";
-  FakeRdap iana;
-  iana.set("/rdap/dns.json", {200, fresh, {}});
-  TempDir data;
-  RequestLog log(nullptr);
-  BootstrapRefresher refresher(iana.base_url() + "rdap/dns.json", data.path() / "rdap-dns.json",
-                               *service_, options_.limits, log);
-  ASSERT_TRUE(refresher.refresh_once());
-  EXPECT_TRUE(cut_like_the_app(service_->lookup("ornek.org")));
-  EXPECT_EQ(whois_.queries(), 0);
-  const auto kept = load_bootstrap("", data.path() / "rdap-dns.json");
-  EXPECT_EQ(kept.base_urls("ornek.org"), std::vector<std::string>{other_registry.base_url()});
+    FakeRdap other_registry;
+    other_registry.set("/domain/ornek.org", {200, rdap_found, {}});
+    const std::string fresh = R"({"services": [[["org"], [")" + other_registry.base_url() + R"("]]]})";
+    FakeRdap iana;
+    iana.set("/rdap/dns.json", {200, fresh, {}});
+    TempDir data;
+    RequestLog log(nullptr);
+    BootstrapRefresher refresher(iana.base_url() + "rdap/dns.json", data.path() / "rdap-dns.json", *service_,
+                                 options_.limits, log);
+    ASSERT_TRUE(refresher.refresh_once());
+    EXPECT_TRUE(cut_like_the_app(service_->lookup("ornek.org")));
+    EXPECT_EQ(whois_.queries(), 0);
+    const auto kept = load_bootstrap("", data.path() / "rdap-dns.json");
+    EXPECT_EQ(kept.base_urls("ornek.org"), std::vector<std::string>{other_registry.base_url()});
 
-  iana.set("/rdap/dns.json", {200, "<html>maintenance</html>", {}});
-  EXPECT_FALSE(refresher.refresh_once());
-  EXPECT_TRUE(cut_like_the_app(service_->lookup("ornek.org"))) << "the old table stays";
+    iana.set("/rdap/dns.json", {200, "<html>maintenance</html>", {}});
+    EXPECT_FALSE(refresher.refresh_once());
+    EXPECT_TRUE(cut_like_the_app(service_->lookup("ornek.org"))) << "the old table stays";
 }
 
 TEST(WhoisServers, FirstSuffixWinsMarkersMeanNoServiceNewGtldsUseNic) {
-  const auto table = WhoisServerTable::parse(
-      ".br.com\twhois.centralnic.net\n.com\tVERISIGN whois.verisign-grs.com\n"
-      ".mil\tNONE\n.az\tWEB https://whois.az/\n.parliament.uk NONE\n.uk\twhois.nic.uk\n",
-      "app\nxyz\n");
-  EXPECT_EQ(table.server_for("ornek.br.com").value_or(""), "whois.centralnic.net");
-  EXPECT_EQ(table.server_for("ornek.com").value_or(""), "whois.verisign-grs.com");
-  EXPECT_EQ(table.server_for("ornek.co.uk").value_or(""), "whois.nic.uk");
-  EXPECT_FALSE(table.server_for("ornek.parliament.uk"));
-  EXPECT_FALSE(table.server_for("ornek.mil"));
-  EXPECT_FALSE(table.server_for("ornek.az"));
-  EXPECT_EQ(table.server_for("ornek.app").value_or(""), "whois.nic.app");
-  EXPECT_FALSE(table.server_for("ornek.zz"));
+    const auto table = WhoisServerTable::parse(
+        ".br.com\twhois.centralnic.net\n.com\tVERISIGN whois.verisign-grs.com\n"
+        ".mil\tNONE\n.az\tWEB https://whois.az/\n.parliament.uk NONE\n.uk\twhois.nic.uk\n",
+        "app\nxyz\n");
+    EXPECT_EQ(table.server_for("ornek.br.com").value_or(""), "whois.centralnic.net");
+    EXPECT_EQ(table.server_for("ornek.com").value_or(""), "whois.verisign-grs.com");
+    EXPECT_EQ(table.server_for("ornek.co.uk").value_or(""), "whois.nic.uk");
+    EXPECT_FALSE(table.server_for("ornek.parliament.uk"));
+    EXPECT_FALSE(table.server_for("ornek.mil"));
+    EXPECT_FALSE(table.server_for("ornek.az"));
+    EXPECT_EQ(table.server_for("ornek.app").value_or(""), "whois.nic.app");
+    EXPECT_FALSE(table.server_for("ornek.zz"));
 }
 
 TEST(IsoTimestamp, ReadsTheRegistriesDateForms) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"2027-02-20T18:20:33Z", "2027-02-20T18:20:33Z"},
-      {"2027-02-20T18:20:33.0Z", "2027-02-20T18:20:33.0Z"},
-      {"2027-02-20T18:20:33+03:00", "2027-02-20T18:20:33+03:00"},
-      {"2027-02-20 18:20:33", "2027-02-20T00:00:00Z"},
-      {"2027-02-20", "2027-02-20T00:00:00Z"},
-      {"2027.02.20", "2027-02-20T00:00:00Z"},
-      {"20.02.2027", "2027-02-20T00:00:00Z"},
-      {"01-Mar-2027", "2027-03-01T00:00:00Z"},
-      {"1 March 2027", "2027-03-01T00:00:00Z"},
-  };
-  for (const auto& [input, expected] : cases) {
-    EXPECT_EQ(iso_timestamp(input).value_or("<none>"), expected) << input;
-  }
-  for (const char* bad : {"", "soon", "2027-13-01", "32.01.2027", "01-Foo-2027", "12345-01-01"}) {
-    EXPECT_FALSE(iso_timestamp(bad)) << bad;
-  }
+    const std::pair<const char*, const char*> cases[] = {
+        {"2027-02-20T18:20:33Z", "2027-02-20T18:20:33Z"},
+        {"2027-02-20T18:20:33.0Z", "2027-02-20T18:20:33.0Z"},
+        {"2027-02-20T18:20:33+03:00", "2027-02-20T18:20:33+03:00"},
+        {"2027-02-20 18:20:33", "2027-02-20T00:00:00Z"},
+        {"2027-02-20", "2027-02-20T00:00:00Z"},
+        {"2027.02.20", "2027-02-20T00:00:00Z"},
+        {"20.02.2027", "2027-02-20T00:00:00Z"},
+        {"01-Mar-2027", "2027-03-01T00:00:00Z"},
+        {"1 March 2027", "2027-03-01T00:00:00Z"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(iso_timestamp(input).value_or("<none>"), expected) << input;
+    }
+    for (const char* bad : {"", "soon", "2027-13-01", "32.01.2027", "01-Foo-2027", "12345-01-01"}) {
+        EXPECT_FALSE(iso_timestamp(bad)) << bad;
+    }
 }
 
-}  // namespace
-}  // namespace vade::server::testing
+} // namespace
+} // namespace vade::server::testing

@@ -4,9 +4,8 @@
 #include "market_service.h"
 #include "offer_store.h"
 
-#include <httplib.h>
-
 #include <filesystem>
+#include <httplib.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,58 +22,58 @@ std::string backend_name(Backend backend);
 // its own in the database named by VADE_TEST_POSTGRES_URL for PostgreSQL. Several stores made from
 // one place share its data, as several server instances would.
 class StorePlace {
- public:
-  explicit StorePlace(Backend backend);
-  ~StorePlace();
-  StorePlace(const StorePlace&) = delete;
-  StorePlace& operator=(const StorePlace&) = delete;
+public:
+    explicit StorePlace(Backend backend);
+    ~StorePlace();
+    StorePlace(const StorePlace&) = delete;
+    StorePlace& operator=(const StorePlace&) = delete;
 
-  // Empty when the backend cannot be reached here (PostgreSQL without VADE_TEST_POSTGRES_URL).
-  static std::string unavailable_reason(Backend backend);
+    // Empty when the backend cannot be reached here (PostgreSQL without VADE_TEST_POSTGRES_URL).
+    static std::string unavailable_reason(Backend backend);
 
-  std::unique_ptr<OfferStore> open() const;
-  // What vade-server's --data-dir and --storage take for this place.
-  std::string data_dir() const { return dir_.string(); }
-  std::string storage_argument() const;
+    std::unique_ptr<OfferStore> open() const;
+    // What vade-server's --data-dir and --storage take for this place.
+    std::string data_dir() const { return dir_.string(); }
+    std::string storage_argument() const;
 
- private:
-  Backend backend_;
-  std::filesystem::path dir_;
-  std::string postgres_url_;  // with the search path set to the schema
-  std::string schema_;
+private:
+    Backend backend_;
+    std::filesystem::path dir_;
+    std::string postgres_url_; // with the search path set to the schema
+    std::string schema_;
 };
 
 // A temporary folder removed at the end of the scope.
 class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
 
- private:
-  std::filesystem::path path_;
+private:
+    std::filesystem::path path_;
 };
 
 // vade-server's HTTP front in this process, on a free loopback port.
 class RunningServer {
- public:
-  RunningServer(HttpServerOptions options, MarketService& market, LookupFunction lookup);
-  ~RunningServer();
+public:
+    RunningServer(HttpServerOptions options, MarketService& market, LookupFunction lookup);
+    ~RunningServer();
 
-  int port() const { return port_; }
-  // Posts a form given as name/value pairs (URL-encoded here) and returns the response.
-  httplib::Result post(const std::vector<std::pair<std::string, std::string>>& fields) const;
-  httplib::Result post_raw(const std::string& body) const;
+    int port() const { return port_; }
+    // Posts a form given as name/value pairs (URL-encoded here) and returns the response.
+    httplib::Result post(const std::vector<std::pair<std::string, std::string>>& fields) const;
+    httplib::Result post_raw(const std::string& body) const;
 
- private:
-  RequestLog log_{nullptr};
-  HttpServer server_;
-  int port_ = -1;
-  std::thread thread_;
+private:
+    RequestLog log_{nullptr};
+    HttpServer server_;
+    int port_ = -1;
+    std::thread thread_;
 };
 
 std::string url_encode_form(const std::vector<std::pair<std::string, std::string>>& fields);
 
-}  // namespace vade::server::testing
+} // namespace vade::server::testing

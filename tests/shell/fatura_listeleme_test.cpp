@@ -118,7 +118,7 @@ TEST_F(ServiceList, AfterAScreenRebuildTheFirstCommandRemovesNothingOld) {
     app.seed(make(1, u"b.com"_s, u"2025-03-16"_s));
     start();
     ASSERT_EQ(app.rows().size(), 2u);
-    app.http = FakeHttp(); // the new screen's market answer waits
+    app.http = FakeHttp();               // the new screen's market answer waits
     app.context().localizations.clear(); // as the language panel does before it stores
     app.context().db.updateayar(0);      // rebuild
     app.frames(1);

@@ -62,8 +62,10 @@ TEST_F(LanguagePanel, AboutTextAndHelpPageFollowTheLanguage) {
         each.start();
         for (int other = 0; other < Localizations::kLanguageCount; ++other) {
             const QString code = Localizations::code(other);
-            EXPECT_EQ(each.element(u"hp_"_s + code + u"text"_s).active(), other == dil) << dil << " " << other;
-            EXPECT_EQ(each.element(u"yp_"_s + code + u"panel"_s).active(), other == dil) << dil << " " << other;
+            EXPECT_EQ(each.element(u"hp_"_s + code + u"text"_s).active(), other == dil)
+                << dil << " " << other;
+            EXPECT_EQ(each.element(u"yp_"_s + code + u"panel"_s).active(), other == dil)
+                << dil << " " << other;
             EXPECT_FALSE(each.text(u"hp_"_s + code + u"text"_s).isEmpty());
             EXPECT_FALSE(each.text(u"yp_"_s + code + u"panel"_s).isEmpty());
         }

@@ -1,5 +1,5 @@
-#include "fakes.h"
 #include "app_driver.h"
+#include "fakes.h"
 #include "shell/localizations.h"
 
 #include <QFile>
@@ -71,7 +71,8 @@ TEST(ShippedResources, EveryLanguageHasEveryLine) {
         Localizations loc(test_assets_folder() + u"/lang"_s, log);
         for (int line = 0; line <= 95; ++line) {
             const QString text = loc.language(dil, line);
-            EXPECT_FALSE(text.trimmed().isEmpty()) << Localizations::code(dil).toStdString() << " line " << line;
+            EXPECT_FALSE(text.trimmed().isEmpty())
+                << Localizations::code(dil).toStdString() << " line " << line;
             EXPECT_FALSE(text.contains(u'\r'));
         }
     }

@@ -13,9 +13,10 @@ struct State {
 };
 
 const State kStates[] = {
-    {1, u"secimpaneli"},        {2, u"domainsorgulapaneli"}, {3, u"hosting_eklepaneli"}, {4, u"domain_eklepaneli"},
-    {5, u"coklu_domain_eklepaneli"}, {6, u"hosting_gun_paneli"}, {7, u"domaindetaypaneli"}, {8, u"domainmarket_paneli"},
-    {9, u"hakkindapaneli"},     {10, u"dilpaneli"},          {11, u"yardimpaneli"},       {13, u"domainsonuclistele_paneli"},
+    {1, u"secimpaneli"},       {2, u"domainsorgulapaneli"},     {3, u"hosting_eklepaneli"},
+    {4, u"domain_eklepaneli"}, {5, u"coklu_domain_eklepaneli"}, {6, u"hosting_gun_paneli"},
+    {7, u"domaindetaypaneli"}, {8, u"domainmarket_paneli"},     {9, u"hakkindapaneli"},
+    {10, u"dilpaneli"},        {11, u"yardimpaneli"},           {13, u"domainsonuclistele_paneli"},
 };
 
 const char16_t* panel_of(int state) {
@@ -62,12 +63,18 @@ struct BackCase {
 
 // With the menu closed: one press, one step back.
 const BackCase kBackKey[] = {
-    {0, 0, u"temelpanel", true},       {1, 0, u"temelpanel", false},
-    {2, 0, u"temelpanel", false},      {3, 0, u"temelpanel", false},
-    {4, 2, u"domainsorgulapaneli", false}, {5, 2, u"domainsorgulapaneli", false},
-    {6, 0, u"temelpanel", false},      {7, 0, u"temelpanel", false},
-    {8, 0, u"temelpanel", false},      {9, 0, u"temelpanel", false},
-    {10, 0, u"temelpanel", false},     {11, 0, u"temelpanel", false},
+    {0, 0, u"temelpanel", true},
+    {1, 0, u"temelpanel", false},
+    {2, 0, u"temelpanel", false},
+    {3, 0, u"temelpanel", false},
+    {4, 2, u"domainsorgulapaneli", false},
+    {5, 2, u"domainsorgulapaneli", false},
+    {6, 0, u"temelpanel", false},
+    {7, 0, u"temelpanel", false},
+    {8, 0, u"temelpanel", false},
+    {9, 0, u"temelpanel", false},
+    {10, 0, u"temelpanel", false},
+    {11, 0, u"temelpanel", false},
     {13, 13, u"domainsonuclistele_paneli", false},
 };
 
@@ -197,7 +204,8 @@ const BackButton kBackButtons[] = {
 
 TEST_F(Navigation, EveryBackButtonLeavesItsPanel) {
     for (const BackButton& b : kBackButtons) {
-        SCOPED_TRACE(QString::fromUtf16(b.button).toStdString() + " on " + QString::fromUtf16(b.within).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(b.button).toStdString() + " on " +
+                     QString::fromUtf16(b.within).toStdString());
         enter(b.state);
         ui::Element* button = app.element(b.within).find(b.button);
         ASSERT_NE(button, nullptr);
@@ -224,8 +232,10 @@ TEST_F(Navigation, ResultsOkReevaluatesTheRecords) {
 }
 
 TEST_F(Navigation, MenuItemsSlideTheMenuOutAndLeaveOnlyTheirPanel) {
-    const std::pair<const char16_t*, int> items[] = {
-        {u"menu_domainmarket_buton", 8}, {u"menu_hakkinda_buton", 9}, {u"menu_dil_buton", 10}, {u"menu_yardim_buton", 11}};
+    const std::pair<const char16_t*, int> items[] = {{u"menu_domainmarket_buton", 8},
+                                                     {u"menu_hakkinda_buton", 9},
+                                                     {u"menu_dil_buton", 10},
+                                                     {u"menu_yardim_buton", 11}};
     EXPECT_FALSE(app.element(u"yanpanel").animation_enabled()) << "start-up switches the slide off";
     for (const auto& [item, opened] : items) {
         SCOPED_TRACE(QString::fromUtf16(item).toStdString());
@@ -253,14 +263,16 @@ TEST_F(Navigation, MenuItemsSlideTheMenuOutAndLeaveOnlyTheirPanel) {
 }
 
 TEST_F(Navigation, ClosingPanelsLeavesTheOverlaysAndResultsAsTheyAre) {
-    for (const char16_t* overlay : {u"kullaniciuyaripaneli", u"islemdevamediyor_paneli", u"cikispaneli",
-                                    u"domainsonuclistele_paneli", u"satisbilgileripaneli", u"satistancikaronay_paneli"})
+    for (const char16_t* overlay :
+         {u"kullaniciuyaripaneli", u"islemdevamediyor_paneli", u"cikispaneli", u"domainsonuclistele_paneli",
+          u"satisbilgileripaneli", u"satistancikaronay_paneli"})
         app.element(overlay).set_active(true);
     enter(7);
     app.app().screen().controller().panelleri_kapat();
     EXPECT_FALSE(app.shown(u"domaindetaypaneli"));
-    for (const char16_t* overlay : {u"kullaniciuyaripaneli", u"islemdevamediyor_paneli", u"cikispaneli",
-                                    u"domainsonuclistele_paneli", u"satisbilgileripaneli", u"satistancikaronay_paneli"})
+    for (const char16_t* overlay :
+         {u"kullaniciuyaripaneli", u"islemdevamediyor_paneli", u"cikispaneli", u"domainsonuclistele_paneli",
+          u"satisbilgileripaneli", u"satistancikaronay_paneli"})
         EXPECT_TRUE(app.shown(overlay)) << QString::fromUtf16(overlay).toStdString();
     EXPECT_EQ(state(), 7) << "callers set the state";
 }

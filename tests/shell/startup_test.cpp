@@ -74,9 +74,9 @@ TEST(StartUp, ShowsVersionAndTodaysDate) {
 }
 
 TEST(StartUp, SavedContactNeedsMoreThanFiveCharacters) {
-    for (const auto& [content, expected] : {std::pair{QByteArray("12345"), QString()},
-                                            std::pair{QByteArray("123456"), u"123456"_s},
-                                            std::pair{QByteArray("çağrı@örnek.tr"), u"çağrı@örnek.tr"_s}}) {
+    for (const auto& [content, expected] :
+         {std::pair{QByteArray("12345"), QString()}, std::pair{QByteArray("123456"), u"123456"_s},
+          std::pair{QByteArray("çağrı@örnek.tr"), u"çağrı@örnek.tr"_s}}) {
         AppDriver app;
         app.provision();
         write_file(app.data_folder() + u"/user.sav"_s, content);

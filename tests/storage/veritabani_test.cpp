@@ -1,6 +1,6 @@
+#include "app_driver.h"
 #include "fakes.h"
 #include "refuse_writes.h"
-#include "app_driver.h"
 #include "storage/db_error.h"
 #include "storage/filemanager.h"
 #include "storage/veritabani.h"
@@ -23,8 +23,8 @@ protected:
     }
 
     int insert(int tur, const QString& name, const QString& registrar = u"Reg"_s) {
-        EXPECT_TRUE(db.inserthizmet(tur, name, registrar, u"2024-01-02"_s, u"2026-01-02"_s, 10, 0, 1, 0, 0, 0, 1,
-                                    0, 0, 0));
+        EXPECT_TRUE(db.inserthizmet(tur, name, registrar, u"2024-01-02"_s, u"2026-01-02"_s, 10, 0, 1, 0, 0, 0,
+                                    1, 0, 0, 0));
         return db.soneklenenID_bul();
     }
 
@@ -98,7 +98,8 @@ TEST_F(Storage, InsertedIdsGrowAndWritesTouchOnlyTheirRow) {
     EXPECT_EQ(records[0].satisdurumu, 0);
     EXPECT_EQ(records[0].notification3ID, 0);
 
-    EXPECT_TRUE(db.updatehizmet(second, u"renamed-host"_s, u"R"_s, u"2024-02-02"_s, u"2027-02-02"_s, 41, 0, 0, 0, 0));
+    EXPECT_TRUE(
+        db.updatehizmet(second, u"renamed-host"_s, u"R"_s, u"2024-02-02"_s, u"2027-02-02"_s, 41, 0, 0, 0, 0));
     EXPECT_EQ(all()[1].domain, u"renamed-host"_s);
 
     EXPECT_EQ(db.delete_hizmet(first), 0);
@@ -143,8 +144,8 @@ TEST_F(Storage, FailedWritesLogAndChangeNothing) {
     refuse_writes(path + u"/manager.db"_s);
 
     log.errors.clear();
-    EXPECT_FALSE(db.inserthizmet(1, u"b.com"_s, u"R"_s, u"2024-01-01"_s, u"2025-01-01"_s, 1, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 0));
+    EXPECT_FALSE(db.inserthizmet(1, u"b.com"_s, u"R"_s, u"2024-01-01"_s, u"2025-01-01"_s, 1, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0));
     EXPECT_FALSE(db.updatehizmet(id, u"R2"_s, u"2024-01-01"_s, u"2025-01-01"_s, 1, 0, 0, 0, 0));
     db.updatehizmet_kalangunsayisi(id, 0);
     db.updatesatisdurum(id, 1);
@@ -187,7 +188,8 @@ TEST(Provisioning, MissingTemplateIsLoggedAndTheReadBackThrows) {
     QTemporaryDir data;
     QTemporaryDir assets;
     RecordingLog log;
-    EXPECT_THROW(filemanager::RereadFile(u"manager.db"_s, assets.path(), data.path(), log), std::runtime_error);
+    EXPECT_THROW(filemanager::RereadFile(u"manager.db"_s, assets.path(), data.path(), log),
+                 std::runtime_error);
     EXPECT_TRUE(log.has_error(u"missing from the read-only assets folder"_s));
     EXPECT_FALSE(QFile::exists(data.path() + u"/manager.db"_s));
 }

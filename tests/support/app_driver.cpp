@@ -3,7 +3,6 @@
 #include "storage/filemanager.h"
 
 #include <QFile>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -55,7 +54,8 @@ void AppDriver::seed_bulk(const std::vector<hizmetTablosu>& records) {
     for (const hizmetTablosu& r : records)
         db.inserthizmet(r.hizmettur, r.domain, r.register_, r.bastarih, r.bittarih, r.kalangunsayisi,
                         r.notification1ID, r.notification1Var, r.notification2ID, r.notification2Var,
-                        r.notification3ID, r.notification3Var, r.notification4ID, r.notification4Var, r.satisdurumu);
+                        r.notification3ID, r.notification3Var, r.notification4ID, r.notification4Var,
+                        r.satisdurumu);
     transaction.commit();
     if (!seed_log.errors.isEmpty())
         throw std::runtime_error("seeding failed: " + seed_log.errors.join(u' ').toStdString());

@@ -4,7 +4,6 @@
 #include "fakes.h"
 
 #include <QTemporaryDir>
-
 #include <memory>
 #include <optional>
 

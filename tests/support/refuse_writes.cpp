@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <sqlite3.h>
-
 #include <stdexcept>
 
 void refuse_writes(const QString& database_path) {
-    QFile::setPermissions(database_path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(database_path,
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (!QFile(database_path).open(QIODevice::ReadWrite))
         return;
     QFile::setPermissions(database_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -4,7 +4,8 @@
 
 // A service record as the tests store it: registered on 2020-01-01 with "Registrar", no reminders,
 // not on offer.
-inline hizmetTablosu test_record(int hizmettur, const QString& name, const QString& expiry, int stored_days = 0) {
+inline hizmetTablosu test_record(int hizmettur, const QString& name, const QString& expiry,
+                                 int stored_days = 0) {
     hizmetTablosu r;
     r.hizmettur = hizmettur;
     r.domain = name;

@@ -1,7 +1,6 @@
 #include "app_driver.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -62,7 +61,8 @@ TEST_F(DatePicker, EachPickerWritesItsOwnLabelOnTheNextFrameOnly) {
         EXPECT_EQ(app.text(picker.label), u"29-02-2024"_s);
         for (const Picker& other : kPickers) {
             if (&other != &picker) {
-                EXPECT_NE(app.text(other.label), u"29-02-2024"_s) << "also wrote " << QString::fromUtf16(other.label).toStdString();
+                EXPECT_NE(app.text(other.label), u"29-02-2024"_s)
+                    << "also wrote " << QString::fromUtf16(other.label).toStdString();
             }
         }
         app.element(picker.label).set_text({}); // so the next row sees only its own write

@@ -1,6 +1,6 @@
 #include "app_driver.h"
-#include "test_record.h"
 #include "refuse_writes.h"
+#include "test_record.h"
 
 #include <gtest/gtest.h>
 

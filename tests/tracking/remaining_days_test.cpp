@@ -10,17 +10,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct DaysCase {
-    int offset;       // expiry minus today, in calendar days
-    int rule;         // what the rule gives
-    int stored;       // what an evaluation stores
+    int offset; // expiry minus today, in calendar days
+    int rule;   // what the rule gives
+    int stored; // what an evaluation stores
 };
 
 const DaysCase kCases[] = {
-    {0, 1, 1},     // today
-    {1, 1, 1},     // tomorrow
-    {-1, 0, 0},    // yesterday
-    {30, 30, 30},  // thirty days ahead
-    {-10, -9, 0},  // ten days ago
+    {0, 1, 1},    // today
+    {1, 1, 1},    // tomorrow
+    {-1, 0, 0},   // yesterday
+    {30, 30, 30}, // thirty days ahead
+    {-10, -9, 0}, // ten days ago
 };
 
 TEST(RemainingDays, RuleDependsOnlyOnTheCalendar) {
@@ -44,8 +44,8 @@ TEST(RemainingDays, EvaluationStoresTheSameAtEveryTimeOfDay) {
     const QTimeZone berlin("Europe/Berlin");
     ASSERT_TRUE(berlin.isValid());
     const QDate days[] = {QDate(2025, 3, 14), QDate(2025, 3, 30), QDate(2025, 10, 26), QDate(2024, 2, 29)};
-    const QTime times[] = {QTime(0, 0), QTime(0, 30), QTime(3, 30), QTime(9, 59), QTime(10, 0), QTime(10, 1),
-                           QTime(23, 59, 59)};
+    const QTime times[] = {QTime(0, 0),  QTime(0, 30), QTime(3, 30),     QTime(9, 59),
+                           QTime(10, 0), QTime(10, 1), QTime(23, 59, 59)};
     for (const QDate& today : days) {
         for (const QTime& time : times) {
             AppDriver app(QDateTime(today, time, berlin));
