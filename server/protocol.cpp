@@ -95,40 +95,58 @@ const std::string* Form::get(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<NewOffer> parse_new_offer(const Form& form) {
+namespace {
+
+// The offered name as sent and as compared: both parts present and valid labels.
+struct OfferName {
+    std::string domain, uzanti, domain_key, uzanti_key;
+};
+
+std::optional<OfferName> parse_offer_name(const Form& form) {
     const std::string* domain = form.get("domain");
     const std::string* uzanti = form.get("uzanti");
     if (domain == nullptr || uzanti == nullptr)
         return std::nullopt;
     auto domain_key = normalize_label(*domain);
     auto uzanti_key = normalize_label(*uzanti);
+    if (!domain_key || !uzanti_key)
+        return std::nullopt;
+    return OfferName{*domain, *uzanti, std::move(*domain_key), std::move(*uzanti_key)};
+}
+
+bool is_owner_key(const std::string* anahtar) {
+    return is_acceptable_text(anahtar, min_owner_key_length, max_owner_key_length);
+}
+
+} // namespace
+
+std::optional<NewOffer> parse_new_offer(const Form& form) {
+    auto name = parse_offer_name(form);
     const auto kategori = parse_small_number(form.get("kategori"), 1, max_category);
     const std::string* fiyat = form.get("fiyat");
     const std::string* iletisim = form.get("iletisim");
     const std::string* anahtar = form.get("anahtar");
-    if (!domain_key || !uzanti_key || !kategori || !is_acceptable_text(fiyat, 1, max_price_length) ||
-        !is_acceptable_text(iletisim, 1, max_contact_length) ||
-        !is_acceptable_text(anahtar, min_owner_key_length, max_owner_key_length)) {
+    if (!name || !kategori || !is_acceptable_text(fiyat, 1, max_price_length) ||
+        !is_acceptable_text(iletisim, 1, max_contact_length) || !is_owner_key(anahtar)) {
         return std::nullopt;
     }
-    return NewOffer{*domain,   *uzanti, std::move(*domain_key), std::move(*uzanti_key), *kategori, *fiyat,
-                    *iletisim, *anahtar};
+    return NewOffer{std::move(name->domain),
+                    std::move(name->uzanti),
+                    std::move(name->domain_key),
+                    std::move(name->uzanti_key),
+                    *kategori,
+                    *fiyat,
+                    *iletisim,
+                    *anahtar};
 }
 
 std::optional<Withdrawal> parse_withdrawal(const Form& form) {
-    const std::string* domain = form.get("domain");
-    const std::string* uzanti = form.get("uzanti");
-    if (domain == nullptr || uzanti == nullptr)
-        return std::nullopt;
-    auto domain_key = normalize_label(*domain);
-    auto uzanti_key = normalize_label(*uzanti);
+    auto name = parse_offer_name(form);
     const auto neden = parse_small_number(form.get("neden"), 0, 1);
     const std::string* anahtar = form.get("anahtar");
-    if (!domain_key || !uzanti_key || !neden ||
-        !is_acceptable_text(anahtar, min_owner_key_length, max_owner_key_length)) {
+    if (!name || !neden || !is_owner_key(anahtar))
         return std::nullopt;
-    }
-    return Withdrawal{std::move(*domain_key), std::move(*uzanti_key), *neden, *anahtar};
+    return Withdrawal{std::move(name->domain_key), std::move(name->uzanti_key), *neden, *anahtar};
 }
 
 std::string render_offer_list(const std::vector<Offer>& offers) {

@@ -1,8 +1,7 @@
 // A language change in the real window, offscreen: store the new language, rebuild the whole screen
 // with its widgets, and run start-up again.
-#include "app_driver.h"
-#include "desktop/main_window.h"
 #include "records.h"
+#include "rendered_app.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -10,15 +9,9 @@
 namespace {
 
 void BM_LanguageChange(benchmark::State& state) {
-    AppDriver app;
-    app.seed_language(1);
-    app.seed_bulk(portfolio(static_cast<int>(state.range(0)), app.clock.now().date()));
-    MainWindow window(app.app());
-    app.start();
-    window.show();
-    for (int i = 0; i < 3; ++i)
-        window.frame();
-    QCoreApplication::processEvents();
+    RenderedApp shown(portfolio(static_cast<int>(state.range(0)), AppDriver::default_now().date()));
+    AppDriver& app = shown.app;
+    MainWindow& window = *shown.window;
     int next = 0;
     int changes = 0;
     for (auto _ : state) {

@@ -1,8 +1,7 @@
 // Scrolling the rendered service list of a large portfolio in the real window, offscreen: each
 // iteration moves the list by one wheel step and paints the viewport, as one displayed frame does.
-#include "app_driver.h"
-#include "desktop/main_window.h"
 #include "records.h"
+#include "rendered_app.h"
 
 #include <QApplication>
 #include <QListView>
@@ -12,17 +11,9 @@
 namespace {
 
 void BM_ScrollFrame(benchmark::State& state) {
-    AppDriver app;
-    app.seed_language(1);
-    app.seed_bulk(portfolio(static_cast<int>(state.range(0)), app.clock.now().date()));
-    MainWindow window(app.app());
-    app.start();
-    window.show();
-    for (int i = 0; i < 3; ++i)
-        window.frame();
-    QCoreApplication::processEvents(); // lays the window out
-
-    auto* list = qobject_cast<QListView*>(window.renderer().widget_of(app.element(u"hizmetlistesi")));
+    RenderedApp shown(portfolio(static_cast<int>(state.range(0)), AppDriver::default_now().date()));
+    MainWindow& window = *shown.window;
+    auto* list = shown.widget<QListView>(u"hizmetlistesi");
     QScrollBar* bar = list->verticalScrollBar();
     int step = 120;
     for (auto _ : state) {

@@ -1,6 +1,5 @@
-#include "app_driver.h"
-#include "desktop/main_window.h"
 #include "desktop/side_menu_slide.h"
+#include "rendered_app.h"
 #include "shell/line_receivers.h"
 #include "test_record.h"
 
@@ -47,15 +46,9 @@ const ui::Element* panel_of(const ui::Element& element) {
 TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
     const QString shots = qEnvironmentVariable("VADE_PANEL_SHOTS");
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
-        AppDriver app;
-        app.seed_language(dil);
-        app.seed(test_record(1, u"example.com"_s, u"2025-03-30"_s));
-        MainWindow window(app.app());
-        app.start();
-        window.show();
-        window.frame();
-        window.frame();
-        QCoreApplication::processEvents();
+        RenderedApp shown({test_record(1, u"example.com"_s, u"2025-03-30"_s)}, dil);
+        AppDriver& app = shown.app;
+        MainWindow& window = *shown.window;
 
         std::vector<std::pair<const ui::Element*, QString>> receivers;
         for (const LineReceivers& line : line_receivers()) {

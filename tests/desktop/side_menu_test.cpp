@@ -1,6 +1,5 @@
-#include "app_driver.h"
-#include "desktop/main_window.h"
 #include "desktop/side_menu_slide.h"
+#include "rendered_app.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,14 +11,8 @@ namespace {
 class SideMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.seed_language(1);
-        window = std::make_unique<MainWindow>(app.app());
-        app.start();
-        window->show();
-        window->frame();
-        QCoreApplication::processEvents();
-        layer = window->renderer().widget_of(app.element(u"yanpanel"));
-        card = window->renderer().widget_of(app.element(u"yanpanel_icerik"));
+        layer = shown.widget(u"yanpanel");
+        card = shown.widget(u"yanpanel_icerik");
         ASSERT_NE(layer, nullptr);
         ASSERT_NE(card, nullptr);
     }
@@ -36,8 +29,9 @@ protected:
     bool fully_open() { return layer->isVisible() && card->x() == 0; }
     bool fully_closed() { return !layer->isVisible() && card->x() == -card->width(); }
 
-    AppDriver app;
-    std::unique_ptr<MainWindow> window;
+    RenderedApp shown;
+    AppDriver& app = shown.app;
+    MainWindow* window = shown.window.get();
     QWidget* layer = nullptr;
     QWidget* card = nullptr;
 };

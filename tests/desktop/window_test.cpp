@@ -1,6 +1,5 @@
-#include "app_driver.h"
-#include "desktop/main_window.h"
 #include "desktop/service_row_delegate.h"
+#include "rendered_app.h"
 #include "test_record.h"
 
 #include <QLabel>
@@ -15,23 +14,12 @@ namespace {
 // The real window, offscreen, on the in-process app with seeded records.
 class Window : public ::testing::Test {
 protected:
-    void SetUp() override {
-        app.seed_language(1);
-        app.seed(test_record(1, u"first.com"_s, u"2025-03-20"_s));
-        app.seed(test_record(2, u"hosting-plan"_s, u"2025-04-01"_s));
-        app.seed(test_record(1, u"third.org"_s, u"2025-09-01"_s));
-        window = std::make_unique<MainWindow>(app.app());
-        app.start();
-        window->show();
-        for (int i = 0; i < 3; ++i)
-            window->frame();
-        QCoreApplication::processEvents();
-    }
-    template <class W> W* widget(QStringView name) {
-        return qobject_cast<W*>(window->renderer().widget_of(app.element(name)));
-    }
-    AppDriver app;
-    std::unique_ptr<MainWindow> window;
+    template <class W> W* widget(QStringView name) { return shown.widget<W>(name); }
+    RenderedApp shown{{test_record(1, u"first.com"_s, u"2025-03-20"_s),
+                       test_record(2, u"hosting-plan"_s, u"2025-04-01"_s),
+                       test_record(1, u"third.org"_s, u"2025-09-01"_s)}};
+    AppDriver& app = shown.app;
+    MainWindow& window = *shown.window;
 };
 
 TEST_F(Window, ShowsTheSeededRowsAndCounters) {
@@ -47,8 +35,8 @@ TEST_F(Window, ShowsTheSeededRowsAndCounters) {
     EXPECT_FALSE(widget<QWidget>(u"kayityok_uyarisi")->isVisible());
     EXPECT_EQ(widget<QLabel>(u"versiyon")->text(), u"Ver: 1.0.0"_s);
 
-    const QImage shot = window->grab().toImage();
-    EXPECT_EQ(shot.size(), window->size() * shot.devicePixelRatio());
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.size(), window.size() * shot.devicePixelRatio());
 }
 
 TEST_F(Window, ClicksOnARowAndOnItsSaleButtonReachTheirHandlers) {
@@ -71,7 +59,7 @@ TEST_F(Window, TheTabsSwitchTheListAndItsHighlight) {
     auto* past = widget<QWidget>(u"gecmishizmet_buton");
     ASSERT_NE(past, nullptr);
     QTest::mouseClick(past, Qt::LeftButton);
-    window->frame();
+    window.frame();
     auto* list = widget<QListView>(u"hizmetlistesi");
     EXPECT_EQ(list->model()->rowCount(), 1);
     EXPECT_TRUE(widget<QWidget>(u"image_gec_fat")->isVisible());

@@ -13,7 +13,8 @@
 class AppDriver {
 public:
     // Today is 2025-03-14 at 14:30 local time unless the test says otherwise.
-    explicit AppDriver(QDateTime now = QDateTime(QDate(2025, 3, 14), QTime(14, 30)));
+    explicit AppDriver(QDateTime now = default_now());
+    static QDateTime default_now() { return QDateTime(QDate(2025, 3, 14), QTime(14, 30)); }
     ~AppDriver();
 
     // Copies the template database into the data folder, as a first launch would.
