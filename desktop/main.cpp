@@ -73,8 +73,9 @@ int main(int argc, char* argv[]) {
     // Without a display Qt would abort; say what to do instead.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "vade: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-                             "Run it on a desktop, or save a picture of it with --screenshot FILE.\n");
+        std::fprintf(stderr,
+                     "vade: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                     "Run it on a desktop, or save a picture of it with --screenshot FILE.\n");
         return 1;
     }
 

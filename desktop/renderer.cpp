@@ -193,9 +193,9 @@ void Renderer::place_children(Element& element, QWidget& widget) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // A column packs its children at the top, unless one of them takes the room left; an overlay
-    // holds its card in the middle.
+    // holds its card in the middle, and a notice its text.
     auto* column = qobject_cast<QVBoxLayout*>(layout);
-    const bool centred = element.style() == u"overlay";
+    const bool centred = element.style() == u"overlay" || element.style() == u"notice";
     if (column && centred)
         column->addStretch(1);
     // A row of labels reads as one line of text, held together in the middle.
