@@ -9,6 +9,8 @@ void App::start() {
 
 void App::build() {
     context_.rebuild_requested = false;
+    if (screen_ && on_screen_closing_)
+        on_screen_closing_(*screen_);
     screen_.reset(); // the old screen's rows and tasks go first
     screen_ = std::make_unique<Screen>(context_);
     if (on_screen_built_)

@@ -19,8 +19,12 @@ public:
     void quit();
 
     Screen& screen() { return *screen_; }
-    // Told of every new screen, so that a front end can render it.
+    // Told of every new screen, so that a front end can render it, and of every screen about to be
+    // destroyed, so that it lets go of it first.
     void on_screen_built(std::function<void(Screen&)> observer) { on_screen_built_ = std::move(observer); }
+    void on_screen_closing(std::function<void(Screen&)> observer) {
+        on_screen_closing_ = std::move(observer);
+    }
 
 private:
     void build();
@@ -29,4 +33,5 @@ private:
     ProcessContext& context_;
     std::unique_ptr<Screen> screen_;
     std::function<void(Screen&)> on_screen_built_;
+    std::function<void(Screen&)> on_screen_closing_;
 };

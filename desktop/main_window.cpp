@@ -24,8 +24,14 @@ MainWindow::MainWindow(App& app) : app_(app), renderer_(*this) {
     resize(420, 860);
     setMinimumSize(360, 640);
     app_.on_screen_built([this](Screen& screen) { renderer_.attach(screen.tree()); });
+    app_.on_screen_closing([this](Screen&) { renderer_.detach(); });
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { frame(); });
     timer_.start(kFrameMs);
+}
+
+MainWindow::~MainWindow() {
+    app_.on_screen_built({});
+    app_.on_screen_closing({});
 }
 
 void MainWindow::frame() {

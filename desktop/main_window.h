@@ -12,6 +12,7 @@ public:
     static constexpr int kFrameMs = 16;
 
     explicit MainWindow(App& app);
+    ~MainWindow() override;
     // Runs one frame and brings the widgets up to date.
     void frame();
     Renderer& renderer() { return renderer_; }

@@ -34,21 +34,25 @@ bool takes_room(const Element& element) {
 Renderer::Renderer(QWidget& host) : host_(host) {}
 
 Renderer::~Renderer() {
-    if (tree_)
-        tree_->set_observer(nullptr);
+    detach();
 }
 
-void Renderer::attach(ui::Tree& tree) {
+void Renderer::detach() {
     if (tree_)
         tree_->set_observer(nullptr);
+    tree_ = nullptr;
     delete root_widget_;
+    root_widget_ = nullptr;
     widgets_.clear();
     lists_.clear();
     slides_.clear();
     dirty_.clear();
     lists_reset_.clear();
     rows_changed_.clear();
+}
 
+void Renderer::attach(ui::Tree& tree) {
+    detach();
     tree_ = &tree;
     root_widget_ = create(tree.root(), &host_);
     if (auto* layout = host_.layout())
@@ -296,7 +300,7 @@ void Renderer::element_changed(Element& element, ui::Change what) {
         Element* row = &element;
         while (row->parent() != list)
             row = row->parent();
-        rows_changed_.insert(row);
+        rows_changed_.insert({list, row->row_index()});
     }
 }
 
@@ -305,7 +309,7 @@ void Renderer::forget(Element& element) {
     lists_.erase(&element);
     slides_.erase(&element);
     dirty_.erase(&element);
-    rows_changed_.erase(&element);
+    std::erase_if(rows_changed_, [&element](const auto& row) { return row.first == &element; });
     for (const auto& child : element.children())
         forget(*child);
 }
@@ -321,11 +325,10 @@ void Renderer::flush() {
         if (auto it = lists_.find(list); it != lists_.end())
             it->second->reset();
     }
-    for (Element* row : rows_changed_) {
-        Element* list = list_of(*row);
-        if (list && !lists_reset_.count(list))
+    for (const auto& [list, index] : rows_changed_) {
+        if (!lists_reset_.count(list))
             if (auto it = lists_.find(list); it != lists_.end())
-                it->second->row_changed(*row);
+                it->second->row_changed(index);
     }
     lists_reset_.clear();
     rows_changed_.clear();

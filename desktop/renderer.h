@@ -4,8 +4,10 @@
 
 #include <QWidget>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 class RowListModel;
 class SideMenuSlide;
@@ -19,8 +21,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Drops the widgets of the previous tree and builds those of `tree`.
+    // Builds the widgets of `tree`, which must outlive them or be detached first.
     void attach(ui::Tree& tree);
+    // Lets go of the tree and drops its widgets; call it before the tree is destroyed.
+    void detach();
     // Brings the widgets up to date with what changed since the last call.
     void flush();
 
@@ -45,5 +49,6 @@ private:
     std::unordered_map<const ui::Element*, SideMenuSlide*> slides_; // owned by their widgets
     std::unordered_set<ui::Element*> dirty_;
     std::unordered_set<ui::Element*> lists_reset_;
-    std::unordered_set<ui::Element*> rows_changed_;
+    // Rows changed in place, as (list, row index): a row's elements may be dropped and made again.
+    std::set<std::pair<ui::Element*, int>> rows_changed_;
 };

@@ -4,7 +4,7 @@
 
 #include <QAbstractListModel>
 
-// A list element's rows as a Qt model: row i is the list's child i, read when painted, so that
+// A list element's rows as a Qt model: row i is the list's row i, made when it is painted, so that
 // thousands of rows cost nothing until they scroll into view.
 class RowListModel : public QAbstractListModel {
 public:
@@ -12,22 +12,23 @@ public:
         : QAbstractListModel(parent), list_(list) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(list_.children().size());
+        return parent.isValid() ? 0 : list_.row_count();
     }
     QVariant data(const QModelIndex&, int) const override { return {}; }
 
     ui::Element* row(const QModelIndex& index) const {
-        const auto& rows = list_.children();
-        return index.isValid() && index.row() < static_cast<int>(rows.size()) ? rows[index.row()].get()
-                                                                              : nullptr;
+        return index.isValid() && index.row() < list_.row_count() ? &list_.row(index.row()) : nullptr;
     }
-    // The rows were added or removed.
+    // The rows were replaced.
     void reset() {
         beginResetModel();
         endResetModel();
     }
-    // A row's content changed in place.
-    void row_changed(const ui::Element& row);
+    // The content of row `index` changed in place.
+    void row_changed(int index) {
+        const QModelIndex at = this->index(index);
+        Q_EMIT dataChanged(at, at);
+    }
 
 private:
     ui::Element& list_;

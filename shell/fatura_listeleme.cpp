@@ -24,21 +24,6 @@ template <class E> E& at(E& root, const std::vector<int>& path) {
     return *e;
 }
 
-// Decimal texts of small numbers, made once and shared: a build writes four numbers into each of
-// thousands of rows, and a shared text costs no allocation.
-QString decimal(int value) {
-    static std::vector<QString> made;
-    constexpr int kShared = 1 << 16;
-    if (value < 0 || value >= kShared)
-        return QString::number(value);
-    if (static_cast<int>(made.size()) <= value)
-        made.resize(value + 1);
-    QString& text = made[value];
-    if (text.isEmpty())
-        text = QString::number(value);
-    return text;
-}
-
 } // namespace
 
 const std::array<QString, faturaListeleme::child_count>& faturaListeleme::child_names() {
@@ -74,11 +59,10 @@ faturaListeleme::faturaListeleme(SharedState& state, ui::Element& list, const ui
     }
 }
 
-// The rows go with the screen; the shared row array outlives it, so forget where they were.
+// The rows go with the screen; the shared row array outlives it.
 faturaListeleme::~faturaListeleme() {
-    if (shared.elemanlar)
-        for (int i = 0; i < ilkelemansayisi && i < static_cast<int>(shared.elemanlar->slots.size()); ++i)
-            shared.elemanlar->slots[i] = nullptr;
+    if (shared.elemanlar && shared.elemanlar->of(list_))
+        shared.elemanlar->forget_list();
 }
 
 ui::Element& faturaListeleme::child(ui::Element& row, Child which) const {
@@ -99,49 +83,44 @@ void faturaListeleme::frame() {
     }
 }
 
+// The records are kept, not the rows: a row is written from its record when it is needed.
 void faturaListeleme::olustur() {
-    const auto& records = shared.listelenecekhizmetler;
-    shared.elemanlar = RowArray{std::vector<ui::Element*>(records.size(), nullptr)};
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const hizmetTablosu& r = records[i];
-        ui::Element& row = template_.clone_into(list_);
-        shared.elemanlar->slots[i] = &row;
-        const bool is_domain = r.hizmettur == 1;
-        child(row, sirano).set_text(decimal(static_cast<int>(i)));
-        child(row, ID).set_text(decimal(r.ID));
-        child(row, texttur).set_text(is_domain ? u"Domain"_s : u"Hosting"_s);
-        child(row, imagek).set_active(!is_domain);
-        child(row, imagey).set_active(is_domain);
-        child(row, satisakoybuton).set_active(is_domain);
-        child(row, bitistarihi).set_text(r.bittarih);
-        child(row, domain).set_text(r.domain);
-        child(row, register_).set_text(r.register_);
-        child(row, kalangunsayisi).set_text(decimal(r.kalangunsayisi));
-        child(row, tur).set_text(decimal(r.hizmettur));
-        child(row, textbitistarihi).set_text(shared.t_bitistarihi);
-        child(row, textkalangunsayisi).set_text(shared.t_kalangunsayisi);
-        child(row, satisakoybuton_Text)
-            .set_text(r.satisdurumu != 0 ? shared.t_satistancikar : shared.t_satisakoy);
-        child(row, satisdurum).set_text(r.satisdurumu != 0 ? u"1"_s : u"0"_s);
-        if (r.kalangunsayisi < 1)
-            child(row, satisakoybuton).set_active(false);
+    shown_ = shared.listelenecekhizmetler;
+    list_.show_rows(template_, *this, static_cast<int>(shown_.size()));
+    shared.elemanlar = RowArray(list_);
+}
 
-        child(row, satisakoybuton).on_click([this, &row] { satisbutonu_tiklandi(row); });
-        row.on_click([this, &row] { satir_tiklandi(row); });
+void faturaListeleme::listesil() {
+    if (shared.elemanlar && shared.elemanlar->holds_rows() && shared.elemanlar->of(list_)) {
+        list_.remove_rows();
+        shown_.clear();
     }
 }
 
-// From the back, so that each row leaves the end of its parent's children.
-void faturaListeleme::listesil() {
-    if (!shared.elemanlar)
-        return;
-    auto& slots = shared.elemanlar->slots;
-    for (int i = std::min(ilkelemansayisi, static_cast<int>(slots.size())) - 1; i >= 0; --i) {
-        if (slots[i]) {
-            slots[i]->destroy();
-            slots[i] = nullptr;
-        }
-    }
+void faturaListeleme::fill_row(ui::Element& row, int i) {
+    const hizmetTablosu& r = shown_[i];
+    const bool is_domain = r.hizmettur == 1;
+    child(row, sirano).set_text(QString::number(i));
+    child(row, ID).set_text(QString::number(r.ID));
+    child(row, texttur).set_text(is_domain ? u"Domain"_s : u"Hosting"_s);
+    child(row, imagek).set_active(!is_domain);
+    child(row, imagey).set_active(is_domain);
+    child(row, satisakoybuton).set_active(is_domain);
+    child(row, bitistarihi).set_text(r.bittarih);
+    child(row, domain).set_text(r.domain);
+    child(row, register_).set_text(r.register_);
+    child(row, kalangunsayisi).set_text(QString::number(r.kalangunsayisi));
+    child(row, tur).set_text(QString::number(r.hizmettur));
+    child(row, textbitistarihi).set_text(shared.t_bitistarihi);
+    child(row, textkalangunsayisi).set_text(shared.t_kalangunsayisi);
+    child(row, satisakoybuton_Text)
+        .set_text(r.satisdurumu != 0 ? shared.t_satistancikar : shared.t_satisakoy);
+    child(row, satisdurum).set_text(r.satisdurumu != 0 ? u"1"_s : u"0"_s);
+    if (r.kalangunsayisi < 1)
+        child(row, satisakoybuton).set_active(false);
+
+    child(row, satisakoybuton).on_click([this, &row] { satisbutonu_tiklandi(row); });
+    row.on_click([this, &row] { satir_tiklandi(row); });
 }
 
 void faturaListeleme::satisbutonu_tiklandi(ui::Element& row) {

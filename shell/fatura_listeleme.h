@@ -6,13 +6,13 @@
 #include <array>
 #include <vector>
 
-// The service list view: one row per record of `listelenecekhizmetler`, cloned from the row template
-// under the list element. It acts on `listele_emri` and `listesil_emri` in its frame step; its row
-// handlers only record what was clicked.
-class faturaListeleme {
+// The service list view: one row per record of `listelenecekhizmetler`, a clone of the row template
+// under the list element, made when the row is needed. It acts on `listele_emri` and `listesil_emri`
+// in its frame step; its row handlers only record what was clicked.
+class faturaListeleme : public ui::RowSource {
 public:
     faturaListeleme(SharedState& shared, ui::Element& list, const ui::Element& row_template);
-    ~faturaListeleme();
+    ~faturaListeleme() override;
     faturaListeleme(const faturaListeleme&) = delete;
     faturaListeleme& operator=(const faturaListeleme&) = delete;
 
@@ -41,6 +41,8 @@ public:
     };
     static const std::array<QString, child_count>& child_names();
 
+    void fill_row(ui::Element& row, int index) override;
+
 private:
     ui::Element& child(ui::Element& row, Child which) const;
     void satir_tiklandi(ui::Element& row);
@@ -52,5 +54,7 @@ private:
     // Where each named child sits in a row, as child positions from the row's root, found once in the
     // template so that building thousands of rows searches nothing.
     std::array<std::vector<int>, child_count> paths_;
+    // The records of the last build, as they were then: the rows show these until the next build.
+    std::vector<hizmetTablosu> shown_;
     int ilkelemansayisi = 0;
 };

@@ -3,6 +3,7 @@
 #include "storage/domainsonuc_listesi.h"
 #include "storage/hizmet_tablosu.h"
 #include "storage/market_records.h"
+#include "ui/row_array.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,15 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace ui {
-class Element;
-}
-
-// The rows of a list view's last build, by position. Kept across screen rebuilds; a slot is null once
-// its row is gone.
-struct RowArray {
-    std::vector<ui::Element*> slots;
-};
+using ui::RowArray;
 
 // The controller's shared state: one set of values per process, through which the flows talk to each
 // other. It survives screen rebuilds. A command (int) or flag is raised by its writer and reset by the

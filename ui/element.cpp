@@ -1,6 +1,7 @@
 #include "ui/element.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_set>
 
@@ -132,6 +133,67 @@ void Element::set_observer(TreeObserver* observer) {
     observer_ = observer;
     for (auto& child : children_)
         child->set_observer(observer);
+    if (rows_)
+        for (auto& [index, row] : rows_->made)
+            row->set_observer(observer);
+}
+
+namespace {
+
+// Rows that nothing changed are dropped once more than this many are made: a list scrolled from
+// end to end holds only what is near the view.
+constexpr int kKeptRows = 256;
+
+} // namespace
+
+void Element::show_rows(const Element& row_template, RowSource& source, int count) {
+    if (!rows_)
+        rows_ = std::make_unique<Rows>();
+    rows_->made.clear();
+    rows_->row_template = &row_template;
+    rows_->source = &source;
+    rows_->count = count;
+    ++rows_->generation;
+    notify(Change::Children);
+}
+
+void Element::remove_rows() {
+    if (!rows_)
+        return;
+    rows_->made.clear();
+    rows_->count = 0;
+    ++rows_->generation;
+    notify(Change::Children);
+}
+
+Element& Element::row(int index) {
+    auto& made = rows_->made;
+    if (auto it = made.find(index); it != made.end())
+        return *it->second;
+    if (static_cast<int>(made.size()) >= kKeptRows)
+        drop_unchanged_rows(index);
+    auto row = rows_->row_template->copy();
+    row->parent_ = this;
+    rows_->source->fill_row(*row, index);
+    // Only now a row: what the source wrote is how it was made, not a change.
+    row->row_index_ = index;
+    row->set_observer(observer_);
+    return *made.emplace(index, std::move(row)).first->second;
+}
+
+void Element::drop_unchanged_rows(int keep_near) {
+    std::erase_if(rows_->made, [keep_near](const auto& entry) {
+        return !entry.second->row_changed_ && std::abs(entry.first - keep_near) > kKeptRows / 4;
+    });
+}
+
+void Element::mark_row_changed() {
+    for (Element* e = this; e; e = e->parent_) {
+        if (e->row_index_ >= 0) {
+            e->row_changed_ = true;
+            return;
+        }
+    }
 }
 
 Element* Element::find(QStringView name) const {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ui/element_pool.h"
-
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -19,6 +18,15 @@ enum class Arrange : std::uint8_t { Column, Row, Stack };
 enum class Change { Active, Text, Options, Selection, Toggle, Children, Animation };
 
 class Element;
+
+// What a list element shows: row `index` is written into a fresh clone of the row template when
+// something needs that row.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // Writes record `index` into `row` and attaches the row's handlers.
+    virtual void fill_row(Element& row, int index) = 0;
+};
 
 // The renderer's view of the tree: told of every change as it happens.
 class TreeObserver {
@@ -36,11 +44,6 @@ public:
     ~Element();
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
-
-    static void* operator new(std::size_t size) { return detail::allocate_element(size); }
-    static void operator delete(void* block, std::size_t size) noexcept {
-        detail::release_element(block, size);
-    }
 
     Kind kind() const { return kind_; }
     const QString& name() const { return *name_; }
@@ -94,6 +97,20 @@ public:
     // Removes this element from its parent and frees it at once.
     void destroy();
 
+    // List: its rows are records, not children. A row's elements are made from the template only when
+    // code or the renderer asks for that row; a row that was changed after it was made is kept as it
+    // is until the rows are replaced, the others may be dropped and made again.
+    void show_rows(const Element& row_template, RowSource& source, int count);
+    void remove_rows();
+    int row_count() const { return rows_ ? rows_->count : 0; }
+    Element& row(int index);
+    // Counts every show_rows and remove_rows, so that a holder of an old build can tell it is gone.
+    unsigned rows_generation() const { return rows_ ? rows_->generation : 0; }
+    // The row's position in its list; -1 for an element that is not a row.
+    int row_index() const { return row_index_; }
+    // Rows made right now (for tests of the list's memory).
+    int made_rows() const { return rows_ ? static_cast<int>(rows_->made.size()) : 0; }
+
     void set_observer(TreeObserver* observer);
     TreeObserver* observer() const { return observer_; }
 
@@ -102,6 +119,7 @@ private:
     Element& adopt(std::unique_ptr<Element> child);
     std::unique_ptr<Element> copy() const;
     void notify(Change what) {
+        mark_row_changed();
         if (observer_)
             observer_->element_changed(*this, what);
     }
@@ -117,19 +135,32 @@ private:
     const Rare& rare() const;
     Rare& rare_for_change();
 
+    struct Rows {
+        const Element* row_template = nullptr;
+        RowSource* source = nullptr;
+        int count = 0;
+        unsigned generation = 0;
+        std::unordered_map<int, std::unique_ptr<Element>> made;
+    };
+    void drop_unchanged_rows(int keep_near);
+    void mark_row_changed();
+
     // Names and styles come from a small fixed set, shared by every clone.
     const QString* name_;
     const QString* style_;
     QString text_;
     std::unique_ptr<Rare> rare_;
+    std::unique_ptr<Rows> rows_;
     std::function<void()> click_;
     Element* parent_ = nullptr;
     TreeObserver* observer_ = nullptr;
     std::vector<std::unique_ptr<Element>> children_;
     // Small fields last, together, so that a row of elements stays compact.
+    int row_index_ = -1;
     Kind kind_;
     Arrange arrange_ = Arrange::Column;
     bool active_ = true;
+    bool row_changed_ = false; // on a row: changed since it was made
 };
 
 } // namespace ui

@@ -22,7 +22,7 @@ void BM_EvaluationAndListRebuild(benchmark::State& state) {
         app->press(u"yaklasanhizmet_buton");
         app->frames(1);
     }
-    state.counters["rows"] = static_cast<double>(app->rows().size());
+    state.counters["rows"] = static_cast<double>(app->row_count());
 }
 BENCHMARK(BM_EvaluationAndListRebuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

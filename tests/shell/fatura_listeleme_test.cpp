@@ -124,8 +124,8 @@ TEST_F(ServiceList, AfterAScreenRebuildTheFirstCommandRemovesNothingOld) {
     app.frames(1);
     EXPECT_TRUE(app.rows().empty()) << "the old rows went with the old screen";
     ASSERT_TRUE(app.shared().elemanlar.has_value());
-    for (ui::Element* slot : app.shared().elemanlar->slots)
-        EXPECT_EQ(slot, nullptr);
+    for (int i = 0; i < app.shared().elemanlar->size(); ++i)
+        EXPECT_EQ(app.shared().elemanlar->at(i), nullptr);
     app.shared().listesil_emri = 1;
     app.frames(1);
     EXPECT_EQ(app.shared().listesil_emri, 0);

@@ -92,10 +92,15 @@ ui::Element& AppDriver::element(QStringView name) {
 }
 
 std::vector<ui::Element*> AppDriver::rows() {
+    ui::Element& list = element(u"hizmetlistesi");
     std::vector<ui::Element*> result;
-    for (const auto& row : element(u"hizmetlistesi").children())
-        result.push_back(row.get());
+    for (int i = 0; i < list.row_count(); ++i)
+        result.push_back(&list.row(i));
     return result;
+}
+
+int AppDriver::row_count() {
+    return element(u"hizmetlistesi").row_count();
 }
 
 QString AppDriver::row_text(const ui::Element& row, QStringView child) {

@@ -35,8 +35,9 @@ public:
     ui::Element& element(QStringView name);
     QString text(QStringView name) { return element(name).text(); }
     bool shown(QStringView name) { return element(name).shown(); }
-    // The rows of the service list, in order.
+    // The rows of the service list, in order, each made as it is asked for (for short lists).
     std::vector<ui::Element*> rows();
+    int row_count();
     static QString row_text(const ui::Element& row, QStringView child);
 
     QString data_folder() const { return data_.path(); }

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+// The stored language of a first launch: none chosen yet.
+inline constexpr int kLanguageNotChosen = 100;
+
 // The in-process app in the real window, offscreen: records and language seeded, started, its first
 // evaluation shown and the window laid out. (Header only: its users link the desktop library.)
 struct RenderedApp {

@@ -1,3 +1,4 @@
+#include "ui/row_array.h"
 #include "ui/tree.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,89 @@ TEST(Element, RefillingOptionsKeepsTheSelection) {
     list.add_option(u"c"_s);
     list.add_option(u"d"_s);
     EXPECT_EQ(list.selected(), 1);
+}
+
+// A source that writes each row's position into its label and counts how often it wrote.
+struct Numbers : ui::RowSource {
+    void fill_row(Element& row, int index) override {
+        row.find(u"text")->set_text(QString::number(index));
+        ++fills;
+    }
+    int fills = 0;
+};
+
+class ListRows : public ::testing::Test {
+protected:
+    ListRows() { row_template.add(Kind::Label, u"text"_s); }
+    ui::Tree tree;
+    Element& list = tree.root().add(Kind::List, u"list"_s);
+    Element row_template{Kind::Button, u"row"_s};
+    Numbers numbers;
+};
+
+TEST_F(ListRows, RowsAreMadeOnlyWhenAskedForAndStayFew) {
+    constexpr int kRows = 100'000;
+    list.show_rows(row_template, numbers, kRows);
+    EXPECT_EQ(list.row_count(), kRows);
+    EXPECT_EQ(list.made_rows(), 0);
+    EXPECT_EQ(list.row(70'000).find(u"text")->text(), u"70000"_s);
+    EXPECT_EQ(list.row(70'000).row_index(), 70'000);
+    EXPECT_EQ(list.row(70'000).parent(), &list);
+    EXPECT_EQ(numbers.fills, 1) << "a made row is kept while it is near";
+
+    for (int i = 0; i < kRows; ++i)
+        ASSERT_EQ(list.row(i).find(u"text")->text(), QString::number(i));
+    EXPECT_LE(list.made_rows(), 512);
+    EXPECT_TRUE(list.children().empty()) << "rows are no children: a search of the screen skips them";
+}
+
+TEST_F(ListRows, WhatAHandlerWroteStaysWithItsRowUntilTheRowsAreReplaced) {
+    list.show_rows(row_template, numbers, 10'000);
+    list.row(3).find(u"text")->set_text(u"offered"_s);
+    list.row(5).set_active(false);
+    for (int i = 0; i < 10'000; ++i)
+        list.row(i);
+    EXPECT_EQ(list.row(3).find(u"text")->text(), u"offered"_s);
+    EXPECT_FALSE(list.row(5).active());
+
+    list.show_rows(row_template, numbers, 10'000);
+    EXPECT_EQ(list.row(3).find(u"text")->text(), u"3"_s);
+    EXPECT_TRUE(list.row(5).active());
+}
+
+TEST_F(ListRows, ChangesInsideARowAreReportedWithItsPosition) {
+    Recorder recorder;
+    tree.set_observer(&recorder);
+    list.show_rows(row_template, numbers, 50);
+    ASSERT_EQ(recorder.changes.size(), 1u);
+    EXPECT_EQ(recorder.changes[0].second, ui::Change::Children);
+    recorder.changes.clear();
+
+    Element& row = list.row(42);
+    EXPECT_TRUE(recorder.changes.empty()) << "making a row is no change";
+    row.find(u"text")->set_text(u"x"_s);
+    ASSERT_EQ(recorder.changes.size(), 1u);
+    EXPECT_EQ(row.find(u"text")->parent()->row_index(), 42);
+}
+
+TEST_F(ListRows, ARowArrayEmptiesWhenItsBuildIsGone) {
+    list.show_rows(row_template, numbers, 3);
+    ui::RowArray build(list);
+    ASSERT_EQ(build.size(), 3);
+    ASSERT_NE(build.at(2), nullptr);
+    EXPECT_EQ(build.at(2)->find(u"text")->text(), u"2"_s);
+    EXPECT_EQ(build.at(3), nullptr);
+    EXPECT_EQ(build.at(-1), nullptr);
+
+    list.remove_rows();
+    EXPECT_EQ(build.at(0), nullptr);
+    EXPECT_EQ(list.row_count(), 0);
+
+    list.show_rows(row_template, numbers, 3);
+    EXPECT_EQ(build.at(0), nullptr) << "a later build is not this one";
+    ui::RowArray later(list);
+    later.forget_list();
+    EXPECT_EQ(later.at(0), nullptr);
 }
 
 } // namespace

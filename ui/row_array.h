@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/element.h"
+
+namespace ui {
+
+// The rows of one build of a list, by position. It outlives the screen it was built on: once that
+// build's rows are removed, the list is rebuilt or its screen is gone, every slot is empty.
+class RowArray {
+public:
+    RowArray() = default;
+    // The rows `list` shows now.
+    explicit RowArray(Element& list)
+        : list_(&list), generation_(list.rows_generation()), size_(list.row_count()) {}
+
+    int size() const { return size_; }
+    // The row in slot `index`, made when nothing has needed it yet; null once the build is gone.
+    Element* at(int index) const {
+        if (!holds_rows() || index < 0 || index >= size_)
+            return nullptr;
+        return &list_->row(index);
+    }
+    // The list still shows this build.
+    bool holds_rows() const { return list_ && list_->rows_generation() == generation_; }
+    bool of(const Element& list) const { return list_ == &list; }
+    // The list's screen is going: its rows go with it.
+    void forget_list() { list_ = nullptr; }
+
+private:
+    Element* list_ = nullptr;
+    unsigned generation_ = 0;
+    int size_ = 0;
+};
+
+} // namespace ui
