@@ -241,6 +241,7 @@ void Renderer::sync(Element& element, QWidget& widget) {
         return;
     }
     widget.setVisible(element.active());
+    widget.setEnabled(element.enabled());
     switch (element.kind()) {
     case Kind::Label:
         static_cast<QLabel&>(widget).setText(element.text());

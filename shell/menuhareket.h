@@ -5,6 +5,7 @@
 #include "storage/market_records.h"
 #include "ui/tree.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 
@@ -90,7 +91,10 @@ private:
     ui::Element& element(QStringView name) const;
     void bind(QStringView button, void (menuhareket::*handler)());
     void show_count(ui::Element& label, int count);
+    void apply_language();
     void show_storage_failure(const QString& what);
+    void show_date(QDate today);
+    void follow_the_date();
     void geri_tusu();
     void back_to_main(ui::Element& panel);
     void open_from_menu(ui::Element& panel, int state);
@@ -102,6 +106,7 @@ private:
     ui::Tree& screen_;
     platform::Scheduler& scheduler_;
     int evaluations_ = 0;
+    QDate shown_date_;
     bool back_key_down_ = false;
 
 public:

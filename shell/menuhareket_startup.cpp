@@ -28,30 +28,36 @@ void menuhareket::start_up() {
 
     const QString version = device.version();
     versiyon.set_text(u"Ver: "_s + version.left(1) + u"."_s + version.mid(1, 1) + u"."_s + version.mid(2, 1));
-    gununtarihi_text.set_text(context_.platform.clock.now().date().toString(u"dd-MM-yyyy"_s));
+    show_date(context_.platform.clock.now().date());
     shared.dosyayolu = device.data_folder();
     mobilizin = true;
 
+    bool language_read = false;
     try {
         if (DBdosya_kontrol() != 1)
             filemanager::RereadFile(u"manager.db"_s, device.assets_folder(), shared.dosyayolu,
                                     context_.platform.log);
         db.ayar_oku(shared.dildegeri);
+        language_read = true;
         if (shared.dildegeri == 100) {
             shared.dildegeri = is_turkish(device.system_language()) ? 0 : 1;
             db.updateayar(shared.dildegeri);
         }
     } catch (const std::exception& e) {
-        // Start-up ends here; the file is left exactly as it is.
+        // Start-up ends here; the file is left exactly as it is. The screen still speaks the
+        // device's language, and what needs the database cannot be pressed.
         context_.platform.log.error(u"The database cannot be used: "_s + QString::fromUtf8(e.what()));
+        if (!language_read || shared.dildegeri < 0 || shared.dildegeri >= Localizations::kLanguageCount)
+            shared.dildegeri = is_turkish(device.system_language()) ? 0 : 1;
+        apply_language();
         show_storage_failure(QString::fromUtf8(e.what()));
         return;
     }
 
-    dil.select(shared.dildegeri);
-    dil_degisimini_yap();
-    kategori_dropdown_doldur(shared.dildegeri);
+    apply_language();
     scheduler_.start(domainliste_oku());
+    // The records show at once; the market answer, whenever it comes, evaluates them again.
+    hizmet_degerlendirme();
     shared.gosterilenpanel = 0;
 
     QFile saved(shared.dosyayolu + u"/user.sav"_s);
@@ -62,12 +68,44 @@ void menuhareket::start_up() {
     }
 }
 
+void menuhareket::apply_language() {
+    dil.select(shared.dildegeri);
+    dil_degisimini_yap();
+    kategori_dropdown_doldur(shared.dildegeri);
+}
+
 void menuhareket::show_storage_failure(const QString& what) {
-    const int dil_index = is_turkish(context_.platform.services.system_language()) ? 0 : 1;
-    const QString notice = context_.localizations.language(dil_index, kStorageFailureLine);
+    const QString notice = context_.localizations.language(shared.dildegeri, kStorageFailureLine);
     veritabani_uyarisi.set_text(notice + u"\n"_s + what);
     veritabani_uyarisi.set_active(true);
     kayityok_uyarisi.set_active(false);
+    // Nothing is known of the records.
+    for (ui::Element* count : {&yaklasanislemsayisi, &gecmisislemsayisi})
+        count->set_text(u"(–)"_s);
+    for (ui::Element* total : {&toplamdomainsayisi, &toplamhostingsayisi})
+        total->set_text(u"–"_s);
+    for (QStringView needs_storage :
+         {u"secim_paneligoster", u"yaklasanhizmet_buton", u"gecmishizmet_buton", u"dilpaneli_kaydetbuton"})
+        element(needs_storage).set_enabled(false);
+}
+
+void menuhareket::show_date(QDate today) {
+    shown_date_ = today;
+    gununtarihi_text.set_text(today.toString(u"dd-MM-yyyy"_s));
+}
+
+// A window left open over midnight, or woken from a suspend on another day, counts the days anew.
+void menuhareket::follow_the_date() {
+    const QDate today = context_.platform.clock.now().date();
+    if (today == shown_date_)
+        return;
+    show_date(today);
+    if (evaluations_ == 0)
+        return; // the records were never read: the database is not usable
+    const bool past_view = image_gec_fat.active();
+    hizmet_degerlendirme();
+    if (past_view)
+        gecmis_hizmet_degerlendirme();
 }
 
 void menuhareket::frame() {
@@ -87,6 +125,8 @@ void menuhareket::frame() {
 
     if (std::exchange(back_key_down_, false))
         geri_tusu();
+
+    follow_the_date();
 
     if (shared.server_cevap_durum && shared.server_fonk_no == 1)
         liste_cevabi();

@@ -8,8 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void sort_by_stored_days(std::vector<hizmetTablosu>& records) {
-    std::sort(records.begin(), records.end(), [](const hizmetTablosu& a, const hizmetTablosu& b) {
+// Fewest days first; records with the same days keep the order they were read in.
+void sort_by_days(std::vector<hizmetTablosu>& records) {
+    std::stable_sort(records.begin(), records.end(), [](const hizmetTablosu& a, const hizmetTablosu& b) {
         return a.kalangunsayisi < b.kalangunsayisi;
     });
 }
@@ -23,11 +24,9 @@ void menuhareket::hizmet_degerlendirme() {
     shared.listelenecekhizmetler.clear();
     try {
         db.hizmet_oku(shared.hizmetler);
-        sort_by_stored_days(shared.hizmetler);
         shared.listelenecekhizmetler.reserve(shared.hizmetler.size());
 
         const QDate today = context_.platform.clock.now().date();
-        int upcoming = 0;
         {
             // One commit for all records, and only the values that changed are written: a statement
             // of its own per record would cost a disk sync each.
@@ -43,10 +42,6 @@ void menuhareket::hizmet_degerlendirme() {
                 if (stored != r.kalangunsayisi)
                     db.updatehizmet_kalangunsayisi(r.ID, stored);
                 r.kalangunsayisi = stored;
-                if (stored > 0) {
-                    shared.listelenecekhizmetler.push_back(r);
-                    ++upcoming;
-                }
                 if (r.hizmettur == 1)
                     ++shared.domainsayisi;
             }
@@ -56,6 +51,12 @@ void menuhareket::hizmet_degerlendirme() {
                 log.error(QString::fromUtf8(e.what()));
             }
         }
+        // By the days just computed: the values of the previous evaluation may be a day or a year old.
+        sort_by_days(shared.hizmetler);
+        for (const hizmetTablosu& r : shared.hizmetler)
+            if (r.kalangunsayisi > 0)
+                shared.listelenecekhizmetler.push_back(r);
+        const int upcoming = static_cast<int>(shared.listelenecekhizmetler.size());
 
         show_count(yaklasanislemsayisi, upcoming);
         show_count(gecmisislemsayisi, db.hizmetsayisi(0));
@@ -81,7 +82,7 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
     shared.listelenecekhizmetler.clear();
     try {
         db.hizmet_oku(shared.hizmetler);
-        sort_by_stored_days(shared.hizmetler);
+        sort_by_days(shared.hizmetler);
         int past = 0;
         int domains = 0;
         for (const hizmetTablosu& r : shared.hizmetler) {

@@ -48,6 +48,13 @@ void Element::set_active(bool active) {
     notify(Change::Active);
 }
 
+void Element::set_enabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    notify(Change::Enabled);
+}
+
 bool Element::shown() const {
     for (const Element* e = this; e; e = e->parent_)
         if (!e->active_)
@@ -88,7 +95,7 @@ void Element::set_on(bool on) {
 }
 
 void Element::click() {
-    if (click_)
+    if (click_ && enabled_)
         click_();
 }
 
@@ -104,6 +111,7 @@ Element& Element::add(Kind kind, QString name) {
 std::unique_ptr<Element> Element::copy() const {
     auto twin = std::unique_ptr<Element>(new Element(kind_, name_, style_));
     twin->active_ = active_;
+    twin->enabled_ = enabled_;
     twin->text_ = text_;
     if (rare_)
         twin->rare_ = std::make_unique<Rare>(*rare_);

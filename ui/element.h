@@ -15,7 +15,7 @@ enum class Kind : std::uint8_t { Panel, Label, Input, Dropdown, Toggle, Button, 
 // How a panel places its children; the renderer's only layout hint.
 enum class Arrange : std::uint8_t { Column, Row, Stack };
 
-enum class Change { Active, Text, Options, Selection, Toggle, Children, Animation };
+enum class Change { Active, Enabled, Text, Options, Selection, Toggle, Children, Animation };
 
 class Element;
 
@@ -52,6 +52,9 @@ public:
     void set_active(bool active);
     // Active together with every ancestor.
     bool shown() const;
+    // A disabled control shows but cannot be used; a click on it does nothing.
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
 
     // Label, input and button caption.
     const QString& text() const { return text_; }
@@ -160,6 +163,7 @@ private:
     Kind kind_;
     Arrange arrange_ = Arrange::Column;
     bool active_ = true;
+    bool enabled_ = true;
     bool row_changed_ = false; // on a row: changed since it was made
 };
 

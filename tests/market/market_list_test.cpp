@@ -41,7 +41,8 @@ TEST(MarketListAnswer, EveryAnswerEvaluatesAndClearsTheFlag) {
         EXPECT_EQ(app.shared().domainler.size(), c.offers) << c.what;
         EXPECT_EQ(app.shared().domain_listele_emri, c.build_command) << c.what;
         EXPECT_FALSE(app.shared().server_cevap_durum) << c.what;
-        EXPECT_EQ(app.app().screen().controller().evaluations(), 1) << c.what;
+        EXPECT_EQ(app.app().screen().controller().evaluations(), 2)
+            << "start-up, then the answer: " << c.what;
         EXPECT_EQ(app.rows().size(), 1u) << c.what;
     }
 }

@@ -118,21 +118,22 @@ TEST_F(ServiceList, AfterAScreenRebuildTheFirstCommandRemovesNothingOld) {
     app.seed(make(1, u"b.com"_s, u"2025-03-16"_s));
     start();
     ASSERT_EQ(app.rows().size(), 2u);
+    const RowArray old_build = *app.shared().elemanlar;
     app.http = FakeHttp();               // the new screen's market answer waits
     app.context().localizations.clear(); // as the language panel does before it stores
     app.context().db.updateayar(0);      // rebuild
     app.frames(1);
-    EXPECT_TRUE(app.rows().empty()) << "the old rows went with the old screen";
-    ASSERT_TRUE(app.shared().elemanlar.has_value());
-    for (int i = 0; i < app.shared().elemanlar->size(); ++i)
-        EXPECT_EQ(app.shared().elemanlar->at(i), nullptr);
+    for (int i = 0; i < old_build.size(); ++i)
+        EXPECT_EQ(old_build.at(i), nullptr) << "the old rows went with the old screen";
+    ASSERT_EQ(app.rows().size(), 2u) << "the new screen's start-up listed the records again";
+    EXPECT_EQ(app.text(u"tp_t1"), u"Yaklaşan"_s);
+    EXPECT_EQ(child(0, u"textkalangunsayisi"), app.shared().t_kalangunsayisi);
     app.shared().listesil_emri = 1;
     app.frames(1);
-    EXPECT_EQ(app.shared().listesil_emri, 0);
+    EXPECT_TRUE(app.rows().empty());
     ASSERT_TRUE(app.http.answer_next(u"0"_s));
     app.frames(2);
     EXPECT_EQ(app.rows().size(), 2u);
-    EXPECT_EQ(app.text(u"tp_t1"), u"Yaklaşan"_s);
 }
 
 } // namespace

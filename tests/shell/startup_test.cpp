@@ -97,18 +97,26 @@ TEST(StartUp, WithoutAServerTheListStillAppears) {
     EXPECT_FALSE(app.shared().server_cevap_durum);
 }
 
-TEST(StartUp, TheFirstEvaluationWaitsForTheMarketAnswer) {
+// A server that accepts and never answers holds nothing back: the records and counters show at once,
+// and the answer, when it comes, evaluates them again.
+TEST(StartUp, TheRecordsShowBeforeTheMarketAnswers) {
     AppDriver app;
     app.http = FakeHttp(); // nothing scripted: the answer comes when the test gives it
     app.seed_language(1);
     app.seed(test_record(1, u"waiting.com"_s, u"2025-05-01"_s));
     app.start();
-    app.frames(5);
-    EXPECT_TRUE(app.rows().empty());
-    EXPECT_EQ(app.app().screen().controller().evaluations(), 0);
+    app.frames(1);
+    EXPECT_EQ(app.app().screen().controller().evaluations(), 1);
+    ASSERT_EQ(app.rows().size(), 1u);
+    EXPECT_EQ(app.text(u"yaklasanislemsayisi"), u"(1)"_s);
+    EXPECT_EQ(app.text(u"toplamdomainsayisi"), u"1"_s);
+
+    app.context().db.delete_hizmet(app.rows()[0]->find(u"ID")->text().toInt());
     ASSERT_TRUE(app.http.answer_next(u"0"_s));
     app.frames(2);
-    EXPECT_EQ(app.rows().size(), 1u);
+    EXPECT_EQ(app.app().screen().controller().evaluations(), 2);
+    EXPECT_TRUE(app.rows().empty()) << "the answer's evaluation read the records again";
+    EXPECT_EQ(app.text(u"toplamdomainsayisi"), u"0"_s);
 }
 
 struct BrokenDatabase {
@@ -132,6 +140,19 @@ TEST(StartUp, AnUnusableDatabaseIsLeftAloneAndShownAsANotice) {
         EXPECT_TRUE(app.text(u"veritabani_uyarisi").startsWith(u"Veritabanı açılamadı"_s)) << c.what;
         EXPECT_TRUE(app.log.has_error(u"The database cannot be used"_s)) << c.what;
         EXPECT_TRUE(app.http.requests.empty()) << "start-up ends before the market request";
+        // The interface still speaks the device's language; what needs the database is disabled.
+        EXPECT_EQ(app.text(u"tp_t1"), u"Yaklaşan"_s) << c.what;
+        EXPECT_FALSE(app.text(u"tp_t6").isEmpty()) << c.what;
+        EXPECT_FALSE(app.text(u"tp_t3").isEmpty()) << c.what;
+        EXPECT_EQ(app.text(u"yaklasanislemsayisi"), u"(–)"_s) << c.what;
+        EXPECT_EQ(app.text(u"toplamdomainsayisi"), u"–"_s) << c.what;
+        for (QStringView control : {u"secim_paneligoster", u"yaklasanhizmet_buton", u"gecmishizmet_buton"}) {
+            EXPECT_FALSE(app.element(control).enabled()) << c.what;
+            app.press(control);
+        }
+        app.frames(1);
+        EXPECT_FALSE(app.shown(u"secimpaneli")) << "a disabled Add opens nothing: " << c.what;
+        EXPECT_TRUE(app.element(u"menu_dil_buton").enabled()) << c.what;
     }
 }
 

@@ -43,15 +43,55 @@ TEST_F(Evaluation, UpcomingViewCountsListsAndStores) {
     ASSERT_EQ(app.rows().size(), 2u);
 }
 
-TEST_F(Evaluation, SortsByTheStoredDaysOfThePreviousEvaluation) {
-    app.seed(test_record(1, u"five.com"_s, u"2025-03-19"_s, 5));
-    app.seed(test_record(1, u"two-a.com"_s, u"2025-04-30"_s, 2)); // stored 2 though now 47 days remain
-    app.seed(test_record(1, u"two-b.com"_s, u"2025-03-16"_s, 2));
+// The stored days are those of the last evaluation, perhaps a year old: the order follows the days
+// computed now, and records with the same days keep the order they were stored in.
+TEST_F(Evaluation, SortsByTheDaysJustComputed) {
+    app.seed(test_record(1, u"far.com"_s, u"2026-04-18"_s, 1));    // stored 1, now 400 days remain
+    app.seed(test_record(1, u"near.com"_s, u"2025-03-15"_s, 400)); // stored 400, now 1 day
+    app.seed(test_record(1, u"same-a.com"_s, u"2025-03-19"_s, 9));
+    app.seed(test_record(1, u"same-b.com"_s, u"2025-03-19"_s, 3));
+    app.seed(test_record(1, u"lapsed.com"_s, u"2025-03-01"_s, 2));
     start();
-    const QStringList order = names(app.shared().listelenecekhizmetler);
-    ASSERT_EQ(order.size(), 3);
-    EXPECT_EQ(order[2], u"five.com"_s);
-    EXPECT_TRUE(order.mid(0, 2).contains(u"two-a.com"_s) && order.mid(0, 2).contains(u"two-b.com"_s));
+    EXPECT_EQ(names(app.shared().listelenecekhizmetler),
+              (QStringList{u"near.com"_s, u"same-a.com"_s, u"same-b.com"_s, u"far.com"_s}));
+    ASSERT_EQ(app.rows().size(), 4u);
+    EXPECT_EQ(AppDriver::row_text(*app.rows()[0], u"domain"), u"near.com"_s);
+    EXPECT_EQ(AppDriver::row_text(*app.rows()[3], u"kalangunsayisi"), u"400"_s);
+}
+
+// A window left open over midnight (or woken from a suspend days later) shows the new date and
+// counts the days anew, in the view that was open.
+TEST(EvaluationOverMidnight, TheNewDateIsShownAndTheDaysCountedAgain) {
+    for (const bool past_view : {false, true}) {
+        AppDriver app(QDateTime(QDate(2025, 3, 14), QTime(23, 58)));
+        app.seed(test_record(1, u"today.com"_s, u"2025-03-14"_s));
+        app.seed(test_record(1, u"later.com"_s, u"2025-03-20"_s));
+        app.start();
+        app.frames(2);
+        if (past_view)
+            app.press(u"gecmishizmet_buton");
+        app.frames(1);
+        const int before = app.app().screen().controller().evaluations();
+
+        app.clock.advance_ms(60'000); // still the same day: nothing is read again
+        app.frames(1);
+        EXPECT_EQ(app.app().screen().controller().evaluations(), before);
+
+        app.clock.advance_ms(3 * 60'000);
+        app.frames(2);
+        EXPECT_EQ(app.text(u"gununtarihi_text"), u"15-03-2025"_s);
+        EXPECT_EQ(app.text(u"gecmisislemsayisi"), u"(1)"_s) << "today.com lapsed at midnight";
+        ASSERT_EQ(app.rows().size(), 1u);
+        EXPECT_EQ(AppDriver::row_text(*app.rows()[0], u"domain"),
+                  past_view ? u"today.com"_s : u"later.com"_s);
+        EXPECT_EQ(AppDriver::row_text(*app.rows()[0], u"kalangunsayisi"), past_view ? u"0"_s : u"5"_s);
+        EXPECT_EQ(app.shown(u"image_gec_fat"), past_view);
+
+        app.clock.set(QDateTime(QDate(2025, 3, 19), QTime(8, 0))); // back from a suspend
+        app.frames(2);
+        EXPECT_EQ(app.text(u"gununtarihi_text"), u"19-03-2025"_s);
+        EXPECT_EQ(app.context().db.hizmetsayisi(1), 1) << "later.com has one day left";
+    }
 }
 
 TEST_F(Evaluation, NoRecordsShowsTheNoticeAndRemovesRowsOnlyWhenBuilt) {
