@@ -34,8 +34,6 @@ void SideMenuSlide::go_to(bool open, bool animated) {
         card_.move(-card_.width(), 0);
         layer_.show();
     }
-    if (open)
-        layer_.raise();
     open_ = open;
     const QPoint end = target();
     const int distance = std::abs(card_.x() - end.x());
