@@ -13,21 +13,31 @@ void App::build() {
         on_screen_closing_(*screen_);
     screen_.reset(); // the old screen's rows and tasks go first
     screen_ = std::make_unique<Screen>(context_);
+    screen_->scheduler().on_answer(on_answer_);
     if (on_screen_built_)
         on_screen_built_(*screen_);
     screen_->controller().start_up();
 }
 
-// Start-up, a handler or a frame may have stored the language; rebuild once it has run to its end.
-void App::rebuild_if_asked() {
-    if (context_.rebuild_requested)
-        build();
+void App::on_answer(std::function<void()> wake) {
+    on_answer_ = std::move(wake);
+    if (screen_)
+        screen_->scheduler().on_answer(on_answer_);
 }
 
-void App::frame() {
-    rebuild_if_asked();
-    screen_->frame();
-    rebuild_if_asked();
+// Start-up, a handler or a frame may have stored the language; rebuild once it has run to its end.
+bool App::rebuild_if_asked() {
+    if (!context_.rebuild_requested)
+        return false;
+    build();
+    return true;
+}
+
+bool App::frame() {
+    bool worked = rebuild_if_asked();
+    worked |= screen_->frame();
+    worked |= rebuild_if_asked();
+    return worked;
 }
 
 void App::quit() {

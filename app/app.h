@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The app in one process: builds the screen, runs start-up, drives the frames and rebuilds the
 // screen when the language setting was stored.
@@ -14,7 +15,12 @@ public:
 
     // Builds the first screen and runs its start-up (and the rebuild that a first run asks for).
     void start();
-    void frame();
+    // One frame; true when it did work that may ask for another (a rebuild, a task that went on).
+    bool frame();
+    // Milliseconds until a task's pause runs out or an answer waits; none when only input can wake it.
+    std::optional<qint64> due_in_ms() { return screen_->scheduler().due_in_ms(); }
+    // Called when an HTTP answer arrives for any screen's task.
+    void on_answer(std::function<void()> wake);
     // Runs the quit handler.
     void quit();
 
@@ -28,10 +34,11 @@ public:
 
 private:
     void build();
-    void rebuild_if_asked();
+    bool rebuild_if_asked();
 
     ProcessContext& context_;
     std::unique_ptr<Screen> screen_;
     std::function<void(Screen&)> on_screen_built_;
     std::function<void(Screen&)> on_screen_closing_;
+    std::function<void()> on_answer_;
 };

@@ -18,8 +18,8 @@ Screen::Screen(ProcessContext& context)
       controller_(context, layout_.tree, scheduler_),
       fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri) {}
 
-void Screen::frame() {
+bool Screen::frame() {
     controller_.frame();
     fatura_.frame();
-    scheduler_.run();
+    return scheduler_.run();
 }

@@ -11,8 +11,9 @@ class Screen {
 public:
     explicit Screen(ProcessContext& context);
 
-    // The controller's step, the list views' steps, then the tasks.
-    void frame();
+    // The controller's step, the list views' steps, then the tasks; true when a task went on.
+    bool frame();
+    platform::Scheduler& scheduler() { return scheduler_; }
 
     ui::Tree& tree() { return layout_.tree; }
     menuhareket& controller() { return controller_; }

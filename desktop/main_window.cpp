@@ -1,8 +1,10 @@
 #include "desktop/main_window.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -25,18 +27,49 @@ MainWindow::MainWindow(App& app) : app_(app), renderer_(*this) {
     setMinimumSize(360, 640);
     app_.on_screen_built([this](Screen& screen) { renderer_.attach(screen.tree()); });
     app_.on_screen_closing([this](Screen&) { renderer_.detach(); });
+    app_.on_answer([this] { request_frame(); });
+    timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { frame(); });
+    qApp->installEventFilter(this);
     timer_.start(kFrameMs);
 }
 
 MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
     app_.on_screen_built({});
     app_.on_screen_closing({});
+    app_.on_answer({});
 }
 
 void MainWindow::frame() {
-    app_.frame();
-    renderer_.flush();
+    ++frames_run_;
+    const bool worked = app_.frame();
+    const bool changed = renderer_.flush();
+    // What a frame changed may raise a flag or a command for the next one.
+    qint64 next = worked || changed ? kFrameMs : kIdleMs;
+    if (const auto due = app_.due_in_ms())
+        next = std::min(next, std::max<qint64>(*due, 1));
+    timer_.start(static_cast<int>(next));
+}
+
+void MainWindow::request_frame() {
+    if (!timer_.isActive() || timer_.remainingTime() > kFrameMs)
+        timer_.start(kFrameMs);
+}
+
+// Input anywhere in the app (the window, a dialog of it) may have raised a flag: run a frame for it.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        request_frame();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Escape is the device's back key; the next frame acts on it.

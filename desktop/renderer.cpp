@@ -321,7 +321,8 @@ void Renderer::element_removing(Element& element) {
     delete widget;
 }
 
-void Renderer::flush() {
+bool Renderer::flush() {
+    const bool changed = !lists_reset_.empty() || !rows_changed_.empty() || !dirty_.empty();
     for (Element* list : lists_reset_) {
         if (auto it = lists_.find(list); it != lists_.end())
             it->second->reset();
@@ -337,4 +338,5 @@ void Renderer::flush() {
         if (QWidget* widget = widget_of(*element))
             sync(*element, *widget);
     dirty_.clear();
+    return changed;
 }

@@ -25,8 +25,8 @@ public:
     void attach(ui::Tree& tree);
     // Lets go of the tree and drops its widgets; call it before the tree is destroyed.
     void detach();
-    // Brings the widgets up to date with what changed since the last call.
-    void flush();
+    // Brings the widgets up to date with what changed since the last call; true when anything had.
+    bool flush();
 
     QWidget* widget_of(const ui::Element& element) const;
 

@@ -27,11 +27,23 @@ void Scheduler::PostAwaiter::await_suspend(std::coroutine_handle<> waiting) {
         if (auto alive = inbox.lock()) {
             reply->body = std::move(body);
             alive->ready.push_back(waiting);
+            if (alive->wake)
+                alive->wake();
         }
     });
 }
 
-void Scheduler::run() {
+std::optional<qint64> Scheduler::due_in_ms() const {
+    if (!inbox_->ready.empty())
+        return 0;
+    if (timers_.empty())
+        return std::nullopt;
+    const auto earliest = std::min_element(
+        timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) { return a.due_ms < b.due_ms; });
+    return std::max<qint64>(0, earliest->due_ms - clock_.monotonic_ms());
+}
+
+bool Scheduler::run() {
     std::vector<std::coroutine_handle<>> due;
     const qint64 now = clock_.monotonic_ms();
     std::stable_sort(timers_.begin(), timers_.end(),
@@ -48,6 +60,7 @@ void Scheduler::run() {
     for (auto waiting : due)
         resume(waiting);
     reap();
+    return !due.empty();
 }
 
 void Scheduler::resume(std::coroutine_handle<> waiting) {

@@ -6,7 +6,9 @@
 #include "platform/task.h"
 
 #include <coroutine>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -23,8 +25,14 @@ public:
 
     // Runs the task up to its first wait and keeps it until it ends.
     void start(Task task);
-    void run();
+    // Resumes what is due; true when anything was resumed.
+    bool run();
     std::size_t unfinished() const { return tasks_.size(); }
+    // Milliseconds until the earliest pause runs out (0 when one is due or an answer waits); none when
+    // nothing is waited for by the clock.
+    std::optional<qint64> due_in_ms() const;
+    // Called when an HTTP answer arrives, so that the front end runs a frame for it.
+    void on_answer(std::function<void()> wake) { inbox_->wake = std::move(wake); }
 
     struct PauseAwaiter {
         Scheduler& scheduler;
@@ -59,6 +67,7 @@ private:
     // Shared with pending HTTP callbacks so that they can tell whether the scheduler still exists.
     struct Inbox {
         std::vector<std::coroutine_handle<>> ready;
+        std::function<void()> wake;
     };
 
     void resume(std::coroutine_handle<> waiting);
