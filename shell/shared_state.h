@@ -3,6 +3,7 @@
 #include "storage/domainsonuc_listesi.h"
 #include "storage/hizmet_tablosu.h"
 #include "storage/market_records.h"
+#include "storage/record_list.h"
 #include "ui/row_array.h"
 
 #include <QDateTime>
@@ -23,7 +24,7 @@ struct SharedState {
     QString server_cevap;
     std::vector<hizmetTablosu> hizmetler;
     std::vector<hizmetTablosu> eldekihizmet;
-    std::vector<hizmetTablosu> listelenecekhizmetler;
+    RecordList listelenecekhizmetler;
     std::vector<domainListesi> domainler;
     std::vector<domainsonucListesi> domainsonuc;
 

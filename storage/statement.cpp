@@ -62,3 +62,9 @@ QString Statement::column_text(int index) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, index));
 }
+
+std::string_view Statement::column_utf8(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)))
+                : std::string_view();
+}

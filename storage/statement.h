@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,6 +25,8 @@ public:
     int column_int(int index) const;
     qint64 column_int64(int index) const;
     QString column_text(int index) const;
+    // The column's UTF-8 bytes, valid until the next step.
+    std::string_view column_utf8(int index) const;
 
 private:
     [[noreturn]] void fail() const;

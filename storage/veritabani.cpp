@@ -1,6 +1,7 @@
 #include "storage/veritabani.h"
 
 #include "storage/db_error.h"
+#include "storage/shared_texts.h"
 #include "storage/statement.h"
 
 #include <map>
@@ -70,6 +71,8 @@ sqlite3* veritabani::startDB() {
         throw DbError(error);
     }
     sqlite3_busy_timeout(db, 2000);
+    // Every evaluation reads the whole table: mapped pages spare a copy and a system call per page.
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     dbConnection = db;
     return dbConnection;
 }
@@ -127,16 +130,19 @@ bool veritabani::domain_kayit_kontrol(const QString& domain) {
 }
 
 void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
+    const std::size_t last_count = hizmetler.size();
     hizmetler.clear();
+    hizmetler.reserve(last_count);
+    SharedTexts repeated;
     StatementUse s(prepared(kHizmetOku));
     while (s->step()) {
         hizmetTablosu& r = hizmetler.emplace_back();
         r.ID = s->column_int(0);
         r.hizmettur = s->column_int(1);
         r.domain = s->column_text(2);
-        r.register_ = s->column_text(3);
-        r.bastarih = s->column_text(4);
-        r.bittarih = s->column_text(5);
+        r.register_ = repeated.get(s->column_utf8(3));
+        r.bastarih = repeated.get(s->column_utf8(4));
+        r.bittarih = repeated.get(s->column_utf8(5));
         r.kalangunsayisi = s->column_int(6);
         r.notification1ID = s->column_int(7);
         r.notification1Var = s->column_int(8);

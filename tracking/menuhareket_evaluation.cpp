@@ -8,11 +8,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Fewest days first; records with the same days keep the order they were read in.
+// Fewest days first; records with the same days keep the order they were read in. The keys are sorted
+// and the records moved once, which is far cheaper than sorting the records themselves.
 void sort_by_days(std::vector<hizmetTablosu>& records) {
-    std::stable_sort(records.begin(), records.end(), [](const hizmetTablosu& a, const hizmetTablosu& b) {
-        return a.kalangunsayisi < b.kalangunsayisi;
-    });
+    std::vector<std::pair<int, int>> keys(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        keys[i] = {records[i].kalangunsayisi, static_cast<int>(i)};
+    std::sort(keys.begin(), keys.end());
+    std::vector<hizmetTablosu> sorted;
+    sorted.reserve(records.size());
+    for (const auto& [days, index] : keys)
+        sorted.push_back(std::move(records[index]));
+    records = std::move(sorted);
 }
 
 } // namespace
@@ -24,7 +31,6 @@ void menuhareket::hizmet_degerlendirme() {
     shared.listelenecekhizmetler.clear();
     try {
         db.hizmet_oku(shared.hizmetler);
-        shared.listelenecekhizmetler.reserve(shared.hizmetler.size());
 
         const QDate today = context_.platform.clock.now().date();
         {
@@ -53,10 +59,13 @@ void menuhareket::hizmet_degerlendirme() {
         }
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
         sort_by_days(shared.hizmetler);
+        RecordList::Records shown;
+        shown.reserve(shared.hizmetler.size());
         for (const hizmetTablosu& r : shared.hizmetler)
             if (r.kalangunsayisi > 0)
-                shared.listelenecekhizmetler.push_back(r);
-        const int upcoming = static_cast<int>(shared.listelenecekhizmetler.size());
+                shown.push_back(r);
+        const int upcoming = static_cast<int>(shown.size());
+        shared.listelenecekhizmetler.assign(std::move(shown));
 
         show_count(yaklasanislemsayisi, upcoming);
         show_count(gecmisislemsayisi, db.hizmetsayisi(0));
@@ -83,16 +92,16 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
     try {
         db.hizmet_oku(shared.hizmetler);
         sort_by_days(shared.hizmetler);
-        int past = 0;
+        RecordList::Records shown;
         int domains = 0;
         for (const hizmetTablosu& r : shared.hizmetler) {
-            if (r.kalangunsayisi == 0) {
-                shared.listelenecekhizmetler.push_back(r);
-                ++past;
-            }
+            if (r.kalangunsayisi == 0)
+                shown.push_back(r);
             if (r.hizmettur == 1)
                 ++domains;
         }
+        const int past = static_cast<int>(shown.size());
+        shared.listelenecekhizmetler.assign(std::move(shown));
         const int total = static_cast<int>(shared.hizmetler.size());
         show_count(yaklasanislemsayisi, total - past);
         show_count(gecmisislemsayisi, db.hizmetsayisi(0));

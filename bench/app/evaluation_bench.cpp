@@ -34,7 +34,7 @@ void BM_EvaluationOnly(benchmark::State& state) {
         app->shared().listele_emri = 0;
     }
 }
-BENCHMARK(BM_EvaluationOnly)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvaluationOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ListRebuildOnly(benchmark::State& state) {
     auto app = started_app(static_cast<int>(state.range(0)));

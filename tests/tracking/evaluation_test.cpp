@@ -10,7 +10,7 @@ namespace {
 
 // Today is 2025-03-14 in every case here.
 
-QStringList names(const std::vector<hizmetTablosu>& records) {
+QStringList names(const RecordList& records) {
     QStringList result;
     for (const auto& r : records)
         result.append(r.domain);
