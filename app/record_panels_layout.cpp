@@ -79,7 +79,6 @@ void build_detail_panels(Element& screen) {
     Element& domain_head = header(domain);
     captioned(domain_head, u"domaindetay_geri_buton"_s, u"dtp_t11"_s, u"back-button"_s);
     label(domain_head, u"dtp_baslik"_s, u"panel-title"_s);
-    button(domain_head, u"domain_detay_geributon"_s, u"close-button"_s).set_text(u"✕"_s);
     field(domain, u"dtp_t1"_s, value_label, u"dgp_domain"_s);
     field(domain, u"dtp_t2"_s, value_label, u"dgp_register"_s);
     field(domain, u"dtp_t3"_s, value_label, u"dgp_bastarih"_s);
