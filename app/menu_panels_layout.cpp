@@ -48,7 +48,7 @@ void build_menu_panels(Element& screen, const QString& assets_folder) {
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
         const QString code = Localizations::code(dil);
         hidden(label(pages, u"yp_"_s + code + u"panel"_s, u"help-page"_s))
-            .set_text(read_text(assets_folder + u"/help/"_s + code + u".txt"_s));
+            .set_text(help_page(read_text(assets_folder + u"/help/"_s + code + u".txt"_s)));
     }
 }
 

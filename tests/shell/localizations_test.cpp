@@ -86,4 +86,21 @@ TEST(ShippedResources, EveryLanguageHasEveryLine) {
     EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join(u'|').toStdString();
 }
 
+// The help pages name buttons, tabs and menu items by their captions; a caption that changes in the
+// resource must change in its help page too.
+TEST(ShippedResources, TheHelpPagesNameButtonsAsTheirCaptionsDo) {
+    const int named[] = {0, 1, 5, 7, 8, 19, 23, 24, 26, 27, 28, 30, 33, 36, 37, 45, 46};
+    RecordingLog log;
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        QFile file(test_assets_folder() + u"/help/"_s + Localizations::code(dil) + u".txt"_s);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(file.readAll());
+        Localizations loc(test_assets_folder() + u"/lang"_s, log);
+        for (int line : named)
+            EXPECT_TRUE(page.contains(loc.language(dil, line)))
+                << Localizations::code(dil).toStdString() << " help lacks line " << line << ": "
+                << loc.language(dil, line).toStdString();
+    }
+}
+
 } // namespace
