@@ -33,6 +33,8 @@ void menuhareket::dil_degisimini_yap() {
             dil.add_option(name);
         for (const QString& reason : reasons[lang])
             nedenler.add_option(reason);
+        // The first reason is the answer to offer: an empty box would read as nothing to choose.
+        nedenler.select(0);
     }
     const int lookup_lang = known ? lang : 0;
 
