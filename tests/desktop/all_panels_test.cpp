@@ -73,9 +73,10 @@ TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
                 EXPECT_FALSE(widget->text().trimmed().isEmpty())
                     << Localizations::code(dil).toStdString() << " " << name.toStdString();
                 // A label that keeps to one line (a title, a caption in a row) must fit, or its end is cut.
-                if (widget->isVisible() && !widget->wordWrap())
+                if (widget->isVisible() && !widget->wordWrap()) {
                     EXPECT_GE(widget->width(), widget->sizeHint().width())
                         << Localizations::code(dil).toStdString() << " " << name.toStdString() << " is cut";
+                }
             }
             if (!shots.isEmpty()) {
                 QDir().mkpath(shots);
