@@ -60,6 +60,7 @@ void menuhareket::dil_degisimini_yap() {
     for (int k = 6; k <= 20; ++k)
         uyari[k] = lines[72 + k];
     shared.t_sureuyarisi = lines[94];
+    takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 
 // The new language shows once the screen is rebuilt; start-up reads the stored index back.
