@@ -25,6 +25,22 @@ QString read_text(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
+QString help_page(const QString& text) {
+    QString page;
+    for (const QString& block : QString(text).replace(u"\r\n"_s, u"\n"_s).split(u"\n\n"_s)) {
+        QStringList lines = block.trimmed().split(u'\n');
+        if (lines.first().isEmpty())
+            continue;
+        page += u"<h3>"_s + lines.takeFirst().trimmed().toHtmlEscaped() + u"</h3>"_s;
+        if (!lines.isEmpty()) {
+            for (QString& line : lines)
+                line = line.trimmed().toHtmlEscaped();
+            page += u"<p>"_s + lines.join(u"<br>"_s) + u"</p>"_s;
+        }
+    }
+    return page;
+}
+
 Element& hidden(Element& e) {
     e.set_active(false);
     return e;

@@ -42,6 +42,9 @@ QStringList reminder_toggles(const QString& infix);
 void picked_date(Element& parent, const QString& caption, const QString& date, const QString& opener);
 // A packaged text file; a missing one gives the empty text.
 QString read_text(const QString& path);
+// A help page as rich text. The packaged page is plain text in blocks parted by an empty line, each
+// led by its heading; the headings are marked so that they stand out from the paragraphs.
+QString help_page(const QString& text);
 
 void build_main_panel(Element& screen);
 std::unique_ptr<Element> build_service_row();

@@ -25,11 +25,21 @@ void build_menu_panels(Element& screen, const QString& assets_folder) {
     }
     label(about, u"hp_t3"_s, u"section-caption"_s);
     label(about, u"hp_t4"_s, u"text"_s);
-    Element& contacts = panel(about, u"iletisim_butonlari"_s, Arrange::Row, u"actions"_s);
-    button(contacts, u"telefonla_arama"_s, u"contact-button"_s).set_text(u"☎"_s);
-    button(contacts, u"mail"_s, u"contact-button"_s).set_text(u"✉"_s);
-    button(contacts, u"websitesi"_s, u"contact-button"_s).set_text(u"www"_s);
-    button(contacts, u"whatsup"_s, u"contact-button"_s).set_text(u"✆"_s);
+    // One contact per line: each caption says what the button does, which a symbol alone did not.
+    Element& contacts = panel(about, u"iletisim_butonlari"_s, Arrange::Column, u"contacts"_s);
+    const struct {
+        QString button, symbol, caption;
+    } ways[] = {
+        {u"telefonla_arama"_s, u"☎"_s, u"hp_t5"_s},
+        {u"mail"_s, u"✉"_s, u"hp_t6"_s},
+        {u"websitesi"_s, u"www"_s, u"hp_t7"_s},
+        {u"whatsup"_s, u"✆"_s, u"hp_t8"_s},
+    };
+    for (const auto& way : ways) {
+        Element& b = button(contacts, way.button, u"contact-button"_s).set_arrange(Arrange::Row);
+        label(b, way.button + u"_simge"_s, u"contact-icon"_s).set_text(way.symbol);
+        label(b, way.caption, u"contact-text"_s);
+    }
 
     Element& help = card(screen, u"yardimpaneli"_s);
     Element& help_head = header(help);
@@ -38,7 +48,7 @@ void build_menu_panels(Element& screen, const QString& assets_folder) {
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
         const QString code = Localizations::code(dil);
         hidden(label(pages, u"yp_"_s + code + u"panel"_s, u"help-page"_s))
-            .set_text(read_text(assets_folder + u"/help/"_s + code + u".txt"_s));
+            .set_text(help_page(read_text(assets_folder + u"/help/"_s + code + u".txt"_s)));
     }
 }
 

@@ -21,6 +21,7 @@ void build_choice_and_lookup(Element& screen) {
     Element& lookup = card(screen, u"domainsorgulapaneli"_s);
     Element& lookup_head = header(lookup);
     captioned(lookup_head, u"domainsorgula_beri_buton"_s, u"dsp_geri_text"_s, u"back-button"_s);
+    label(lookup_head, u"dsp_baslik"_s, u"panel-title"_s);
     field(lookup, u"dsp_t1"_s, plain_input, u"domain"_s);
     captioned(lookup, u"domainsorgula_buton"_s, u"dsp_t2"_s, u"primary"_s);
     captioned(lookup, u"coklu_domain_ekle_buton"_s, u"dsp_t3"_s, u"secondary"_s);
@@ -30,6 +31,7 @@ void build_add_panels(Element& screen) {
     Element& domain_add = card(screen, u"domain_eklepaneli"_s);
     Element& domain_add_head = header(domain_add);
     captioned(domain_add_head, u"dep_geri_buton"_s, u"dep_t11"_s, u"back-button"_s);
+    label(domain_add_head, u"dep_baslik"_s, u"panel-title"_s);
     field(domain_add, u"dep_t1"_s, value_label, u"dep_domain"_s);
     field(domain_add, u"dep_t2"_s, value_label, u"dep_register"_s);
     field(domain_add, u"dep_t3"_s, value_label, u"dep_bastarih"_s);
@@ -49,6 +51,7 @@ void build_add_panels(Element& screen) {
     Element& hosting_add = card(screen, u"hosting_eklepaneli"_s);
     Element& hosting_add_head = header(hosting_add);
     captioned(hosting_add_head, u"hep_geri_buton"_s, u"hep_t10"_s, u"back-button"_s);
+    label(hosting_add_head, u"hep_baslik"_s, u"panel-title"_s);
     field(hosting_add, u"hep_t1"_s, plain_input, u"host_isim"_s);
     field(hosting_add, u"hep_t2"_s, plain_input, u"host_kayityeri"_s);
     picked_date(hosting_add, u"hep_t3"_s, u"host_kayittarihi"_s, u"kayittarihi_takvimi_ac"_s);
@@ -61,6 +64,7 @@ void build_detail_panels(Element& screen) {
     Element& hosting = card(screen, u"hosting_gun_paneli"_s);
     Element& hosting_head = header(hosting);
     captioned(hosting_head, u"host_gun_paneli_geri_buton"_s, u"htp_t10"_s, u"back-button"_s);
+    label(hosting_head, u"htp_baslik"_s, u"panel-title"_s);
     field(hosting, u"htp_t1"_s, plain_input, u"hgp_isim"_s);
     field(hosting, u"htp_t2"_s, plain_input, u"hgp_kayitfirmasi"_s);
     picked_date(hosting, u"htp_t3"_s, u"hgp_bastarih"_s, u"hgp_kayittarihi_takvimi_ac"_s);
@@ -74,7 +78,7 @@ void build_detail_panels(Element& screen) {
     Element& domain = card(screen, u"domaindetaypaneli"_s);
     Element& domain_head = header(domain);
     captioned(domain_head, u"domaindetay_geri_buton"_s, u"dtp_t11"_s, u"back-button"_s);
-    button(domain_head, u"domain_detay_geributon"_s, u"close-button"_s).set_text(u"✕"_s);
+    label(domain_head, u"dtp_baslik"_s, u"panel-title"_s);
     field(domain, u"dtp_t1"_s, value_label, u"dgp_domain"_s);
     field(domain, u"dtp_t2"_s, value_label, u"dgp_register"_s);
     field(domain, u"dtp_t3"_s, value_label, u"dgp_bastarih"_s);

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <QLocale>
+#include <QString>
 #include <functional>
 
 namespace platform {
+
+// What the picker says, in the interface language: month and day names and its two buttons.
+struct DatePickerWords {
+    QLocale locale;
+    QString ok;
+    QString cancel;
+};
 
 // The device's date picker. Months are counted from 0, as the device's own picker counts them.
 class DatePicker {
@@ -12,7 +21,7 @@ public:
     virtual ~DatePicker() = default;
     // Shows a picker on the given date and returns at once. `picked` runs once if the user confirms a
     // date, possibly on another thread; it never runs when the picker is dismissed.
-    virtual void open(int year, int month0, int day, Picked picked) = 0;
+    virtual void open(int year, int month0, int day, const DatePickerWords& words, Picked picked) = 0;
 };
 
 } // namespace platform

@@ -75,6 +75,16 @@ std::vector<LineReceivers> build() {
         {62, {u"market_baslik"_s}},
         {63, {u"sonuc_baslik"_s}},
         {71, {u"sonuc_tamam_text"_s}},
+        // Titles of the panels that had none, and the captions of the about panel's contact buttons.
+        {96, {u"dsp_baslik"_s}},
+        {97, {u"dep_baslik"_s}},
+        {98, {u"hep_baslik"_s}},
+        {99, {u"dtp_baslik"_s}},
+        {100, {u"htp_baslik"_s}},
+        {101, {u"hp_t5"_s}},
+        {102, {u"hp_t6"_s}},
+        {103, {u"hp_t7"_s}},
+        {104, {u"hp_t8"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

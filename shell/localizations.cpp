@@ -24,6 +24,12 @@ QString Localizations::code(int dil) {
     return dil >= 0 && dil < 6 ? codes[dil] : codes[1];
 }
 
+QLocale Localizations::locale(int dil) {
+    static const QLocale::Language languages[] = {QLocale::Turkish, QLocale::English, QLocale::Spanish,
+                                                  QLocale::French,  QLocale::German,  QLocale::Russian};
+    return QLocale(dil >= 0 && dil < kLanguageCount ? languages[dil] : QLocale::English);
+}
+
 QString Localizations::normalise(QString text) {
     return text.replace(u"\n\r"_s, u"\n"_s);
 }

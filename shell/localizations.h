@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,7 @@
 // one resource; the cache then answers for that language until it is emptied.
 class Localizations {
 public:
-    static constexpr int kLineCount = 95;
+    static constexpr int kLineCount = 110;
     static constexpr int kLanguageCount = 6;
 
     Localizations(QString resource_folder, platform::Log& log);
@@ -26,6 +27,8 @@ public:
 
     // The resource code of a language index.
     static QString code(int dil);
+    // The locale of a language index, for names of months and days; any other value English.
+    static QLocale locale(int dil);
     // A resource's text with "\n\r" folded into "\n" (CR before LF stays part of its line).
     static QString normalise(QString text);
 

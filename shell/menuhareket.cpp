@@ -52,7 +52,6 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"ce_dep_geri_buton", &M::ce_dep_geri_buton},
         {u"host_gun_paneli_geri_buton", &M::host_gun_paneli_geri_buton},
         {u"domaindetay_geri_buton", &M::domaindetay_geri_buton},
-        {u"domain_detay_geributon", &M::domain_detay_geributon},
         {u"domainmarket_geri_buton", &M::domainmarket_geri_buton},
         {u"dil_hakkinda_paneli_geributon", &M::dil_hakkinda_paneli_geributon},
         {u"yardim_geri_buton", &M::yardim_geri_buton},
@@ -67,6 +66,14 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
     };
     for (const auto& [name, handler] : buttons)
         bind(name, handler);
+    // Handlers whose button the layout may leave out: the domain detail panel keeps one way back, its
+    // captioned back button, and places no close button.
+    const std::pair<QStringView, void (M::*)()> optional[] = {
+        {u"domain_detay_geributon", &M::domain_detay_geributon},
+    };
+    for (const auto& [name, handler] : optional)
+        if (screen_.find(name))
+            bind(name, handler);
 }
 
 // A layout that lacks an element the controller needs is a programming error, found at the first build.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/date_picker.h"
 #include "platform/scheduler.h"
 #include "shell/process_context.h"
 #include "storage/market_records.h"
@@ -160,4 +161,6 @@ public:
     // Stored texts of the current language: reminder texts and alert messages, by their number.
     std::array<QString, 10> not_text;
     std::array<QString, 21> uyari;
+    // The date picker's locale and button captions in the current language.
+    platform::DatePickerWords takvim_sozleri;
 };

@@ -33,6 +33,8 @@ void menuhareket::dil_degisimini_yap() {
             dil.add_option(name);
         for (const QString& reason : reasons[lang])
             nedenler.add_option(reason);
+        // The first reason is the answer to offer: an empty box would read as nothing to choose.
+        nedenler.select(0);
     }
     const int lookup_lang = known ? lang : 0;
 
@@ -58,6 +60,7 @@ void menuhareket::dil_degisimini_yap() {
     for (int k = 6; k <= 20; ++k)
         uyari[k] = lines[72 + k];
     shared.t_sureuyarisi = lines[94];
+    takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 
 // The new language shows once the screen is rebuilt; start-up reads the stored index back.

@@ -6,11 +6,12 @@
 void menuhareket::takvim_ac(std::atomic<bool>& secildi) {
     const QDate on = shared.selectedDate.date();
     SharedState& state = shared;
-    context_.platform.date_picker.open(
-        on.year(), on.month() - 1, on.day(), [&state, &secildi](int year, int month0, int day) {
-            state.selectedDate = QDateTime(QDate(year, month0 + 1, day), QTime(0, 0));
-            secildi.store(true, std::memory_order_release);
-        });
+    context_.platform.date_picker.open(on.year(), on.month() - 1, on.day(), takvim_sozleri,
+                                       [&state, &secildi](int year, int month0, int day) {
+                                           state.selectedDate =
+                                               QDateTime(QDate(year, month0 + 1, day), QTime(0, 0));
+                                           secildi.store(true, std::memory_order_release);
+                                       });
 }
 
 void menuhareket::kayittarihi_takvimi_ac() {

@@ -42,7 +42,8 @@ const ui::Element* panel_of(const ui::Element& element) {
 }
 
 // Opens every panel of the real window in each language and finds every label that a resource line
-// fills shown, and with text. With VADE_PANEL_SHOTS set to a folder, each panel is also saved there.
+// fills shown, with text, and not cut short. With VADE_PANEL_SHOTS set to a folder, each panel is also
+// saved there.
 TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
     const QString shots = qEnvironmentVariable("VADE_PANEL_SHOTS");
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
@@ -71,6 +72,11 @@ TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
                     << Localizations::code(dil).toStdString() << " " << name.toStdString();
                 EXPECT_FALSE(widget->text().trimmed().isEmpty())
                     << Localizations::code(dil).toStdString() << " " << name.toStdString();
+                // A label that keeps to one line (a title, a caption in a row) must fit, or its end is cut.
+                if (widget->isVisible() && !widget->wordWrap()) {
+                    EXPECT_GE(widget->width(), widget->sizeHint().width())
+                        << Localizations::code(dil).toStdString() << " " << name.toStdString() << " is cut";
+                }
             }
             if (!shots.isEmpty()) {
                 QDir().mkpath(shots);

@@ -49,6 +49,7 @@ TEST_F(LanguagePanel, AnotherLanguageIsStoredAndTheScreenRebuiltInIt) {
     EXPECT_EQ(app.element(u"dil").options().value(0), u"Turc"_s);
     EXPECT_EQ(app.element(u"dil").selected(), 3);
     EXPECT_EQ(app.element(u"nedenler").options(), (QStringList{u"VENDU"_s, u"J'AI ABANDONNÉ"_s}));
+    EXPECT_EQ(app.element(u"nedenler").selected(), 0);
     EXPECT_FALSE(app.shown(u"dilpaneli")) << "the rebuilt screen starts on the main panel";
     EXPECT_EQ(app.shared().gosterilenpanel, 0);
     EXPECT_EQ(app.shared().secilenhizmetID, 42);
@@ -72,12 +73,24 @@ TEST_F(LanguagePanel, AboutTextAndHelpPageFollowTheLanguage) {
     }
 }
 
+TEST_F(LanguagePanel, TheFirstWithdrawalReasonIsSelectedInEveryLanguage) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        AppDriver each;
+        each.seed_language(dil);
+        each.start();
+        const ui::Element& reasons = each.element(u"nedenler");
+        ASSERT_EQ(reasons.options().size(), 2) << dil;
+        EXPECT_EQ(reasons.selected(), 0) << dil;
+    }
+}
+
 TEST_F(LanguagePanel, AStoredIndexOutsideTheSixReadsTurkishWithEmptyLists) {
     app.seed_language(42);
     app.start();
     EXPECT_EQ(app.text(u"tp_t1"), u"Yaklaşan"_s);
     EXPECT_TRUE(app.element(u"dil").options().isEmpty());
     EXPECT_TRUE(app.element(u"nedenler").options().isEmpty());
+    EXPECT_EQ(app.element(u"nedenler").selected(), -1) << "nothing to select";
     for (int other = 0; other < Localizations::kLanguageCount; ++other)
         EXPECT_FALSE(app.element(u"hp_"_s + Localizations::code(other) + u"text"_s).active());
 }

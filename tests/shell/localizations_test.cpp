@@ -37,8 +37,8 @@ TEST_F(Resources, NormalisesLineBreaks) {
 }
 
 TEST_F(Resources, TheCacheAnswersForTheLanguageThatFilledIt) {
-    write(u"TR"_s, lines("tr", 95));
-    write(u"EN"_s, lines("en", 95));
+    write(u"TR"_s, lines("tr", Localizations::kLineCount));
+    write(u"EN"_s, lines("en", Localizations::kLineCount));
     EXPECT_EQ(loc.language(0, 3), u"tr3"_s);
     EXPECT_EQ(loc.language(1, 3), u"tr3"_s);
     loc.clear();
@@ -49,7 +49,7 @@ TEST_F(Resources, TheCacheAnswersForTheLanguageThatFilledIt) {
 }
 
 TEST_F(Resources, AMissingResourceFallsBackToEnglish) {
-    write(u"EN"_s, lines("en", 95));
+    write(u"EN"_s, lines("en", Localizations::kLineCount));
     EXPECT_EQ(loc.language(2, 7), u"en7"_s);
     EXPECT_TRUE(log.has_error(u"ES"_s));
     EXPECT_EQ(loc.language(3, 8), u"en8"_s);
@@ -57,19 +57,26 @@ TEST_F(Resources, AMissingResourceFallsBackToEnglish) {
 
 TEST_F(Resources, AShortResourceIsLoggedAndItsMissingLinesReadEnglish) {
     write(u"DE"_s, lines("de", 90));
-    write(u"EN"_s, lines("en", 95));
+    write(u"EN"_s, lines("en", Localizations::kLineCount));
     EXPECT_EQ(loc.language(4, 89), u"de89"_s);
     EXPECT_EQ(loc.language(4, 93), u"en93"_s);
     EXPECT_TRUE(log.has_error(u"DE has 90 lines"_s)) << log.errors.join(u'|').toStdString();
     EXPECT_EQ(loc.language(4, 400), QString());
 }
 
-// The shipped resources: every language has every line, none empty, none with stray carriage returns.
+// The shipped resources: every language has every line and no more (an extra or a missing line would
+// shift every later one), none empty, none with stray carriage returns.
 TEST(ShippedResources, EveryLanguageHasEveryLine) {
     RecordingLog log;
     for (int dil = 0; dil < 6; ++dil) {
+        QFile file(test_assets_folder() + u"/lang/"_s + Localizations::code(dil) + u".txt"_s);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        EXPECT_TRUE(whole.endsWith('\n'));
+        EXPECT_EQ(whole.count('\n'), Localizations::kLineCount) << Localizations::code(dil).toStdString();
+
         Localizations loc(test_assets_folder() + u"/lang"_s, log);
-        for (int line = 0; line <= 95; ++line) {
+        for (int line = 0; line < Localizations::kLineCount; ++line) {
             const QString text = loc.language(dil, line);
             EXPECT_FALSE(text.trimmed().isEmpty())
                 << Localizations::code(dil).toStdString() << " line " << line;
@@ -77,6 +84,23 @@ TEST(ShippedResources, EveryLanguageHasEveryLine) {
         }
     }
     EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join(u'|').toStdString();
+}
+
+// The help pages name buttons, tabs and menu items by their captions; a caption that changes in the
+// resource must change in its help page too.
+TEST(ShippedResources, TheHelpPagesNameButtonsAsTheirCaptionsDo) {
+    const int named[] = {0, 1, 5, 7, 8, 19, 23, 24, 26, 27, 28, 30, 33, 36, 37, 45, 46};
+    RecordingLog log;
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        QFile file(test_assets_folder() + u"/help/"_s + Localizations::code(dil) + u".txt"_s);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(file.readAll());
+        Localizations loc(test_assets_folder() + u"/lang"_s, log);
+        for (int line : named)
+            EXPECT_TRUE(page.contains(loc.language(dil, line)))
+                << Localizations::code(dil).toStdString() << " help lacks line " << line << ": "
+                << loc.language(dil, line).toStdString();
+    }
 }
 
 } // namespace

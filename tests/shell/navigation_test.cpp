@@ -192,7 +192,6 @@ const BackButton kBackButtons[] = {
     {u"ce_dep_geri_buton", u"coklu_domain_eklepaneli", 5, 2, u"domainsorgulapaneli"},
     {u"host_gun_paneli_geri_buton", u"hosting_gun_paneli", 6, 0, u"temelpanel"},
     {u"domaindetay_geri_buton", u"domaindetaypaneli", 7, 0, u"temelpanel"},
-    {u"domain_detay_geributon", u"domaindetaypaneli", 7, 0, u"temelpanel"},
     {u"domainmarket_geri_buton", u"domainmarket_paneli", 8, 0, u"temelpanel"},
     {u"dil_hakkinda_paneli_geributon", u"hakkindapaneli", 9, 0, u"temelpanel"},
     {u"dil_hakkinda_paneli_geributon", u"dilpaneli", 10, 0, u"temelpanel"},
@@ -214,6 +213,18 @@ TEST_F(Navigation, EveryBackButtonLeavesItsPanel) {
         EXPECT_FALSE(app.shown(b.within));
         EXPECT_TRUE(app.shown(b.shown));
     }
+}
+
+// The detail panel's header holds its captioned back button only; the close handler stays, unbound.
+TEST_F(Navigation, TheDomainDetailPanelHasOneWayBack) {
+    ui::Element& panel = app.element(u"domaindetaypaneli");
+    EXPECT_NE(panel.find(u"domaindetay_geri_buton"), nullptr);
+    EXPECT_EQ(app.app().screen().tree().find(u"domain_detay_geributon"), nullptr);
+
+    enter(7);
+    app.app().screen().controller().domain_detay_geributon();
+    EXPECT_EQ(state(), 0);
+    EXPECT_FALSE(app.shown(u"domaindetaypaneli"));
 }
 
 TEST_F(Navigation, MultiDomainBackHidesTheAddPanelToo) {

@@ -72,10 +72,11 @@ class FakeDatePicker : public platform::DatePicker {
 public:
     struct Opening {
         int year, month0, day;
+        platform::DatePickerWords words;
     };
 
-    void open(int year, int month0, int day, Picked picked) override {
-        openings.push_back({year, month0, day});
+    void open(int year, int month0, int day, const platform::DatePickerWords& words, Picked picked) override {
+        openings.push_back({year, month0, day, words});
         picked_ = std::move(picked);
     }
     // Answers the open picker as the user's confirmation would, on the calling thread.

@@ -94,6 +94,36 @@ TEST_F(DatePicker, DismissingChangesNothing) {
     EXPECT_FALSE(app.shared().hgp_bitistarih_secildi.load());
 }
 
+struct PickerLanguage {
+    int dil;
+    QLocale::Language language;
+    const char16_t* ok;
+    const char16_t* cancel;
+};
+
+// The picker speaks the interface language, whatever the device's: a stored index outside the six reads
+// Turkish, as every other text does.
+TEST(DatePickerLanguage, ThePickerIsOpenedInTheInterfaceLanguage) {
+    const PickerLanguage cases[] = {
+        {0, QLocale::Turkish, u"Tamam", u"Vazgeç"},     {1, QLocale::English, u"OK", u"Cancel"},
+        {2, QLocale::Spanish, u"Aceptar", u"Cancelar"}, {3, QLocale::French, u"OK", u"Annuler"},
+        {4, QLocale::German, u"OK", u"Abbrechen"},      {5, QLocale::Russian, u"ОК", u"Отмена"},
+        {42, QLocale::Turkish, u"Tamam", u"Vazgeç"},
+    };
+    for (const PickerLanguage& c : cases) {
+        SCOPED_TRACE(c.dil);
+        AppDriver app;
+        app.seed_language(c.dil);
+        app.start();
+        app.press(u"hgp_kayittarihi_takvimi_ac");
+        ASSERT_EQ(app.date_picker.openings.size(), 1u);
+        const platform::DatePickerWords& words = app.date_picker.openings.back().words;
+        EXPECT_EQ(words.locale.language(), c.language);
+        EXPECT_EQ(words.ok, QString::fromUtf16(c.ok));
+        EXPECT_EQ(words.cancel, QString::fromUtf16(c.cancel));
+    }
+}
+
 // The device's picker answers on its own thread while the app thread keeps running frames.
 TEST_F(DatePicker, AnswerFromAnotherThreadReachesTheLabelWithItsDate) {
     app.press(u"bitistarihi_takvimi_ac");
