@@ -5,6 +5,7 @@
 #include "storage/statement.h"
 
 #include <map>
+#include <unordered_map>
 #include <sqlite3.h>
 
 namespace {
@@ -13,6 +14,7 @@ const char* const kAyarOku = "SELECT * FROM ayar";
 const char* const kUpdateAyar = "UPDATE ayar SET dil = ?1";
 const char* const kDomainKayitKontrol = "SELECT 1 FROM hizmetler WHERE domain = ?1 LIMIT 1";
 const char* const kHizmetOku = "SELECT * FROM hizmetler";
+const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
 const char* const kUpdateKalanGun = "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2";
@@ -43,9 +45,17 @@ QString message(const std::exception& e) {
 
 } // namespace
 
-// Statements prepared once per connection, keyed by their text.
+// Statements prepared once per connection, keyed by their text; and the records as last read, which
+// answer the next read as long as nothing has written the table since, here or in another process
+// (an evaluation reads every record, and a large portfolio takes long to read).
 struct veritabani::Cache {
     std::map<const char*, std::unique_ptr<Statement>> statements;
+
+    bool records_valid = false;
+    std::vector<hizmetTablosu> records;
+    std::unordered_map<int, std::size_t> position; // of each record ID in `records`
+    sqlite3_int64 changes_at_read = 0;             // sqlite3_total_changes64 when they were read
+    int data_version_at_read = 0;                  // PRAGMA data_version: commits of other connections
 };
 
 veritabani::veritabani(const QString& dosyayolu, platform::Log& log, std::function<void()> rebuild_screen)
@@ -79,6 +89,7 @@ sqlite3* veritabani::startDB() {
 
 void veritabani::closeDB() {
     cache_->statements.clear();
+    cache_->records_valid = false;
     if (dbConnection) {
         sqlite3_close(dbConnection);
         dbConnection = nullptr;
@@ -129,7 +140,33 @@ bool veritabani::domain_kayit_kontrol(const QString& domain) {
     return s->step();
 }
 
+int veritabani::data_version() {
+    StatementUse s(prepared(kDataVersion));
+    return s->step() ? s->column_int(0) : 0;
+}
+
+bool veritabani::records_unchanged() {
+    return cache_->records_valid && sqlite3_total_changes64(startDB()) == cache_->changes_at_read &&
+           data_version() == cache_->data_version_at_read;
+}
+
 void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
+    if (records_unchanged()) {
+        hizmetler = cache_->records;
+        return;
+    }
+    cache_->records_valid = false;
+    read_records(hizmetler);
+    cache_->records = hizmetler;
+    cache_->position.clear();
+    for (std::size_t i = 0; i < hizmetler.size(); ++i)
+        cache_->position[hizmetler[i].ID] = i;
+    cache_->changes_at_read = sqlite3_total_changes64(startDB());
+    cache_->data_version_at_read = data_version();
+    cache_->records_valid = true;
+}
+
+void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler) {
     const std::size_t last_count = hizmetler.size();
     hizmetler.clear();
     hizmetler.reserve(last_count);
@@ -181,8 +218,18 @@ bool veritabani::logged_write(const char* sql, const std::function<void(Statemen
 
 // A connection failure goes on to the caller; a failure of the statement is logged.
 void veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
-    startDB();
-    logged_write(kUpdateKalanGun, [&](Statement& s) { s.bind(1, durum).bind(2, hizmetID); });
+    sqlite3* db = startDB();
+    const bool was_unchanged = records_unchanged();
+    if (!logged_write(kUpdateKalanGun, [&](Statement& s) { s.bind(1, durum).bind(2, hizmetID); }))
+        return;
+    // The evaluation writes the days of many records: the records as last read follow, so that the
+    // next evaluation need not read them all again.
+    auto at = cache_->position.find(hizmetID);
+    const sqlite3_int64 changes = sqlite3_total_changes64(db);
+    if (was_unchanged && at != cache_->position.end() && changes == cache_->changes_at_read + 1) {
+        cache_->records[at->second].kalangunsayisi = durum;
+        cache_->changes_at_read = changes;
+    }
 }
 
 bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QString& register_,
@@ -253,6 +300,7 @@ veritabani::Transaction::Transaction(veritabani& db) : db_(db) {
 
 veritabani::Transaction::~Transaction() {
     if (open_) {
+        db_.cache_->records_valid = false; // what was written is undone
         try {
             db_.execute("ROLLBACK");
         } catch (const std::exception& e) {

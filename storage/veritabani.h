@@ -68,6 +68,9 @@ public:
 
 private:
     Statement& prepared(const char* sql);
+    void read_records(std::vector<hizmetTablosu>& hizmetler);
+    int data_version();
+    bool records_unchanged();
     // Runs one write with the values `bind` gives it; a failure is logged and reported as false.
     bool logged_write(const char* sql, const std::function<void(Statement&)>& bind);
     void execute(const char* sql);

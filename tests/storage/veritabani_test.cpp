@@ -48,6 +48,39 @@ protected:
     veritabani db{path, log, [this] { ++rebuilds; }};
 };
 
+// A read may be answered from the records as last read; every kind of write since, on this connection
+// or by another process, is seen by the next read all the same.
+TEST_F(Storage, EveryReadSeesEveryWriteBeforeIt) {
+    const int a = insert(1, u"a.com"_s);
+    const int b = insert(2, u"host"_s);
+    auto days_of = [this](int id) {
+        for (const hizmetTablosu& r : all())
+            if (r.ID == id)
+                return r.kalangunsayisi;
+        return -1;
+    };
+    ASSERT_EQ(all().size(), 2u);
+    db.updatehizmet_kalangunsayisi(a, 3);
+    EXPECT_EQ(days_of(a), 3);
+    {
+        veritabani::Transaction undone(db);
+        db.updatehizmet_kalangunsayisi(b, 7);
+    } // rolled back
+    EXPECT_EQ(days_of(b), 10);
+    exec("UPDATE hizmetler SET kalangunsayisi = 42 WHERE domain = 'a.com'"); // another connection
+    EXPECT_EQ(days_of(a), 42);
+    db.updatesatisdurum(a, 1);
+    EXPECT_EQ(all()[0].satisdurumu, 1);
+    db.delete_hizmet(b);
+    EXPECT_EQ(all().size(), 1u);
+    insert(1, u"c.com"_s);
+    EXPECT_EQ(all().size(), 2u);
+    db.updatehizmet_kalangunsayisi(a, 5);
+    exec("DELETE FROM hizmetler WHERE domain = 'c.com'");
+    EXPECT_EQ(all().size(), 1u);
+    EXPECT_EQ(days_of(a), 5);
+}
+
 TEST_F(Storage, TemplateHoldsNoRecordsAndLanguageNotChosen) {
     int dil = 7;
     db.ayar_oku(dil);
