@@ -69,7 +69,7 @@ TEST(ShippedResources, EveryLanguageHasEveryLine) {
     RecordingLog log;
     for (int dil = 0; dil < 6; ++dil) {
         Localizations loc(test_assets_folder() + u"/lang"_s, log);
-        for (int line = 0; line <= 95; ++line) {
+        for (int line = 0; line <= 109; ++line) {
             const QString text = loc.language(dil, line);
             EXPECT_FALSE(text.trimmed().isEmpty())
                 << Localizations::code(dil).toStdString() << " line " << line;
