@@ -75,6 +75,8 @@ std::vector<LineReceivers> build() {
         {62, {u"market_baslik"_s}},
         {63, {u"sonuc_baslik"_s}},
         {71, {u"sonuc_tamam_text"_s}},
+        {107, {u"satista_metni"_s}},
+        {108, {u"satista_degil_metni"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;
@@ -84,5 +86,20 @@ std::vector<LineReceivers> build() {
 
 const std::vector<LineReceivers>& line_receivers() {
     static const std::vector<LineReceivers> table = build();
+    return table;
+}
+
+const std::vector<LineReceivers>& description_receivers() {
+    static const std::vector<LineReceivers> table = {
+        // The detail panel's cross leaves it as its back button does.
+        {18, {u"domain_detay_geributon"_s}},
+        // The language list sits under the panel's title and has no caption of its own.
+        {42, {u"dil"_s}},
+        {105, {u"hareketebasla"_s}},
+        {106,
+         {u"kayittarihi_takvimi_ac"_s, u"bitistarihi_takvimi_ac"_s, u"hgp_kayittarihi_takvimi_ac"_s,
+          u"hgp_bitistarihi_takvimi_ac"_s}},
+        {109, {u"gerihareket"_s}},
+    };
     return table;
 }

@@ -40,10 +40,19 @@ void menuhareket::dil_degisimini_yap() {
     for (int line = 0; line < Localizations::kLineCount; ++line)
         lines[line] = context_.localizations.language(lookup_lang, line);
 
+    // Lines past the block read above (the later additions) are looked up one by one.
+    auto line_text = [&](int line) {
+        return line < Localizations::kLineCount ? lines[line]
+                                                : context_.localizations.language(lookup_lang, line);
+    };
     for (const LineReceivers& receivers : line_receivers())
         for (const QString& name : receivers.labels)
             if (ui::Element* label = screen_.find(name))
-                label->set_text(lines[receivers.line]);
+                label->set_text(line_text(receivers.line));
+    for (const LineReceivers& receivers : description_receivers())
+        for (const QString& name : receivers.labels)
+            if (ui::Element* control = screen_.find(name))
+                control->set_description(line_text(receivers.line));
 
     shared.t_bitistarihi = lines[43];
     shared.t_kalangunsayisi = lines[44];
