@@ -14,7 +14,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(list_.children().size());
     }
-    QVariant data(const QModelIndex&, int) const override { return {}; }
+    // A row's accessible text for screen readers; its name as its display text, for type-ahead search.
+    QVariant data(const QModelIndex& index, int role) const override;
 
     ui::Element* row(const QModelIndex& index) const {
         const auto& rows = list_.children();
