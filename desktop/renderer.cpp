@@ -80,8 +80,13 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     case Kind::Label:
     case Kind::Image: {
         auto* label = new QLabel(parent);
-        // Labels that share a line with others keep to it; a label of its own may wrap.
-        label->setWordWrap(!element.parent() || element.parent()->arrange() != ui::Arrange::Row);
+        // Labels that make one line of text together keep to it; any other label wraps rather than lose
+        // its end (a panel's title beside its back button, a toggle's caption).
+        label->setWordWrap(!element.parent() || element.parent()->arrange() != ui::Arrange::Row ||
+                           element.parent()->children().size() == 1 ||
+                           !std::all_of(element.parent()->children().begin(),
+                                        element.parent()->children().end(),
+                                        [](const auto& child) { return child->kind() == Kind::Label; }));
         widget = label;
         break;
     }
@@ -208,16 +213,21 @@ void Renderer::place_children(Element& element, QWidget& widget) {
     const bool centred = element.style() == u"overlay" || element.style() == u"notice";
     if (column && centred)
         column->addStretch(1);
-    // A row of labels reads as one line of text, held together in the middle.
+    // A row of labels reads as one line of text, held together in the middle; a label alone in a row
+    // takes its width, so that it wraps only when it must.
     auto* row = qobject_cast<QHBoxLayout*>(layout);
-    const bool one_line = row && std::all_of(element.children().begin(), element.children().end(),
-                                             [](const auto& child) { return child->kind() == Kind::Label; });
+    const bool one_line = row && element.children().size() > 1 &&
+                          std::all_of(element.children().begin(), element.children().end(),
+                                      [](const auto& child) { return child->kind() == Kind::Label; });
     if (one_line)
         row->addStretch(1);
     for (const auto& child : element.children()) {
         QWidget* child_widget = create(*child, holder);
         if (column && takes_room(*child))
             column->addWidget(child_widget, 1);
+        // Beside controls, a label takes the width they leave (a title after its back button).
+        else if (row && !one_line && child->kind() == Kind::Label)
+            row->addWidget(child_widget, 1);
         else
             layout->addWidget(child_widget);
         // Back controls sit where they are looked for: left; a close control on the right.
