@@ -112,7 +112,8 @@ void picked_date(Element& parent, const QString& caption, const QString& date, c
     label(parent, caption, u"field-caption"_s);
     Element& row = panel(parent, date + u"_satiri"_s, Arrange::Row, u"date-row"_s);
     label(row, date, u"date-value"_s);
-    button(row, opener, u"date-button"_s).set_text(u"▦"_s);
+    // The front end draws a calendar on it; its accessible name says what it does.
+    button(row, opener, u"date-button"_s);
 }
 
 } // namespace layout

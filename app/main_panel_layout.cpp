@@ -37,6 +37,9 @@ void build_main_panel(Element& screen) {
     Element& none = hidden(panel(area, u"kayityok_uyarisi"_s, Arrange::Column, u"notice"_s));
     label(none, u"tp_t5"_s, u"notice-text"_s);
     hidden(label(area, u"veritabani_uyarisi"_s, u"failure-notice"_s));
+    // What a screen reader says of a domain row's sale state; never shown.
+    hidden(label(area, u"satista_metni"_s, u"data"_s));
+    hidden(label(area, u"satista_degil_metni"_s, u"data"_s));
 
     Element& bottom = panel(main, u"alt_bar"_s, Arrange::Row, u"bottombar"_s);
     label(bottom, u"versiyon"_s, u"version"_s);

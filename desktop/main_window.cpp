@@ -1,5 +1,7 @@
 #include "desktop/main_window.h"
 
+#include "desktop/focus_chain.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -79,4 +81,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (QWidget* front = renderer_.front_panel())
+        return focus_next_in(*front, next);
+    return QWidget::focusNextPrevChild(next);
 }

@@ -27,6 +27,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go round the controls of the panel in front only.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     App& app_;

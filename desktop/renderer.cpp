@@ -1,7 +1,12 @@
 #include "desktop/renderer.h"
 
-#include "desktop/clickable_frame.h"
+#include "desktop/accessible_names.h"
+#include "desktop/calendar_icon.h"
+#include "desktop/element_button.h"
+#include "desktop/focus_chain.h"
+#include "desktop/palette.h"
 #include "desktop/row_list_model.h"
+#include "desktop/row_list_view.h"
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
 
@@ -14,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
 #include <algorithm>
 #include <stdexcept>
 
@@ -31,7 +37,9 @@ bool takes_room(const Element& element) {
 
 } // namespace
 
-Renderer::Renderer(QWidget& host) : host_(host) {}
+Renderer::Renderer(QWidget& host) : host_(host) {
+    install_accessible_tabs();
+}
 
 Renderer::~Renderer() {
     detach();
@@ -76,8 +84,13 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     case Kind::Label:
     case Kind::Image: {
         auto* label = new QLabel(parent);
-        // Labels that share a line with others keep to it; a label of its own may wrap.
-        label->setWordWrap(!element.parent() || element.parent()->arrange() != ui::Arrange::Row);
+        // Labels that make one line of text together keep to it; any other label wraps rather than lose
+        // its end (a panel's title beside its back button, a toggle's caption).
+        label->setWordWrap(!element.parent() || element.parent()->arrange() != ui::Arrange::Row ||
+                           element.parent()->children().size() == 1 ||
+                           !std::all_of(element.parent()->children().begin(),
+                                        element.parent()->children().end(),
+                                        [](const auto& child) { return child->kind() == Kind::Label; }));
         widget = label;
         break;
     }
@@ -106,24 +119,20 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         widget = toggle;
         break;
     }
-    case Kind::Button:
-        if (element.children().empty()) {
-            auto* button = new QPushButton(parent);
-            button->setCursor(Qt::PointingHandCursor);
-            QObject::connect(button, &QPushButton::clicked, button, [&element, after_input] {
-                element.click();
-                after_input();
-            });
-            widget = button;
-        } else {
-            widget = new ClickableFrame(
-                [&element, after_input] {
-                    element.click();
-                    after_input();
-                },
-                parent);
+    case Kind::Button: {
+        auto clicked = [&element, after_input] {
+            element.click();
+            after_input();
+        };
+        ElementButton* button =
+            element.style() == u"tab" ? new TabButton(clicked, parent) : new ElementButton(clicked, parent);
+        if (element.style() == u"date-button") {
+            button->setIcon(calendar_icon(palette::kAccent));
+            button->setIconSize(QSize(20, 20));
         }
+        widget = button;
         break;
+    }
     case Kind::ScrollView: {
         auto* scroll = new QScrollArea(parent);
         scroll->setWidgetResizable(true);
@@ -134,8 +143,14 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         break;
     }
     case Kind::List: {
-        auto* view = new QListView(parent);
+        auto* view = new RowListView(parent);
         auto* model = new RowListModel(element, view);
+        view->on_open([model, after_input](const QModelIndex& index) {
+            if (ui::Element* row = model->row(index)) {
+                row->click();
+                after_input();
+            }
+        });
         view->setModel(model);
         view->setItemDelegate(new ServiceRowDelegate(*model, view));
         view->setUniformItemSizes(true);
@@ -202,16 +217,21 @@ void Renderer::place_children(Element& element, QWidget& widget) {
     const bool centred = element.style() == u"overlay" || element.style() == u"notice";
     if (column && centred)
         column->addStretch(1);
-    // A row of labels reads as one line of text, held together in the middle.
+    // A row of labels reads as one line of text, held together in the middle; a label alone in a row
+    // takes its width, so that it wraps only when it must.
     auto* row = qobject_cast<QHBoxLayout*>(layout);
-    const bool one_line = row && std::all_of(element.children().begin(), element.children().end(),
-                                             [](const auto& child) { return child->kind() == Kind::Label; });
+    const bool one_line = row && element.children().size() > 1 &&
+                          std::all_of(element.children().begin(), element.children().end(),
+                                      [](const auto& child) { return child->kind() == Kind::Label; });
     if (one_line)
         row->addStretch(1);
     for (const auto& child : element.children()) {
         QWidget* child_widget = create(*child, holder);
         if (column && takes_room(*child))
             column->addWidget(child_widget, 1);
+        // Beside controls, a label takes the width they leave (a title after its back button).
+        else if (row && !one_line && child->kind() == Kind::Label)
+            row->addWidget(child_widget, 1);
         else
             layout->addWidget(child_widget);
         // Back controls sit where they are looked for: left; a close control on the right.
@@ -238,13 +258,20 @@ void Renderer::place_children(Element& element, QWidget& widget) {
 void Renderer::sync(Element& element, QWidget& widget) {
     if (auto slide = slides_.find(&element); slide != slides_.end()) {
         slide->second->go_to(element.animation_state() == u"pencerehareket", element.animation_enabled());
+        keep_focus_in_front();
         return;
     }
     widget.setVisible(element.active());
     widget.setEnabled(element.enabled());
+    if (tree_ && element.parent() == &tree_->root())
+        keep_focus_in_front();
+    sync_accessible_name(element, widget);
     switch (element.kind()) {
     case Kind::Label:
         static_cast<QLabel&>(widget).setText(element.text());
+        if (const Element* control = control_named_by(element))
+            if (QWidget* control_widget = widget_of(*control))
+                control_widget->setAccessibleName(accessible_name(*control));
         break;
     case Kind::Input: {
         auto& input = static_cast<QLineEdit&>(widget);
@@ -269,15 +296,74 @@ void Renderer::sync(Element& element, QWidget& widget) {
         static_cast<QCheckBox&>(widget).setText(element.text());
         break;
     case Kind::Button:
-        if (auto* button = qobject_cast<QPushButton*>(&widget))
-            button->setText(element.text());
+        // A button that holds labels shows them; its own text would lie under them.
+        if (element.children().empty())
+            static_cast<QPushButton&>(widget).setText(element.text());
+        sync_tab(element);
+        break;
+    case Kind::Image:
+        if (element.parent())
+            sync_tab(*element.parent());
         break;
     case Kind::Panel:
-    case Kind::Image:
     case Kind::ScrollView:
     case Kind::List:
         break;
     }
+}
+
+void Renderer::sync_accessible_name(const Element& element, QWidget& widget) {
+    switch (element.kind()) {
+    case Kind::Button:
+    case Kind::Toggle:
+    case Kind::Input:
+    case Kind::Dropdown:
+        widget.setAccessibleName(accessible_name(element));
+        break;
+    case Kind::List:
+        widget.setAccessibleName(element.description());
+        break;
+    default:
+        return;
+    }
+    // A sign on a button says what it does to the eye only after a moment's thought; the tip says it.
+    if (element.kind() == Kind::Button && element.children().empty() &&
+        (!static_cast<QPushButton&>(widget).icon().isNull() || !element.text().isEmpty()))
+        widget.setToolTip(element.description());
+}
+
+// A tab is selected while its highlight shows.
+void Renderer::sync_tab(const Element& tab) {
+    if (tab.kind() != Kind::Button || tab.style() != u"tab")
+        return;
+    auto* button = dynamic_cast<TabButton*>(widget_of(tab));
+    if (!button)
+        return;
+    const auto highlight = std::find_if(tab.children().begin(), tab.children().end(),
+                                        [](const auto& child) { return child->style() == u"tab-highlight"; });
+    button->set_selected(highlight != tab.children().end() && (*highlight)->active());
+}
+
+QWidget* Renderer::front_panel() const {
+    if (!tree_)
+        return nullptr;
+    const auto& panels = tree_->root().children();
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+        if (QWidget* widget = widget_of(**it); widget && !widget->isHidden())
+            return widget;
+    return nullptr;
+}
+
+// Panels open and close several at a time; the focus moves once they have settled.
+void Renderer::keep_focus_in_front() {
+    if (focus_check_pending_)
+        return;
+    focus_check_pending_ = true;
+    QTimer::singleShot(0, &host_, [this] {
+        focus_check_pending_ = false;
+        if (QWidget* front = front_panel(); front && host_.isActiveWindow())
+            keep_focus_in(*front);
+    });
 }
 
 // The list that `element` is a row of, or lies inside a row of.

@@ -29,6 +29,8 @@ public:
     bool flush();
 
     QWidget* widget_of(const ui::Element& element) const;
+    // The widget of the panel in front (the last shown child of the screen), which alone takes focus.
+    QWidget* front_panel() const;
 
     void element_changed(ui::Element& element, ui::Change what) override;
     void element_removing(ui::Element& element) override;
@@ -38,6 +40,9 @@ private:
     void place_children(ui::Element& element, QWidget& widget);
     void place_side_menu(ui::Element& element, QWidget& widget);
     void sync(ui::Element& element, QWidget& widget);
+    void sync_accessible_name(const ui::Element& element, QWidget& widget);
+    void sync_tab(const ui::Element& tab);
+    void keep_focus_in_front();
     ui::Element* list_of(ui::Element& element) const;
     void forget(ui::Element& element);
 
@@ -51,4 +56,5 @@ private:
     std::unordered_set<ui::Element*> lists_reset_;
     // Rows changed in place, as (list, row index): a row's elements may be dropped and made again.
     std::set<std::pair<ui::Element*, int>> rows_changed_;
+    bool focus_check_pending_ = false;
 };

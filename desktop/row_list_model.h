@@ -14,7 +14,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : list_.row_count();
     }
-    QVariant data(const QModelIndex&, int) const override { return {}; }
+    // A row's accessible text, for screen readers.
+    QVariant data(const QModelIndex& index, int role) const override;
 
     ui::Element* row(const QModelIndex& index) const {
         return index.isValid() && index.row() < list_.row_count() ? &list_.row(index.row()) : nullptr;

@@ -4,12 +4,10 @@
 
 class RowListModel;
 
-// Draws a service row from its element's named children, and sends a click on the sale button to the
-// button and any other click to the row.
+// Draws a service row from its element's named children (laid out by lay_out_row), and sends a click
+// on the sale button to the button and any other click to the row.
 class ServiceRowDelegate : public QStyledItemDelegate {
 public:
-    static constexpr int kRowHeight = 100;
-
     explicit ServiceRowDelegate(RowListModel& model, QObject* parent = nullptr)
         : QStyledItemDelegate(parent), model_(model) {}
 
@@ -18,9 +16,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
-
-    // Where the sale button sits in a row drawn in `row_rect`.
-    static QRect sale_button_rect(const QRect& row_rect);
 
 private:
     RowListModel& model_;

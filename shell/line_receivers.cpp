@@ -85,6 +85,8 @@ std::vector<LineReceivers> build() {
         {102, {u"hp_t6"_s}},
         {103, {u"hp_t7"_s}},
         {104, {u"hp_t8"_s}},
+        {107, {u"satista_metni"_s}},
+        {108, {u"satista_degil_metni"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;
@@ -94,5 +96,18 @@ std::vector<LineReceivers> build() {
 
 const std::vector<LineReceivers>& line_receivers() {
     static const std::vector<LineReceivers> table = build();
+    return table;
+}
+
+const std::vector<LineReceivers>& description_receivers() {
+    static const std::vector<LineReceivers> table = {
+        // The language list sits under the panel's title and has no caption of its own.
+        {42, {u"dil"_s}},
+        {105, {u"hareketebasla"_s}},
+        {106,
+         {u"kayittarihi_takvimi_ac"_s, u"bitistarihi_takvimi_ac"_s, u"hgp_kayittarihi_takvimi_ac"_s,
+          u"hgp_bitistarihi_takvimi_ac"_s}},
+        {109, {u"gerihareket"_s}},
+    };
     return table;
 }

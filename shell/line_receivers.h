@@ -11,3 +11,6 @@ struct LineReceivers {
 };
 
 const std::vector<LineReceivers>& line_receivers();
+// The controls that take a line as their accessible name (`ui::Element::description`): those whose
+// look says what they do without words.
+const std::vector<LineReceivers>& description_receivers();

@@ -46,6 +46,10 @@ void menuhareket::dil_degisimini_yap() {
         for (const QString& name : receivers.labels)
             if (ui::Element* label = screen_.find(name))
                 label->set_text(lines[receivers.line]);
+    for (const LineReceivers& receivers : description_receivers())
+        for (const QString& name : receivers.labels)
+            if (ui::Element* control = screen_.find(name))
+                control->set_description(lines[receivers.line]);
 
     shared.t_bitistarihi = lines[43];
     shared.t_kalangunsayisi = lines[44];

@@ -94,6 +94,13 @@ void Element::set_on(bool on) {
     notify(Change::Toggle);
 }
 
+void Element::set_description(const QString& description) {
+    if (this->description() == description)
+        return;
+    rare_for_change().description = description;
+    notify(Change::Description);
+}
+
 void Element::click() {
     if (click_ && enabled_)
         click_();

@@ -15,7 +15,7 @@ enum class Kind : std::uint8_t { Panel, Label, Input, Dropdown, Toggle, Button, 
 // How a panel places its children; the renderer's only layout hint.
 enum class Arrange : std::uint8_t { Column, Row, Stack };
 
-enum class Change { Active, Enabled, Text, Options, Selection, Toggle, Children, Animation };
+enum class Change { Active, Enabled, Text, Options, Selection, Toggle, Children, Animation, Description };
 
 class Element;
 
@@ -70,6 +70,11 @@ public:
     // Toggle.
     bool on() const { return rare().on; }
     void set_on(bool on);
+
+    // What a screen reader says of a control whose look says it without words (an icon-only button,
+    // a list without a caption); the empty text when its caption says it.
+    const QString& description() const { return rare().description; }
+    void set_description(const QString& description);
 
     // Button.
     void on_click(std::function<void()> handler) { click_ = std::move(handler); }
@@ -127,9 +132,11 @@ private:
             observer_->element_changed(*this, what);
     }
 
-    // What only dropdowns, toggles and animated panels need; most elements never allocate it.
+    // What only dropdowns, toggles, animated panels and described controls need; most elements never
+    // allocate it.
     struct Rare {
         QStringList options;
+        QString description;
         int selected = -1;
         bool on = false;
         bool animation_enabled = true;

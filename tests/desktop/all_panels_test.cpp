@@ -1,5 +1,4 @@
-#include "desktop/side_menu_slide.h"
-#include "rendered_app.h"
+#include "every_panel.h"
 #include "shell/line_receivers.h"
 #include "test_record.h"
 
@@ -11,27 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every panel that lies in front of the main panel; each is shown on its own in turn.
-const QString kPanels[] = {
-    u"secimpaneli"_s,
-    u"domainsorgulapaneli"_s,
-    u"hosting_eklepaneli"_s,
-    u"domain_eklepaneli"_s,
-    u"coklu_domain_eklepaneli"_s,
-    u"hosting_gun_paneli"_s,
-    u"domaindetaypaneli"_s,
-    u"domainmarket_paneli"_s,
-    u"hakkindapaneli"_s,
-    u"dilpaneli"_s,
-    u"yardimpaneli"_s,
-    u"domainsonuclistele_paneli"_s,
-    u"kullaniciuyaripaneli"_s,
-    u"islemdevamediyor_paneli"_s,
-    u"cikispaneli"_s,
-    u"satisbilgileripaneli"_s,
-    u"satistancikaronay_paneli"_s,
-};
 
 // The panel directly under the screen that holds `element`.
 const ui::Element* panel_of(const ui::Element& element) {
@@ -47,7 +25,11 @@ const ui::Element* panel_of(const ui::Element& element) {
 TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
     const QString shots = qEnvironmentVariable("VADE_PANEL_SHOTS");
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
-        RenderedApp shown({test_record(1, u"example.com"_s, u"2025-03-30"_s)}, dil);
+        hizmetTablosu offered = test_record(1, u"kuzey-mobilya.com.tr"_s, u"2025-05-02"_s);
+        offered.satisdurumu = 1;
+        RenderedApp shown({test_record(1, u"example.com"_s, u"2025-03-30"_s), offered,
+                           test_record(2, u"atlas-hosting"_s, u"2025-04-20"_s)},
+                          dil);
         AppDriver& app = shown.app;
         MainWindow& window = *shown.window;
 
@@ -84,20 +66,7 @@ TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
             }
         };
 
-        check(u"temelpanel"_s);
-        for (const QString& panel : kPanels) {
-            ui::Element& element = app.element(panel);
-            element.set_active(true);
-            window.frame();
-            QCoreApplication::processEvents();
-            check(panel);
-            element.set_active(false);
-        }
-
-        app.press(u"hareketebasla");
-        window.frame();
-        QTest::qWait(3 * SideMenuSlide::kSlideMs);
-        check(u"yanpanel"_s);
+        for_each_panel(shown, check);
     }
 }
 

@@ -1,4 +1,5 @@
-#include "desktop/service_row_delegate.h"
+#include "desktop/row_layout.h"
+#include "desktop/row_list_model.h"
 #include "rendered_app.h"
 #include "test_record.h"
 
@@ -42,9 +43,11 @@ TEST_F(Window, ShowsTheSeededRowsAndCounters) {
 TEST_F(Window, ClicksOnARowAndOnItsSaleButtonReachTheirHandlers) {
     auto* list = widget<QListView>(u"hizmetlistesi");
     ASSERT_NE(list, nullptr);
-    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QModelIndex first = list->model()->index(0, 0);
+    const ui::Element* row = static_cast<RowListModel*>(list->model())->row(first);
+    ASSERT_NE(row, nullptr);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      ServiceRowDelegate::sale_button_rect(first).center());
+                      lay_out_row(*row, list->visualRect(first), list->font()).sale_button.center());
     EXPECT_EQ(app.shared().satisakoy_tiklandi, 1);
     EXPECT_EQ(app.shared().tiklanan_hizmet_no, 0);
     EXPECT_EQ(app.shared().domaintiklandi, 0);

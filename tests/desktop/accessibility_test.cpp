@@ -1,0 +1,168 @@
+#include "desktop/row_accessible_text.h"
+#include "every_panel.h"
+#include "test_record.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QListView>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::vector<hizmetTablosu> portfolio() {
+    hizmetTablosu offered = test_record(1, u"kuzey-mobilya.com.tr"_s, u"2025-05-02"_s);
+    offered.satisdurumu = 1;
+    return {test_record(1, u"example.com"_s, u"2025-03-30"_s), offered,
+            test_record(2, u"atlas-hosting"_s, u"2025-04-20"_s)};
+}
+
+void walk(QAccessibleInterface* node, std::set<QObject*>& reached) {
+    if (!node || node->state().invisible)
+        return;
+    if (node->object())
+        reached.insert(node->object());
+    for (int i = 0; i < node->childCount(); ++i)
+        walk(node->child(i), reached);
+}
+
+bool is_control(ui::Kind kind) {
+    return kind == ui::Kind::Button || kind == ui::Kind::Toggle || kind == ui::Kind::Input ||
+           kind == ui::Kind::Dropdown;
+}
+
+void shown_controls(const ui::Element& element, std::vector<const ui::Element*>& out) {
+    if (!element.active() || element.kind() == ui::Kind::List)
+        return;
+    if (is_control(element.kind()))
+        out.push_back(&element);
+    for (const auto& child : element.children())
+        shown_controls(*child, out);
+}
+
+// Walks Qt's accessibility tree from the window with every panel in front in turn, in every language:
+// each shown control is reached, exposed with a control's role and named; so is each row of a list.
+TEST(Accessibility, EveryShownControlIsReachableWithARoleAndAName) {
+    const std::set<QAccessible::Role> clickable = {QAccessible::Button, QAccessible::CheckBox,
+                                                   QAccessible::PageTab, QAccessible::ComboBox,
+                                                   QAccessible::EditableText};
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown(portfolio(), dil);
+        Renderer& renderer = shown.window->renderer();
+        for_each_panel(shown, [&](const QString& panel) {
+            std::set<QObject*> reached;
+            walk(QAccessible::queryAccessibleInterface(shown.window.get()), reached);
+
+            std::vector<const ui::Element*> controls;
+            shown_controls(shown.app.element(panel), controls);
+            for (const ui::Element* control : controls) {
+                const std::string where =
+                    language + " " + panel.toStdString() + " " + control->name().toStdString();
+                QWidget* widget = renderer.widget_of(*control);
+                ASSERT_NE(widget, nullptr) << where;
+                EXPECT_TRUE(reached.count(widget)) << where << " is not in the accessibility tree";
+                QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+                ASSERT_NE(node, nullptr) << where;
+                EXPECT_TRUE(clickable.count(node->role())) << where << " has role " << node->role();
+                EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty()) << where << " has no name";
+                EXPECT_TRUE(node->state().focusable) << where;
+            }
+
+            if (panel != u"temelpanel")
+                return;
+            auto* list = shown.widget<QListView>(u"hizmetlistesi");
+            QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+            ASSERT_NE(rows, nullptr);
+            ASSERT_NE(rows->tableInterface(), nullptr);
+            EXPECT_EQ(rows->tableInterface()->rowCount(), 3) << language;
+            for (int r = 0; r < rows->tableInterface()->rowCount(); ++r) {
+                QAccessibleInterface* cell = rows->tableInterface()->cellAt(r, 0);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(cell->text(QAccessible::Name),
+                          row_accessible_text(shown.app.element(u"hizmetlistesi"), *shown.app.rows()[r]))
+                    << language;
+            }
+        });
+    }
+}
+
+TEST(Accessibility, ARowSaysWhatItShows) {
+    RenderedApp shown(portfolio());
+    auto* list = shown.widget<QListView>(u"hizmetlistesi");
+    ASSERT_NE(list, nullptr);
+    const QStringList expected = {
+        u"example.com, Domain, Registrar, Expiry date: 2025-03-30, Days left: 16, Not on sale"_s,
+        u"atlas-hosting, Hosting, Registrar, Expiry date: 2025-04-20, Days left: 37"_s,
+        u"kuzey-mobilya.com.tr, Domain, Registrar, Expiry date: 2025-05-02, Days left: 49, On sale"_s,
+    };
+    ASSERT_EQ(list->model()->rowCount(), expected.size());
+    for (int r = 0; r < expected.size(); ++r) {
+        const QModelIndex index = list->model()->index(r, 0);
+        EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString().toStdString(), expected[r].toStdString());
+    }
+
+    // A lapsed domain shows no sale button, so nothing is said of its sale state.
+    ui::Tree tree;
+    ui::Element& row = tree.root().add(ui::Kind::Button, u"hizmet_satiri"_s);
+    row.add(ui::Kind::Label, u"domain"_s).set_text(u"eski.net"_s);
+    row.add(ui::Kind::Label, u"kalangunsayisi"_s).set_text(u"0"_s);
+    row.add(ui::Kind::Button, u"satisakoybuton"_s).set_active(false);
+    EXPECT_EQ(row_accessible_text(row, u"On sale"_s, u"Not on sale"_s).toStdString(), "eski.net, 0");
+}
+
+// The icon-only buttons say what they do, in the interface language, and the date buttons say it in a
+// tooltip too; the tabs are tabs, selected as their highlight shows.
+TEST(Accessibility, IconButtonsAndTabsInEveryLanguage) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        RenderedApp shown(portfolio(), dil);
+        Localizations lines(test_assets_folder() + u"/lang"_s, shown.app.log);
+        const std::pair<const char16_t*, int> named[] = {
+            {u"hareketebasla", 105},
+            {u"kayittarihi_takvimi_ac", 106},
+            {u"bitistarihi_takvimi_ac", 106},
+            {u"hgp_kayittarihi_takvimi_ac", 106},
+            {u"hgp_bitistarihi_takvimi_ac", 106},
+            {u"gerihareket", 109},
+        };
+        for (const auto& [name, line] : named) {
+            auto* button = shown.widget<QPushButton>(QStringView(name));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                      lines.language(dil, line));
+            if (line == 106) {
+                EXPECT_EQ(button->toolTip(), lines.language(dil, line));
+                EXPECT_FALSE(button->icon().isNull()) << "a calendar, not a sign from the font";
+            }
+        }
+
+        // A toggle is named by the caption beside it.
+        auto* toggle = shown.widget<QCheckBox>(u"toggle_host_7gun");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Name),
+                  lines.language(dil, 15));
+
+        QAccessibleInterface* upcoming =
+            QAccessible::queryAccessibleInterface(shown.widget(u"yaklasanhizmet_buton"));
+        QAccessibleInterface* past =
+            QAccessible::queryAccessibleInterface(shown.widget(u"gecmishizmet_buton"));
+        EXPECT_EQ(upcoming->role(), QAccessible::PageTab);
+        EXPECT_EQ(past->role(), QAccessible::PageTab);
+        EXPECT_EQ(upcoming->text(QAccessible::Name), lines.language(dil, 0) + u" (3)"_s);
+        EXPECT_TRUE(upcoming->state().selected);
+        EXPECT_FALSE(past->state().selected);
+
+        // Pressed through the accessibility interface, as a screen reader would.
+        ASSERT_NE(past->actionInterface(), nullptr);
+        past->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        shown.window->frame();
+        EXPECT_TRUE(shown.app.shown(u"image_gec_fat"));
+        EXPECT_TRUE(past->state().selected);
+        EXPECT_FALSE(upcoming->state().selected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "desktop/side_menu_slide.h"
+#include "rendered_app.h"
+
+#include <QString>
+#include <QTest>
+#include <functional>
+
+// Shows every panel of the real window in turn (the main panel first, each panel in front of it on
+// its own, the side menu last) and calls `check` with the name of the panel in front.
+inline void for_each_panel(RenderedApp& shown, const std::function<void(const QString&)>& check) {
+    using namespace Qt::StringLiterals;
+    static const QString panels[] = {
+        u"secimpaneli"_s,
+        u"domainsorgulapaneli"_s,
+        u"hosting_eklepaneli"_s,
+        u"domain_eklepaneli"_s,
+        u"coklu_domain_eklepaneli"_s,
+        u"hosting_gun_paneli"_s,
+        u"domaindetaypaneli"_s,
+        u"domainmarket_paneli"_s,
+        u"hakkindapaneli"_s,
+        u"dilpaneli"_s,
+        u"yardimpaneli"_s,
+        u"domainsonuclistele_paneli"_s,
+        u"kullaniciuyaripaneli"_s,
+        u"islemdevamediyor_paneli"_s,
+        u"cikispaneli"_s,
+        u"satisbilgileripaneli"_s,
+        u"satistancikaronay_paneli"_s,
+    };
+    MainWindow& window = *shown.window;
+    check(u"temelpanel"_s);
+    for (const QString& panel : panels) {
+        ui::Element& element = shown.app.element(panel);
+        element.set_active(true);
+        window.frame();
+        QCoreApplication::processEvents();
+        check(panel);
+        element.set_active(false);
+    }
+    window.frame();
+    shown.app.press(u"hareketebasla");
+    window.frame();
+    QTest::qWait(3 * SideMenuSlide::kSlideMs);
+    check(u"yanpanel"_s);
+}

@@ -1,0 +1,122 @@
+#include "desktop/row_layout.h"
+#include "desktop/row_list_model.h"
+#include "every_panel.h"
+#include "test_record.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::vector<hizmetTablosu> portfolio() {
+    hizmetTablosu offered = test_record(1, u"kuzey-mobilya.com.tr"_s, u"2025-05-02"_s);
+    offered.satisdurumu = 1;
+    hizmetTablosu registrar = test_record(1, u"boulangerie-dupont.fr"_s, u"2025-06-11"_s);
+    registrar.register_ = u"PDR Ltd. d/b/a PublicDomainRegistry.com"_s;
+    return {test_record(1, u"example.com"_s, u"2025-03-30"_s), offered, registrar,
+            test_record(2, u"atlas-hosting"_s, u"2025-04-20"_s)};
+}
+
+// The room a widget gives its text, and whether the text, laid out as the widget lays it out, fits.
+bool cut(const QWidget& widget, const QRect& room, const QString& text, bool wraps) {
+    const QFontMetrics metrics(widget.font());
+    const QRect needed = wraps
+                             ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
+                             : QRect(QPoint(), metrics.size(0, text));
+    // A pixel of rounding either way is no cut.
+    return needed.width() > room.width() + 1 || needed.height() > room.height() + 1;
+}
+
+std::string clipped_text(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            return {};
+        const int margin = label->margin();
+        const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        return cut(*label, room, label->text(), label->wordWrap()) ? label->text().toStdString()
+                                                                   : std::string();
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+        if (button->text().isEmpty())
+            return {};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        return cut(*button, room, button->text(), false) ? button->text().toStdString() : std::string();
+    }
+    return {};
+}
+
+// No text of any panel, in any language, is cut: labels and buttons give their texts the room they need or
+// wrap them; the rows of the list, with a domain on sale and one not on sale, show every caption whole.
+TEST(TextFit, NothingIsCutInAnyLanguage) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown(portfolio(), dil);
+        // At the window's usual width and at its narrowest.
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            for_each_panel(shown, [&](const QString& panel) {
+                for (QWidget* widget : shown.window->findChildren<QWidget*>()) {
+                    if (!widget->isVisible())
+                        continue;
+                    const std::string text = clipped_text(*widget);
+                    EXPECT_TRUE(text.empty()) << language << " " << width << " " << panel.toStdString() << " "
+                                              << widget->objectName().toStdString() << ": \"" << text << "\"";
+                }
+            });
+            shown.app.press(u"gerihareket");
+            shown.window->frame();
+        }
+
+        // The rows, likewise.
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            shown.window->frame();
+            QCoreApplication::processEvents();
+            auto* list = shown.widget<QListView>(u"hizmetlistesi");
+            auto* model = static_cast<RowListModel*>(list->model());
+            ASSERT_EQ(model->rowCount(), 4);
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, 0);
+                const ui::Element* row = model->row(index);
+                const RowLayout laid = lay_out_row(*row, list->visualRect(index), list->font());
+                EXPECT_FALSE(laid.interface_text_elided)
+                    << language << " width " << width << " row " << r << ": "
+                    << laid.expiry.text.toStdString() << " | " << laid.days_caption.text.toStdString()
+                    << " | " << laid.sale_caption.text.toStdString();
+                EXPECT_EQ(laid.sale_button.isEmpty(), !row->find(u"satisakoybuton")->active());
+            }
+        }
+    }
+}
+
+// The check itself: a caption too long for its row is reported, and a long domain name is not.
+TEST(TextFit, ARowReportsACutCaptionButNotACutName) {
+    ui::Tree tree;
+    ui::Element& row = tree.root().add(ui::Kind::Button, u"hizmet_satiri"_s);
+    row.add(ui::Kind::Image, u"imagey"_s);
+    row.add(ui::Kind::Label, u"domain"_s)
+        .set_text(u"a-very-long-name-that-no-row-can-hold-whole.example.com"_s);
+    row.add(ui::Kind::Label, u"texttur"_s).set_text(u"Domain"_s);
+    row.add(ui::Kind::Label, u"textbitistarihi"_s).set_text(u"Expiry date"_s);
+    row.add(ui::Kind::Label, u"bitistarihi"_s).set_text(u"2025-03-30"_s);
+    const QFont font(u"DejaVu Sans"_s, 10);
+    const RowLayout wide = lay_out_row(row, QRect(0, 0, 420, RowLayout::kHeight), font);
+    EXPECT_FALSE(wide.interface_text_elided);
+    EXPECT_TRUE(wide.title.text.contains(u'…')) << "the name is cut in its middle";
+    EXPECT_TRUE(wide.title.text.startsWith(u"a-very"_s) && wide.title.text.endsWith(u".com"_s));
+
+    row.find(u"textbitistarihi")
+        ->set_text(u"A caption far longer than any language needs for an expiry date"_s);
+    EXPECT_TRUE(lay_out_row(row, QRect(0, 0, 420, RowLayout::kHeight), font).interface_text_elided);
+}
+
+} // namespace
