@@ -33,11 +33,12 @@ bool App::rebuild_if_asked() {
     return true;
 }
 
+// A rebuild fills a frame of its own; the new screen's first frame comes next.
 bool App::frame() {
-    bool worked = rebuild_if_asked();
-    worked |= screen_->frame();
-    worked |= rebuild_if_asked();
-    return worked;
+    if (rebuild_if_asked())
+        return true;
+    const bool worked = screen_->frame();
+    return rebuild_if_asked() || worked;
 }
 
 void App::quit() {

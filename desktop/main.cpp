@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
     App app(context);
     MainWindow window(app);
     app.start();
-    window.renderer().flush();
+    window.frame(); // the first frame lists the records: the window opens with them
     window.show();
     if (!line.screenshot.isEmpty())
         save_when_shown(window, app, line.screenshot, line.press);

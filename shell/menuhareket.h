@@ -107,6 +107,7 @@ private:
     ui::Tree& screen_;
     platform::Scheduler& scheduler_;
     int evaluations_ = 0;
+    bool evaluate_in_first_frame_ = false;
     QDate shown_date_;
     bool back_key_down_ = false;
 

@@ -56,8 +56,9 @@ void menuhareket::start_up() {
 
     apply_language();
     scheduler_.start(domainliste_oku());
-    // The records show at once; the market answer, whenever it comes, evaluates them again.
-    hizmet_degerlendirme();
+    // The records show in the first frame, whatever the server does; its answer, whenever it comes,
+    // evaluates them again. (Not here: a rebuild for a new language already fills one frame.)
+    evaluate_in_first_frame_ = true;
     shared.gosterilenpanel = 0;
 
     QFile saved(shared.dosyayolu + u"/user.sav"_s);
@@ -109,6 +110,11 @@ void menuhareket::follow_the_date() {
 }
 
 void menuhareket::frame() {
+    // A market answer that already waits evaluates the records itself, later in this frame.
+    const bool market_answer_waits = shared.server_cevap_durum && shared.server_fonk_no == 1;
+    if (std::exchange(evaluate_in_first_frame_, false) && !market_answer_waits)
+        hizmet_degerlendirme();
+
     const std::pair<std::atomic<bool>*, ui::Element*> picked[] = {
         {&shared.kayittarih_secildi, &host_kayittarihi},
         {&shared.bitistarih_secildi, &host_bitistarihi},

@@ -5,8 +5,8 @@
 #include "storage/statement.h"
 
 #include <map>
-#include <unordered_map>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace {
 
@@ -127,8 +127,13 @@ void veritabani::ayar_oku(int& dildegeri) {
 
 void veritabani::updateayar(int dildeger) {
     {
+        const bool records_were_unchanged = records_unchanged();
         StatementUse s(prepared(kUpdateAyar));
         s->bind(1, dildeger).run();
+        // The setting is no record: the records as last read still hold, and the rebuilt screen's
+        // evaluation need not read them all again.
+        if (records_were_unchanged)
+            cache_->changes_at_read = sqlite3_total_changes64(startDB());
     }
     if (rebuild_screen_)
         rebuild_screen_();

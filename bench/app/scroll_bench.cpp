@@ -27,7 +27,7 @@ void BM_ScrollFrame(benchmark::State& state) {
     state.counters["viewport_height"] = list->viewport()->height();
     state.counters["scroll_range"] = bar->maximum();
 }
-BENCHMARK(BM_ScrollFrame)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -122,7 +122,7 @@ TEST_F(ServiceList, AfterAScreenRebuildTheFirstCommandRemovesNothingOld) {
     app.http = FakeHttp();               // the new screen's market answer waits
     app.context().localizations.clear(); // as the language panel does before it stores
     app.context().db.updateayar(0);      // rebuild
-    app.frames(1);
+    app.frames(2);                       // the rebuild, then the new screen's first frame
     for (int i = 0; i < old_build.size(); ++i)
         EXPECT_EQ(old_build.at(i), nullptr) << "the old rows went with the old screen";
     ASSERT_EQ(app.rows().size(), 2u) << "the new screen's start-up listed the records again";
