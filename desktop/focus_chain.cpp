@@ -1,5 +1,6 @@
 #include "desktop/focus_chain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QWidget>
 
@@ -29,15 +30,25 @@ bool focus_next_in(QWidget& front, bool next) {
     return false;
 }
 
-void keep_focus_in(QWidget& front) {
+void keep_focus_in(QWidget& front, QPointer<QWidget>& placed) {
     QWidget* focused = QApplication::focusWidget();
-    if (focused && front.isAncestorOf(focused) && focused->isVisible())
+    // Until this has placed it, the focus is where Qt put it, not the user.
+    if (placed && focused && front.isAncestorOf(focused) && focused->isVisible() && focused != placed)
         return;
+    // A panel's list is what it is about: focus there first, so that the arrow keys go through the rows.
+    for (auto* list : front.findChildren<QAbstractItemView*>()) {
+        if (list->isVisible() && list->model() && list->model()->rowCount() > 0) {
+            list->setFocus(Qt::OtherFocusReason);
+            placed = list;
+            return;
+        }
+    }
     QWidget* first = &front;
     do {
         first = first->nextInFocusChain();
         if (takes_tab_focus(*first, front)) {
             first->setFocus(Qt::OtherFocusReason);
+            placed = first;
             return;
         }
     } while (first != &front);

@@ -23,6 +23,8 @@ QString assets_folder() {
     return QDir(QCoreApplication::applicationDirPath() + u"/../assets"_s).absolutePath();
 }
 
+constexpr int kQuickPng = 80;
+
 // Saves the window once the first evaluation has been painted, or after 15 s whatever it shows. The
 // named buttons are pressed first, and the window is given time for their slides to end.
 void save_when_shown(MainWindow& window, App& app, const QString& file, const QStringList& press) {
@@ -35,7 +37,6 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
             return;
         poll->stop();
         delete waited;
-        window.frame(); // the rows of the evaluation are built in the frame after it
         for (const QString& name : press) {
             if (ui::Element* button = app.screen().tree().find(name)) {
                 button->click();
@@ -46,9 +47,9 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
         }
         const int settle_ms = press.isEmpty() ? 0 : 2 * SideMenuSlide::kSlideMs;
         QTimer::singleShot(settle_ms, &window, [&window, file] {
-            window.frame();
             QCoreApplication::processEvents(); // lays out what the last frame changed
-            if (!window.grab().save(file, "PNG"))
+            // A light compression: a tenth of the time of the default, for a slightly larger file.
+            if (!window.grab().save(file, "PNG", kQuickPng))
                 std::fprintf(stderr, "vade: cannot save the screenshot to %s\n", file.toUtf8().constData());
             QCoreApplication::quit();
         });

@@ -68,6 +68,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
         request_frame();
         break;
+    case QEvent::WindowActivate:
+        // Qt focuses the first control of a window it activates; the panel in front decides instead.
+        if (watched == this)
+            renderer_.keep_focus_in_front();
+        break;
     default:
         break;
     }

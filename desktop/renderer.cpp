@@ -154,6 +154,9 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         view->setModel(model);
         view->setItemDelegate(new ServiceRowDelegate(*model, view));
         view->setUniformItemSizes(true);
+        // Rows are as wide as the list; they follow it when the scroll bar comes or goes.
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setResizeMode(QListView::Adjust);
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setSelectionMode(QAbstractItemView::NoSelection);
         view->setMouseTracking(true);
@@ -362,7 +365,7 @@ void Renderer::keep_focus_in_front() {
     QTimer::singleShot(0, &host_, [this] {
         focus_check_pending_ = false;
         if (QWidget* front = front_panel(); front && host_.isActiveWindow())
-            keep_focus_in(*front);
+            keep_focus_in(*front, placed_focus_);
     });
 }
 
@@ -409,6 +412,8 @@ void Renderer::element_removing(Element& element) {
 
 bool Renderer::flush() {
     const bool changed = !lists_reset_.empty() || !rows_changed_.empty() || !dirty_.empty();
+    if (!lists_reset_.empty())
+        keep_focus_in_front(); // a list that fills may take the focus
     for (Element* list : lists_reset_) {
         if (auto it = lists_.find(list); it != lists_.end())
             it->second->reset();

@@ -2,6 +2,7 @@
 
 #include "ui/tree.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <set>
@@ -31,6 +32,8 @@ public:
     QWidget* widget_of(const ui::Element& element) const;
     // The widget of the panel in front (the last shown child of the screen), which alone takes focus.
     QWidget* front_panel() const;
+    // Puts the focus into the panel in front, unless the user has put it there already.
+    void keep_focus_in_front();
 
     void element_changed(ui::Element& element, ui::Change what) override;
     void element_removing(ui::Element& element) override;
@@ -42,7 +45,6 @@ private:
     void sync(ui::Element& element, QWidget& widget);
     void sync_accessible_name(const ui::Element& element, QWidget& widget);
     void sync_tab(const ui::Element& tab);
-    void keep_focus_in_front();
     ui::Element* list_of(ui::Element& element) const;
     void forget(ui::Element& element);
 
@@ -57,4 +59,5 @@ private:
     // Rows changed in place, as (list, row index): a row's elements may be dropped and made again.
     std::set<std::pair<ui::Element*, int>> rows_changed_;
     bool focus_check_pending_ = false;
+    QPointer<QWidget> placed_focus_; // where the focus was put, not by the user
 };

@@ -4,6 +4,7 @@
 #include "desktop/row_layout.h"
 #include "desktop/row_list_model.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,7 +30,8 @@ void draw(QPainter& painter, const RowLayout::Text& text) {
 } // namespace
 
 QSize ServiceRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), RowLayout::kHeight};
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    return {view ? view->viewport()->width() : option.rect.width(), RowLayout::kHeight};
 }
 
 void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -4,6 +4,7 @@
 #include "storage/shared_texts.h"
 #include "storage/statement.h"
 
+#include <algorithm>
 #include <map>
 #include <sqlite3.h>
 #include <unordered_map>
@@ -199,6 +200,11 @@ void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler) {
 }
 
 int veritabani::hizmetsayisi(int durum) {
+    // The records as last read are the table as it is: counting them spares a scan of the file.
+    if (records_unchanged())
+        return static_cast<int>(
+            std::count_if(cache_->records.begin(), cache_->records.end(),
+                          [durum](const hizmetTablosu& r) { return r.kalangunsayisi == durum; }));
     StatementUse s(prepared(kHizmetSayisi));
     s->bind(1, durum);
     return s->step() ? s->column_int(0) : 0;
