@@ -59,12 +59,6 @@ faturaListeleme::faturaListeleme(SharedState& state, ui::Element& list, const ui
     }
 }
 
-// The rows go with the screen; the shared row array outlives it.
-faturaListeleme::~faturaListeleme() {
-    if (shared.elemanlar && shared.elemanlar->of(list_))
-        shared.elemanlar->forget_list();
-}
-
 ui::Element& faturaListeleme::child(ui::Element& row, Child which) const {
     return at(row, paths_[which]);
 }

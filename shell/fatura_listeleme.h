@@ -12,7 +12,6 @@
 class faturaListeleme : public ui::RowSource {
 public:
     faturaListeleme(SharedState& shared, ui::Element& list, const ui::Element& row_template);
-    ~faturaListeleme() override;
     faturaListeleme(const faturaListeleme&) = delete;
     faturaListeleme& operator=(const faturaListeleme&) = delete;
 

@@ -172,6 +172,12 @@ void Element::show_rows(const Element& row_template, RowSource& source, int coun
     notify(Change::Children);
 }
 
+std::weak_ptr<const void> Element::rows_lifetime() {
+    if (!rows_)
+        rows_ = std::make_unique<Rows>();
+    return rows_->lifetime;
+}
+
 void Element::remove_rows() {
     if (!rows_)
         return;

@@ -114,6 +114,8 @@ public:
     Element& row(int index);
     // Counts every show_rows and remove_rows, so that a holder of an old build can tell it is gone.
     unsigned rows_generation() const { return rows_ ? rows_->generation : 0; }
+    // Lives as long as this list: a holder of a build can tell that the list is gone.
+    std::weak_ptr<const void> rows_lifetime();
     // The row's position in its list; -1 for an element that is not a row.
     int row_index() const { return row_index_; }
     // Rows made right now (for tests of the list's memory).
@@ -151,6 +153,7 @@ private:
         int count = 0;
         unsigned generation = 0;
         std::unordered_map<int, std::unique_ptr<Element>> made;
+        std::shared_ptr<const bool> lifetime = std::make_shared<const bool>(true);
     };
     void drop_unchanged_rows(int keep_near);
     void mark_row_changed();

@@ -2,16 +2,19 @@
 
 #include "ui/element.h"
 
+#include <memory>
+
 namespace ui {
 
-// The rows of one build of a list, by position. It outlives the screen it was built on: once that
+// The rows of one build of a list, by position. It may outlive the screen it was built on: once that
 // build's rows are removed, the list is rebuilt or its screen is gone, every slot is empty.
 class RowArray {
 public:
     RowArray() = default;
     // The rows `list` shows now.
     explicit RowArray(Element& list)
-        : list_(&list), generation_(list.rows_generation()), size_(list.row_count()) {}
+        : list_(&list), lifetime_(list.rows_lifetime()), generation_(list.rows_generation()),
+          size_(list.row_count()) {}
 
     int size() const { return size_; }
     // The row in slot `index`, made when nothing has needed it yet; null once the build is gone.
@@ -21,13 +24,12 @@ public:
         return &list_->row(index);
     }
     // The list still shows this build.
-    bool holds_rows() const { return list_ && list_->rows_generation() == generation_; }
-    bool of(const Element& list) const { return list_ == &list; }
-    // The list's screen is going: its rows go with it.
-    void forget_list() { list_ = nullptr; }
+    bool holds_rows() const { return !lifetime_.expired() && list_->rows_generation() == generation_; }
+    bool of(const Element& list) const { return !lifetime_.expired() && list_ == &list; }
 
 private:
     Element* list_ = nullptr;
+    std::weak_ptr<const void> lifetime_;
     unsigned generation_ = 0;
     int size_ = 0;
 };

@@ -158,8 +158,15 @@ TEST_F(ListRows, ARowArrayEmptiesWhenItsBuildIsGone) {
     list.show_rows(row_template, numbers, 3);
     EXPECT_EQ(build.at(0), nullptr) << "a later build is not this one";
     ui::RowArray later(list);
-    later.forget_list();
-    EXPECT_EQ(later.at(0), nullptr);
+    ASSERT_NE(later.at(0), nullptr);
+    {
+        ui::Tree gone;
+        Element& other = gone.root().add(Kind::List, u"list"_s);
+        other.show_rows(row_template, numbers, 3);
+        later = ui::RowArray(other);
+    }
+    EXPECT_EQ(later.at(0), nullptr) << "its screen is gone";
+    EXPECT_FALSE(later.holds_rows());
 }
 
 } // namespace
