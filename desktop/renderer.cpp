@@ -237,11 +237,9 @@ void Renderer::place_children(Element& element, QWidget& widget) {
             row->addWidget(child_widget, 1);
         else
             layout->addWidget(child_widget);
-        // Back controls sit where they are looked for: left; a close control on the right.
+        // Back controls sit where they are looked for: left.
         if (child->style() == u"back-button")
             layout->setAlignment(child_widget, Qt::AlignLeft | Qt::AlignVCenter);
-        else if (child->style() == u"close-button")
-            layout->setAlignment(child_widget, Qt::AlignRight | Qt::AlignVCenter);
         if (child->kind() == Kind::Button)
             child_widget->setSizePolicy(child_widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         child_widget->raise(); // later children lie on top
