@@ -98,7 +98,9 @@ int main(int argc, char* argv[]) {
     QtHttp http;
     QtLog log;
     DateDialog date_picker;
-    ProcessContext context(platform::Platform{clock, services, http, log, date_picker}, server);
+    LoggedNotifications notifications(log);
+    ProcessContext context(platform::Platform{clock, services, http, log, date_picker, notifications},
+                           server);
     App app(context);
     MainWindow window(app);
     app.start();

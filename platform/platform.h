@@ -5,6 +5,7 @@
 #include "platform/date_picker.h"
 #include "platform/http.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ struct Platform {
     Http& http;
     Log& log;
     DatePicker& date_picker;
+    Notifications& notifications;
 };
 
 } // namespace platform

@@ -17,8 +17,8 @@ AppDriver::AppDriver(QDateTime now) : clock(std::move(now)) {
     services.data = data_.path();
     services.assets = test_assets_folder();
     http.answer_always(u"liste_oku"_s, u"0"_s);
-    context_ = std::make_unique<ProcessContext>(platform::Platform{clock, services, http, log, date_picker},
-                                                u"http://127.0.0.1:1"_s);
+    context_ = std::make_unique<ProcessContext>(
+        platform::Platform{clock, services, http, log, date_picker, notifications}, u"http://127.0.0.1:1"_s);
     app_ = std::make_unique<App>(*context_);
 }
 

@@ -51,6 +51,7 @@ public:
     FakeHttp http;
     RecordingLog log;
     FakeDatePicker date_picker;
+    RecordingNotifications notifications;
 
 private:
     QTemporaryDir data_;

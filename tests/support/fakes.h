@@ -93,6 +93,27 @@ private:
     Picked picked_;
 };
 
+// Keeps what the app scheduled, by identifier, and every call in order.
+class RecordingNotifications : public platform::Notifications {
+public:
+    void register_channel(const platform::NotificationChannel& channel) override {
+        channels.push_back(channel);
+    }
+    void schedule(const platform::Notification& notification) override {
+        pending[notification.id] = notification;
+        scheduled.push_back(notification);
+    }
+    void cancel(std::int32_t id) override {
+        pending.erase(id);
+        cancelled.push_back(id);
+    }
+
+    std::vector<platform::NotificationChannel> channels;
+    std::map<std::int32_t, platform::Notification> pending;
+    std::vector<platform::Notification> scheduled;
+    std::vector<std::int32_t> cancelled;
+};
+
 class RecordingLog : public platform::Log {
 public:
     void info(const QString& line) override { infos.append(line); }
