@@ -4,6 +4,5 @@
 
 #include <QString>
 
-// Requests to the server script "/selvario.php", each a form whose first field "komut" names the command.
-QString server_script_url(const QString& base_url);
+// The market's requests to the server script.
 platform::HttpRequest liste_oku_request(const QString& base_url);

@@ -1,0 +1,26 @@
+// The WHOIS text a lookup cuts comes from outside: whatever it holds, cutting it must not crash, and
+// what it gives is whole. The input is spliced into a text that holds every label, at a place its
+// first byte chooses, so that labels cut short, doubled or reordered are tried too.
+#include "lookup/whois_answer.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const QString labels = QStringLiteral("Registrar: Example, Inc.\r\n  Registrar IANA ID: 9\r\n"
+                                                 "Creation Date: 2020-01-02T00:00:00Z\r\n"
+                                                 "Registry Expiry Date: 2030-01-02T00:00:00Z\r\n");
+    if (size == 0)
+        return 0;
+    const qsizetype at = data[0] % (labels.size() + 1);
+    const QString piece =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    for (const QString& answer : {piece, labels.left(at) + piece + labels.mid(at)}) {
+        if (const auto values = cut_whois_answer(answer)) {
+            if (values->bas_tarih.size() != 10 || values->bit_tarih.size() != 10 ||
+                (!values->registerer.isEmpty() && values->registerer.back().isSpace()))
+                std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "lookup/whois_answer.h"
+
+#include "tracking/remaining_days.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kDateLength = 10;
+
+// The 10 characters that start `skip` characters after the label at `at`; none when the text ends
+// first.
+std::optional<QString> date_after(const QString& answer, qsizetype at, qsizetype skip) {
+    if (at < 0 || at + skip + kDateLength > answer.size())
+        return std::nullopt;
+    return answer.mid(at + skip, kDateLength);
+}
+
+QString without_trailing_space(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+} // namespace
+
+std::optional<WhoisValues> cut_whois_answer(const QString& answer) {
+    const qsizetype expiry = answer.indexOf(u"Registry Expiry Date"_s);
+    if (expiry < 0)
+        return std::nullopt;
+    // The label, a colon and a blank.
+    const auto bit_tarih = date_after(answer, expiry, 22);
+    if (!bit_tarih || !stored_date(*bit_tarih))
+        return std::nullopt;
+
+    const qsizetype registrar = answer.indexOf(u"Registrar:"_s);
+    const qsizetype iana = answer.indexOf(u"Registrar IANA ID:"_s);
+    const qsizetype value_start = registrar + 11; // the label and one blank
+    if (registrar < 0 || iana < value_start)
+        return std::nullopt;
+
+    const auto bas_tarih = date_after(answer, answer.indexOf(u"Creation Date:"_s), 15);
+    if (!bas_tarih)
+        return std::nullopt;
+
+    return WhoisValues{without_trailing_space(answer.mid(value_start, iana - value_start)), *bas_tarih,
+                       *bit_tarih};
+}

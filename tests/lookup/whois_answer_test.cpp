@@ -1,0 +1,74 @@
+#include "lookup/lookup_request.h"
+#include "lookup/whois_answer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The usual form of a registry's WHOIS text, as the server relays it.
+const QString kAnswer = u"   Domain Name: EXAMPLE.COM\r\n"
+                        u"   Registry Domain ID: 2336799_DOMAIN_COM-VRSN\r\n"
+                        u"   Registrar WHOIS Server: whois.example-registrar.com\r\n"
+                        u"   Updated Date: 2024-08-14T07:01:34Z\r\n"
+                        u"   Creation Date: 1995-08-14T04:00:00Z\r\n"
+                        u"   Registry Expiry Date: 2025-08-13T04:00:00Z\r\n"
+                        u"   Registrar: RESERVED-Internet Assigned Numbers Authority, Inc.\r\n"
+                        u"   Registrar IANA ID: 376\r\n"
+                        u"   Domain Status: clientDeleteProhibited\r\n"
+                        u"   Registry Expiry Date: 2099-01-01T00:00:00Z\r\n"_s;
+
+TEST(WhoisAnswer, CutsTheThreeValuesAtTheirFirstLabels) {
+    const auto values = cut_whois_answer(kAnswer);
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->registerer, u"RESERVED-Internet Assigned Numbers Authority, Inc."_s)
+        << "the line break and the indentation before the next label go";
+    EXPECT_EQ(values->bas_tarih, u"1995-08-14"_s);
+    EXPECT_EQ(values->bit_tarih, u"2025-08-13"_s) << "the first of two expiry lines";
+}
+
+// Whatever cannot be cut whole is a failed lookup: nothing cut short or shifted is ever stored.
+TEST(WhoisAnswer, WhatCannotBeCutIsAFailedLookup) {
+    const struct {
+        const char* what;
+        QString answer;
+    } cases[] = {
+        {"empty: no connection", u""_s},
+        {"the server's error", u"hata"_s},
+        {"no expiry label", QString(kAnswer).replace(u"Registry Expiry Date"_s, u"Expiry Date"_s)},
+        {"the expiry label in other case",
+         QString(kAnswer).replace(u"Registry Expiry Date"_s, u"REGISTRY EXPIRY DATE"_s)},
+        {"no registrar", QString(kAnswer).replace(u"Registrar:"_s, u"Sponsor:"_s)},
+        {"no IANA ID", QString(kAnswer).replace(u"Registrar IANA ID:"_s, u"IANA:"_s)},
+        {"IANA ID before the registrar",
+         u"Registrar IANA ID: 376\nCreation Date: 1995-08-14\nRegistry Expiry Date: 2025-08-13\n"
+         u"Registrar: Example\n"_s},
+        {"no creation date", QString(kAnswer).replace(u"Creation Date:"_s, u"Created:"_s)},
+        {"ends inside the expiry date", u"Registrar: X\nRegistrar IANA ID: 1\nCreation Date: 2020-01-01\n"
+                                        u"Registry Expiry Date: 2025-0"_s},
+        {"ends inside the creation date",
+         u"Registry Expiry Date: 2025-08-13\nRegistrar: X\nRegistrar IANA ID: 1\nCreation Date: 2020"_s},
+        {"an expiry that is no date", QString(kAnswer).replace(u"2025-08-13T"_s, u"13.08.2025"_s)},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(cut_whois_answer(c.answer)) << c.what;
+}
+
+TEST(WhoisAnswer, AnEmptyRegistrarIsKeptEmpty) {
+    const auto values = cut_whois_answer(u"Registrar: \nRegistrar IANA ID: 9\nCreation Date: 2020-01-02\n"
+                                         u"Registry Expiry Date: 2030-01-02\n"_s);
+    ASSERT_TRUE(values);
+    EXPECT_TRUE(values->registerer.isEmpty());
+    EXPECT_EQ(values->bit_tarih, u"2030-01-02"_s);
+}
+
+TEST(LookupRequest, PostsTheNameAsItIsToTheServerScript) {
+    const platform::HttpRequest request = domainkontrol_request(u"http://127.0.0.1:8470/"_s, u" Örnek.com"_s);
+    EXPECT_EQ(request.url, u"http://127.0.0.1:8470/selvario.php"_s);
+    ASSERT_EQ(request.form.size(), 2u);
+    EXPECT_EQ(request.form[0], (std::pair{u"komut"_s, u"domainkontrol"_s}));
+    EXPECT_EQ(request.form[1], (std::pair{u"domain"_s, u" Örnek.com"_s}));
+}
+
+} // namespace
