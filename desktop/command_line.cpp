@@ -17,6 +17,10 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& env_
     };
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        if (argument == u"--deliver-due"_s) {
+            line.deliver_due = true;
+            continue;
+        }
         bool known = false;
         for (const auto& [name, take] : options) {
             if (argument == name) {
@@ -38,14 +42,18 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& env_
     }
     if (!line.press.isEmpty() && line.screenshot.isEmpty())
         line.error = u"--press goes with --screenshot"_s;
+    else if (line.deliver_due && !line.screenshot.isEmpty())
+        line.error = u"--deliver-due opens no window to take a screenshot of"_s;
     return line;
 }
 
 QString usage() {
-    return u"usage: vade [--data-dir DIR] [--server URL] [--screenshot FILE [--press NAME]...]\n"
+    return u"usage: vade [--data-dir DIR] [--server URL] [--screenshot FILE [--press NAME]... | "
+           u"--deliver-due]\n"
            u"  --data-dir DIR     the private data folder (also VADE_DATA_DIR)\n"
            u"  --server URL       the base URL of vade-server (also VADE_SERVER_URL)\n"
            u"  --screenshot FILE  run offscreen, save the window as a PNG once the records are shown, and "
            u"quit\n"
-           u"  --press NAME       before the screenshot, press the button of this name (again for more)\n"_s;
+           u"  --press NAME       before the screenshot, press the button of this name (again for more)\n"
+           u"  --deliver-due      show the reminders that are due, without a window, and quit\n"_s;
 }

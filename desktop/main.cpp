@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "desktop/command_line.h"
 #include "desktop/date_dialog.h"
+#include "desktop/desktop_notifications.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_platform.h"
 #include "desktop/side_menu_slide.h"
@@ -21,6 +22,34 @@ QString assets_folder() {
     if (!configured.isEmpty())
         return configured;
     return QDir(QCoreApplication::applicationDirPath() + u"/../assets"_s).absolutePath();
+}
+
+// The data folder of the command line, else the platform's; made when missing. Empty when it cannot be.
+QString data_folder(const CommandLine& line) {
+    const QString folder = line.data_dir.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : line.data_dir;
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "vade: cannot create the data folder %s\n", folder.toUtf8().constData());
+        return {};
+    }
+    return QDir(folder).absolutePath();
+}
+
+// Shows what is due without a window or a display, for a timer that runs while the app is closed.
+int deliver_due(int argc, char* argv[], const CommandLine& line) {
+    QCoreApplication qt(argc, argv);
+    QCoreApplication::setApplicationName(u"vade"_s);
+    const QString data_dir = data_folder(line);
+    if (data_dir.isEmpty())
+        return 1;
+    QtClock clock;
+    QtLog log;
+    DesktopNotifications notifications(data_dir, clock, log);
+    const DesktopNotifications::Delivery delivery = notifications.deliver_due();
+    if (delivery.shown > 0)
+        log.info(u"%1 reminders shown"_s.arg(delivery.shown));
+    return 0;
 }
 
 constexpr int kQuickPng = 80;
@@ -69,6 +98,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "vade: %s\n%s", line.error.toUtf8().constData(), usage().toUtf8().constData());
         return 2;
     }
+    if (line.deliver_due)
+        return deliver_due(argc, argv, line);
     if (!line.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a display Qt would abort; say what to do instead.
@@ -83,22 +114,19 @@ int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
     QCoreApplication::setApplicationName(u"vade"_s);
 
-    QString data_dir = line.data_dir.isEmpty()
-                           ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                           : line.data_dir;
-    if (!QDir().mkpath(data_dir)) {
-        std::fprintf(stderr, "vade: cannot create the data folder %s\n", data_dir.toUtf8().constData());
+    const QString data_dir = data_folder(line);
+    if (data_dir.isEmpty())
         return 1;
-    }
     const QString server =
         line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
 
     QtClock clock;
-    QtServices services(QDir(data_dir).absolutePath(), assets_folder());
+    QtServices services(data_dir, assets_folder());
     QtHttp http;
     QtLog log;
     DateDialog date_picker;
-    LoggedNotifications notifications(log);
+    DesktopNotifications notifications(data_dir, clock, log);
+    notifications.start();
     ProcessContext context(platform::Platform{clock, services, http, log, date_picker, notifications},
                            server);
     App app(context);

@@ -42,17 +42,3 @@ public:
     void info(const QString& line) override;
     void error(const QString& line) override;
 };
-
-// Until the desktop's scheduler is in place, reminders are only logged.
-class LoggedNotifications : public platform::Notifications {
-public:
-    explicit LoggedNotifications(platform::Log& log) : log_(log) {}
-    void register_channel(const platform::NotificationChannel&) override {}
-    void schedule(const platform::Notification& n) override {
-        log_.info(QStringLiteral("Reminder %1 at %2").arg(n.id).arg(n.fire_time.toString(Qt::ISODate)));
-    }
-    void cancel(std::int32_t id) override { log_.info(QStringLiteral("Reminder %1 cancelled").arg(id)); }
-
-private:
-    platform::Log& log_;
-};

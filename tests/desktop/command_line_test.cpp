@@ -20,10 +20,19 @@ TEST(CommandLine, OptionsOverTheEnvironment) {
     EXPECT_EQ(line.server_url, u"http://h:1"_s);
     EXPECT_EQ(line.screenshot, u"s.png"_s);
     EXPECT_EQ(line.press, (QStringList{u"hareketebasla"_s, u"menu_dil_buton"_s}));
+    EXPECT_FALSE(line.deliver_due);
 
     const CommandLine env = parse({}, u"env-data"_s, u"http://env"_s);
     EXPECT_EQ(env.data_dir, u"env-data"_s);
     EXPECT_EQ(env.server_url, u"http://env"_s);
+}
+
+TEST(CommandLine, DeliverDueIsAFlagBesideTheDataFolder) {
+    const CommandLine line = parse({u"--deliver-due"_s, u"--data-dir=d2"_s});
+    EXPECT_TRUE(line.error.isEmpty());
+    EXPECT_TRUE(line.deliver_due);
+    EXPECT_EQ(line.data_dir, u"d2"_s);
+    EXPECT_TRUE(usage().contains(u"--deliver-due"_s));
 }
 
 TEST(CommandLine, MistakesAreNamed) {
@@ -32,6 +41,9 @@ TEST(CommandLine, MistakesAreNamed) {
         {{u"--server"_s}, u"--server needs a value"_s},
         {{u"--press"_s, u"x"_s}, u"--press goes with --screenshot"_s},
         {{u"--data-dirx"_s}, u"unknown option --data-dirx"_s},
+        {{u"--deliver-due"_s, u"--screenshot"_s, u"s.png"_s},
+         u"--deliver-due opens no window to take a screenshot of"_s},
+        {{u"--deliver-due=1"_s}, u"unknown option --deliver-due=1"_s},
     };
     for (const auto& [args, error] : cases)
         EXPECT_EQ(parse(args).error, error) << args.join(u' ').toStdString();

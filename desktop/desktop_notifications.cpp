@@ -1,0 +1,176 @@
+#include "desktop/desktop_notifications.h"
+
+#include "desktop/reminder_time.h"
+
+#include <algorithm>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString what(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+DesktopNotifier::Urgency urgency_of(const std::optional<platform::NotificationChannel>& channel) {
+    using Importance = platform::NotificationChannel::Importance;
+    if (!channel)
+        return DesktopNotifier::Urgency::Normal;
+    // Only a channel that may break through do-not-disturb is critical: desktops keep critical
+    // notifications on screen and show them in do-not-disturb.
+    if (channel->bypass_do_not_disturb)
+        return DesktopNotifier::Urgency::Critical;
+    return channel->importance == Importance::None || channel->importance == Importance::Low
+               ? DesktopNotifier::Urgency::Low
+               : DesktopNotifier::Urgency::Normal;
+}
+
+} // namespace
+
+DesktopNotifications::DesktopNotifications(const QString& data_folder, platform::Clock& clock,
+                                           platform::Log& log, QDBusConnection bus)
+    : clock_(clock), log_(log), notifier_(std::move(bus)) {
+    try {
+        store_ = std::make_unique<ReminderStore>(data_folder);
+    } catch (const std::exception& e) {
+        log_.error(u"Reminders cannot be kept: "_s + what(e));
+    }
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        deliver_due();
+        rearm();
+    });
+    notifier_.on_closed([this](std::uint32_t desktop_id) {
+        if (!store_)
+            return;
+        try {
+            store_->forget_desktop_id(desktop_id);
+        } catch (const std::exception& e) {
+            log_.error(what(e));
+        }
+    });
+}
+
+void DesktopNotifications::register_channel(const platform::NotificationChannel& channel) {
+    if (!store_)
+        return;
+    try {
+        store_->put_channel(channel); // kept for --deliver-due, which runs without the app
+    } catch (const std::exception& e) {
+        log_.error(u"Channel "_s + channel.id + u" not kept: "_s + what(e));
+    }
+}
+
+void DesktopNotifications::schedule(const platform::Notification& notification) {
+    const QString key = reminder_time::wall_key(notification.fire_time);
+    if (key.isEmpty()) {
+        log_.error(u"Reminder %1 not scheduled: no valid fire time"_s.arg(notification.id));
+        return;
+    }
+    if (!store_) {
+        log_.error(u"Reminder %1 at %2 not kept: no reminder store"_s.arg(notification.id).arg(key));
+        return;
+    }
+    failing_ = false; // one try for a reminder that is due at once, even while the service was away
+    try {
+        const std::uint32_t replaced =
+            store_->put({notification.id, key, notification.title, notification.text, notification.channel,
+                         !notification.dismissed_when_clicked});
+        log_.info(u"Reminder %1 at %2"_s.arg(notification.id).arg(key));
+        QString error;
+        if (replaced != 0 && !notifier_.close(replaced, error))
+            log_.info(u"Reminder %1: the one it replaces stays on screen: "_s.arg(notification.id) + error);
+    } catch (const std::exception& e) {
+        log_.error(u"Reminder %1 not scheduled: "_s.arg(notification.id) + what(e));
+    }
+    rearm();
+}
+
+void DesktopNotifications::cancel(std::int32_t id) {
+    if (!store_)
+        return;
+    try {
+        const std::uint32_t shown = store_->remove(id);
+        log_.info(u"Reminder %1 cancelled"_s.arg(id));
+        QString error;
+        if (shown != 0 && !notifier_.close(shown, error))
+            log_.info(u"Reminder %1 cancelled but not closed: "_s.arg(id) + error);
+    } catch (const std::exception& e) {
+        log_.error(u"Reminder %1 not cancelled: "_s.arg(id) + what(e));
+    }
+    rearm();
+}
+
+void DesktopNotifications::start() {
+    started_ = true;
+    rearm();
+}
+
+DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
+    Delivery delivery;
+    if (!store_)
+        return delivery;
+    try {
+        const std::vector<StoredReminder> due = store_->due(reminder_time::wall_key(clock_.now()));
+        for (std::size_t i = 0; i < due.size(); ++i) {
+            const StoredReminder& reminder = due[i];
+            // Marked shown first: a crash between this and the service's answer loses the reminder
+            // rather than showing it twice, and another process that got here first keeps it.
+            if (!store_->claim(reminder.id))
+                continue;
+            QString error;
+            const std::optional<std::uint32_t> desktop_id =
+                notifier_.show({reminder.title, reminder.text, urgency_of(store_->channel(reminder.channel)),
+                                reminder.resident},
+                               error);
+            if (!desktop_id) {
+                store_->release(reminder.id);
+                delivery.kept = static_cast<int>(due.size() - i);
+                log_.error(u"Reminder %1 not shown, kept for later (%2 due): "_s.arg(reminder.id)
+                               .arg(delivery.kept) +
+                           error);
+                break; // the others would fail alike
+            }
+            ++delivery.shown;
+            if (!store_->record_shown(reminder.id, *desktop_id)) { // cancelled while it was being shown
+                notifier_.close(*desktop_id, error);
+            }
+        }
+    } catch (const std::exception& e) {
+        log_.error(u"Reminders not delivered: "_s + what(e));
+    }
+    failing_ = delivery.kept > 0;
+    return delivery;
+}
+
+std::optional<QDateTime> DesktopNotifications::next_due() {
+    if (!store_)
+        return std::nullopt;
+    try {
+        const std::optional<QString> key = store_->next_key();
+        if (key)
+            return reminder_time::first_moment(*key);
+    } catch (const std::exception& e) {
+        log_.error(what(e));
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DesktopNotifications::timer_interval() const {
+    if (!timer_.isActive())
+        return std::nullopt;
+    return timer_.interval();
+}
+
+void DesktopNotifications::rearm() {
+    if (!started_)
+        return;
+    int delay = kRecheckMs;
+    if (failing_) {
+        delay = kRetryAfterFailureMs;
+    } else if (const std::optional<QDateTime> next = next_due(); next && next->isValid()) {
+        delay = static_cast<int>(std::clamp<qint64>(clock_.now().msecsTo(*next), 0, kRecheckMs));
+    }
+    timer_.start(delay);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "desktop/desktop_notifier.h"
+#include "desktop/reminder_store.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/notifications.h"
+
+#include <QDBusConnection>
+#include <QDateTime>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+// The desktop's local notification scheduler: reminders are kept in the data folder's reminder store
+// and shown through the desktop's notification service once the local wall clock reaches their time
+// (reminder_time.h). Each is shown at most once: it is marked shown in the store before the service is
+// asked, so neither a crash nor a second process (the window and a timer's --deliver-due) shows it
+// twice; when the service cannot be reached it is marked pending again and kept for a later try.
+class DesktopNotifications : public platform::Notifications {
+public:
+    // A coarse look at the store, whatever the next time, so that a suspend, a clock change or a
+    // reminder written by another process is noticed within a minute.
+    static constexpr int kRecheckMs = 60'000;
+    // After the service failed, the next try waits this long instead of retrying at once.
+    static constexpr int kRetryAfterFailureMs = 5 * 60'000;
+
+    DesktopNotifications(const QString& data_folder, platform::Clock& clock, platform::Log& log,
+                         QDBusConnection bus = QDBusConnection::sessionBus());
+
+    void register_channel(const platform::NotificationChannel& channel) override;
+    // A reminder whose time has already come is shown at once (on the next turn of the event loop
+    // once `start` has run, or by the next `deliver_due`).
+    void schedule(const platform::Notification& notification) override;
+    void cancel(std::int32_t id) override;
+
+    // Runs the timer from now on: the reminders already due are shown on the next turn of the event
+    // loop, each later one at its time.
+    void start();
+
+    struct Delivery {
+        int shown = 0;
+        int kept = 0; // due, but the service could not show them
+    };
+    // Shows every due reminder that has not been shown.
+    Delivery deliver_due();
+    // When the next pending reminder is due; none when nothing is pending.
+    std::optional<QDateTime> next_due();
+    // Milliseconds until the timer looks again; none while it is not running.
+    std::optional<int> timer_interval() const;
+
+private:
+    void rearm();
+
+    platform::Clock& clock_;
+    platform::Log& log_;
+    std::unique_ptr<ReminderStore> store_; // none when the file could not be opened
+    DesktopNotifier notifier_;
+    QTimer timer_;
+    bool started_ = false;
+    bool failing_ = false; // the last delivery found no service
+};
