@@ -63,6 +63,8 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"bitistarihi_takvimi_ac", &M::bitistarihi_takvimi_ac},
         {u"hgp_kayittarihi_takvimi_ac", &M::hgp_kayittarihi_takvimi_ac},
         {u"hgp_bitistarihi_takvimi_ac", &M::hgp_bitistarihi_takvimi_ac},
+        {u"domainsorgula_buton", &M::domainsorgula_buton},
+        {u"tekrar_domain_sorgula_buton", &M::tekrar_domain_sorgula_buton},
     };
     for (const auto& [name, handler] : buttons)
         bind(name, handler);

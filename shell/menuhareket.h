@@ -81,6 +81,13 @@ public:
     void hgp_kayittarihi_takvimi_ac();
     void hgp_bitistarihi_takvimi_ac();
 
+    // Domain lookups.
+    void domainsorgula_buton();
+    void invoke_domainsorgula();
+    void tekrar_domain_sorgula_buton();
+    platform::Task domain_kontrol(QString domain);
+    platform::Task tekrar_domain_kontrol(QString domain);
+
     // Market list and categories.
     void kategori_dropdown_doldur(int deger);
     QString kategori_bul(const QString& no) const;
@@ -99,6 +106,8 @@ private:
     void geri_tusu();
     void back_to_main(ui::Element& panel);
     void open_from_menu(ui::Element& panel, int state);
+    bool lookup_answered(const QString& answer);
+    void lookup_answer_reaction();
     void takvim_ac(std::atomic<bool>& secildi);
 
     ProcessContext& context_;

@@ -136,6 +136,8 @@ void menuhareket::frame() {
 
     if (shared.server_cevap_durum && shared.server_fonk_no == 1)
         liste_cevabi();
+
+    lookup_answer_reaction();
 }
 
 void menuhareket::on_quit() {
