@@ -16,7 +16,7 @@ void App::build() {
     screen_->scheduler().on_answer(on_answer_);
     if (on_screen_built_)
         on_screen_built_(*screen_);
-    screen_->controller().start_up();
+    screen_->start_up();
 }
 
 void App::on_answer(std::function<void()> wake) {

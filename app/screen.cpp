@@ -15,8 +15,14 @@ ui::Element& named(ui::Tree& tree, QStringView name) {
 Screen::Screen(ProcessContext& context)
     : layout_(build_screen_layout(context.platform.services.assets_folder())),
       scheduler_(context.platform.clock, context.platform.http, context.platform.log),
-      controller_(context, layout_.tree, scheduler_),
+      notifications_(context.platform.notifications),
+      controller_(context, layout_.tree, scheduler_, notifications_),
       fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri) {}
+
+void Screen::start_up() {
+    notifications_.start_up();
+    controller_.start_up();
+}
 
 bool Screen::frame() {
     controller_.frame();

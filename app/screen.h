@@ -13,14 +13,19 @@ public:
 
     // The controller's step, the list views' steps, then the tasks; true when a task went on.
     bool frame();
+    // The start-up hooks: the notification channel first, before any flow can schedule, then the
+    // controller's.
+    void start_up();
     platform::Scheduler& scheduler() { return scheduler_; }
 
     ui::Tree& tree() { return layout_.tree; }
     menuhareket& controller() { return controller_; }
+    NotificationManager& notifications() { return notifications_; }
 
 private:
     ScreenLayout layout_;
     platform::Scheduler scheduler_;
+    NotificationManager notifications_;
     menuhareket controller_;
     faturaListeleme fatura_;
 };

@@ -5,9 +5,10 @@
 
 using namespace Qt::StringLiterals;
 
-menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Scheduler& scheduler)
+menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Scheduler& scheduler,
+                         NotificationManager& notifications)
     : context_(context), shared(context.shared), db(context.db), screen_(screen), scheduler_(scheduler),
-      temelpanel(element(u"temelpanel")), versiyon(element(u"versiyon")),
+      notifications_(notifications), temelpanel(element(u"temelpanel")), versiyon(element(u"versiyon")),
       gununtarihi_text(element(u"gununtarihi_text")), yanpanel(element(u"yanpanel")), dil(element(u"dil")),
       nedenler(element(u"nedenler")), sbp_iletisim(element(u"sbp_iletisim")),
       d_kategoriler(element(u"d_kategoriler")), yaklasanislemsayisi(element(u"yaklasanislemsayisi")),
@@ -29,7 +30,20 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
       islemdevamediyor_paneli(element(u"islemdevamediyor_paneli")), cikispaneli(element(u"cikispaneli")),
       host_isim(element(u"host_isim")), toggle_host_3gun(element(u"toggle_host_3gun")),
       toggle_host_7gun(element(u"toggle_host_7gun")), toggle_host_15gun(element(u"toggle_host_15gun")),
-      toggle_host_30gun(element(u"toggle_host_30gun")) {
+      toggle_host_30gun(element(u"toggle_host_30gun")), host_kayityeri(element(u"host_kayityeri")),
+      dep_domain(element(u"dep_domain")), dep_register(element(u"dep_register")),
+      dep_bastarih(element(u"dep_bastarih")), dep_bittarih(element(u"dep_bittarih")),
+      dep_kalangun(element(u"dep_kalangun")), toggle_3gun(element(u"toggle_3gun")),
+      toggle_7gun(element(u"toggle_7gun")), toggle_15gun(element(u"toggle_15gun")),
+      toggle_30gun(element(u"toggle_30gun")), dgp_domain(element(u"dgp_domain")),
+      dgp_register(element(u"dgp_register")), dgp_bastarih(element(u"dgp_bastarih")),
+      dgp_bittarih(element(u"dgp_bittarih")), dgp_kalangunsayisi(element(u"dgp_kalangunsayisi")),
+      toggle_dgp_3gun(element(u"toggle_dgp_3gun")), toggle_dgp_7gun(element(u"toggle_dgp_7gun")),
+      toggle_dgp_15gun(element(u"toggle_dgp_15gun")), toggle_dgp_30gun(element(u"toggle_dgp_30gun")),
+      hgp_isim(element(u"hgp_isim")), hgp_kayitfirmasi(element(u"hgp_kayitfirmasi")),
+      hgp_kalangunsayisi(element(u"hgp_kalangunsayisi")), toggle_hgp_3gun(element(u"toggle_hgp_3gun")),
+      toggle_hgp_7gun(element(u"toggle_hgp_7gun")), toggle_hgp_15gun(element(u"toggle_hgp_15gun")),
+      toggle_hgp_30gun(element(u"toggle_hgp_30gun")) {
     using M = menuhareket;
     const std::pair<QStringView, void (M::*)()> buttons[] = {
         {u"yaklasanhizmet_buton", &M::yaklasanhizmet_buton},
@@ -46,6 +60,11 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"dilpaneli_kaydetbuton", &M::dilpaneli_kaydetbuton},
         {u"secimpaneli_domainbuton", &M::secimpaneli_domainbuton},
         {u"secimpaneli_hostingbuton", &M::secimpaneli_hostingbuton},
+        {u"domain_kaydet_buton", &M::domain_kaydet_buton},
+        {u"hosting_kaydet_buton", &M::hosting_kaydet_buton},
+        {u"hizmet_sil_buton", &M::hizmet_sil_buton},
+        {u"domain_guncelle_buton", &M::domain_guncelle_buton},
+        {u"hosting_guncelle_buton", &M::hosting_guncelle_buton},
         {u"domainsorgula_beri_buton", &M::domainsorgula_beri_buton},
         {u"hep_geri_buton", &M::hep_geri_buton},
         {u"dep_geri_buton", &M::dep_geri_buton},

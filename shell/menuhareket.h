@@ -4,6 +4,8 @@
 #include "platform/scheduler.h"
 #include "shell/process_context.h"
 #include "storage/market_records.h"
+#include "tracking/notification_manager.h"
+#include "tracking/reminder_plan.h"
 #include "ui/tree.h"
 
 #include <QDate>
@@ -15,7 +17,8 @@
 // members are defined in the folder of the subsystem each belongs to.
 class menuhareket {
 public:
-    menuhareket(ProcessContext& context, ui::Tree& screen, platform::Scheduler& scheduler);
+    menuhareket(ProcessContext& context, ui::Tree& screen, platform::Scheduler& scheduler,
+                NotificationManager& notifications);
     menuhareket(const menuhareket&) = delete;
     menuhareket& operator=(const menuhareket&) = delete;
 
@@ -74,6 +77,15 @@ public:
     // Adding a record.
     void secimpaneli_domainbuton();
     void secimpaneli_hostingbuton();
+    void domain_kaydet_buton();
+    void hosting_kaydet_buton();
+
+    // Detail panels, deletion and editing.
+    void domain_detay_goster();
+    void hosting_detay_goster();
+    void hizmet_sil_buton();
+    void domain_guncelle_buton();
+    void hosting_guncelle_buton();
 
     // Date pickers.
     void kayittarihi_takvimi_ac();
@@ -110,11 +122,40 @@ private:
     void lookup_answer_reaction();
     void takvim_ac(std::atomic<bool>& secildi);
 
+    // The reminder toggles of one panel, slots 1 to 4.
+    using Toggles = std::array<ui::Element*, reminders::kSlots>;
+    // The lead-time rule on a panel's toggles; the toggles it drops are switched off on screen.
+    reminders::LeadTimeResult sure_kurali_uygula(const Toggles& toggles, int R);
+    reminders::Texts hatirlatma_metinleri(bool domain) const;
+    QString kaydedildi_mesaji(bool shortened) const;
+    // Carries out a reminder plan for record `ID`: cancels, schedules, stores the new identifiers.
+    void plani_uygula(int ID, const reminders::Plan& plan);
+    enum class SaveResult { Saved, Refused, InsertFailed };
+    struct YeniKayit {
+        bool domain = true;
+        QString shown_name; // as in the panel: the reminders' title
+        QString register_;
+        QString bastarih;
+        QString bittarih;
+        int R = 0;
+        Toggles toggles{};
+        QString duplicate_alert;
+    };
+    // The save of both add panels after their own checks: the lead-time rule, the name, duplicates,
+    // the insert and the new record's reminders.
+    SaveResult kaydet(const YeniKayit& kayit, bool& shortened);
+    // Opens a detail panel on the record `secilenhizmetID` names; the held copy, or none.
+    const hizmetTablosu* ayrinti_ac(ui::Element& panel, int state, const Toggles& toggles);
+    // After a written update: the reminders redone, the alert, the held copy refreshed, the lists.
+    void guncellemeyi_bitir(const hizmetTablosu& written, bool domain, const QString& shown_name,
+                            const reminders::LeadTimeResult& rule);
+
     ProcessContext& context_;
     SharedState& shared;
     veritabani& db;
     ui::Tree& screen_;
     platform::Scheduler& scheduler_;
+    NotificationManager& notifications_;
     int evaluations_ = 0;
     bool evaluate_in_first_frame_ = false;
     QDate shown_date_;
@@ -163,6 +204,32 @@ public:
     ui::Element& toggle_host_7gun;
     ui::Element& toggle_host_15gun;
     ui::Element& toggle_host_30gun;
+    ui::Element& host_kayityeri;
+    ui::Element& dep_domain;
+    ui::Element& dep_register;
+    ui::Element& dep_bastarih;
+    ui::Element& dep_bittarih;
+    ui::Element& dep_kalangun;
+    ui::Element& toggle_3gun;
+    ui::Element& toggle_7gun;
+    ui::Element& toggle_15gun;
+    ui::Element& toggle_30gun;
+    ui::Element& dgp_domain;
+    ui::Element& dgp_register;
+    ui::Element& dgp_bastarih;
+    ui::Element& dgp_bittarih;
+    ui::Element& dgp_kalangunsayisi;
+    ui::Element& toggle_dgp_3gun;
+    ui::Element& toggle_dgp_7gun;
+    ui::Element& toggle_dgp_15gun;
+    ui::Element& toggle_dgp_30gun;
+    ui::Element& hgp_isim;
+    ui::Element& hgp_kayitfirmasi;
+    ui::Element& hgp_kalangunsayisi;
+    ui::Element& toggle_hgp_3gun;
+    ui::Element& toggle_hgp_7gun;
+    ui::Element& toggle_hgp_15gun;
+    ui::Element& toggle_hgp_30gun;
 
     bool mobilizin = false;
     bool menuacik = false;
@@ -171,6 +238,8 @@ public:
     // Stored texts of the current language: reminder texts and alert messages, by their number.
     std::array<QString, 10> not_text;
     std::array<QString, 21> uyari;
+    // A record that could not be stored when it was added.
+    QString kayit_hatasi;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

@@ -64,6 +64,7 @@ void menuhareket::dil_degisimini_yap() {
     for (int k = 6; k <= 20; ++k)
         uyari[k] = lines[72 + k];
     shared.t_sureuyarisi = lines[94];
+    kayit_hatasi = lines[110];
     takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 

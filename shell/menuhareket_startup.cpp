@@ -132,6 +132,15 @@ void menuhareket::frame() {
     if (std::exchange(back_key_down_, false))
         geri_tusu();
 
+    if (shared.domaintiklandi > 0) {
+        domain_detay_goster();
+        shared.domaintiklandi = 0;
+    }
+    if (shared.hostingtiklandi > 0) {
+        hosting_detay_goster();
+        shared.hostingtiklandi = 0;
+    }
+
     follow_the_date();
 
     if (shared.server_cevap_durum && shared.server_fonk_no == 1)

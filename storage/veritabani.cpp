@@ -13,7 +13,8 @@ namespace {
 
 const char* const kAyarOku = "SELECT * FROM ayar";
 const char* const kUpdateAyar = "UPDATE ayar SET dil = ?1";
-const char* const kDomainKayitKontrol = "SELECT 1 FROM hizmetler WHERE domain = ?1 LIMIT 1";
+// Letter case makes no other domain (ASCII only, as SQLite's lower() folds).
+const char* const kDomainKayitKontrol = "SELECT 1 FROM hizmetler WHERE lower(domain) = lower(?1) LIMIT 1";
 const char* const kHizmetOku = "SELECT * FROM hizmetler";
 const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";

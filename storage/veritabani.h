@@ -29,6 +29,7 @@ public:
     // Reads (Part of the settings and records).
     void ayar_oku(int& dildegeri);
     void updateayar(int dildeger);
+    // True when a record of either kind has this name, letter case aside.
     bool domain_kayit_kontrol(const QString& domain);
     void hizmet_oku(std::vector<hizmetTablosu>& hizmetler);
     int hizmetsayisi(int durum);

@@ -83,11 +83,17 @@ TEST_F(Keyboard, ArrowsMoveThroughTheRowsAndEnterOpensOne) {
     key(Qt::Key_Down);
     EXPECT_EQ(list->currentIndex().row(), 1) << "the last row stays current";
     key(Qt::Key_Return);
-    EXPECT_EQ(app.shared().hostingtiklandi, 1);
-    EXPECT_EQ(app.shared().domaintiklandi, 0);
+    EXPECT_TRUE(app.shown(u"hosting_gun_paneli"));
+    EXPECT_EQ(app.text(u"hgp_isim"), u"hosting-plan"_s);
+    EXPECT_FALSE(app.shown(u"domaindetaypaneli"));
+
+    app.press(u"host_gun_paneli_geri_buton");
+    list->setFocus(Qt::TabFocusReason);
+    settle();
     key(Qt::Key_Up);
     key(Qt::Key_Enter);
-    EXPECT_EQ(app.shared().domaintiklandi, 1);
+    EXPECT_TRUE(app.shown(u"domaindetaypaneli"));
+    EXPECT_EQ(app.text(u"dgp_domain"), u"first.com"_s);
 }
 
 // Escape is the back key whatever has the focus: an input, a date button, a toggle, a button, a

@@ -1,0 +1,71 @@
+#include "shell/menuhareket.h"
+#include "shell/panel_state.h"
+#include "tracking/date_texts.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+// A record gone since the list was built leaves the panel as it was and nothing held: its update and
+// delete buttons then do nothing.
+const hizmetTablosu* menuhareket::ayrinti_ac(ui::Element& panel, int state, const Toggles& toggles) {
+    panel.set_active(true);
+    shared.gosterilenpanel = state;
+    shared.eldekihizmet.clear();
+    const auto found = std::ranges::find(shared.hizmetler, shared.secilenhizmetID, &hizmetTablosu::ID);
+    if (found == shared.hizmetler.end())
+        return nullptr;
+    const int var[] = {found->notification1Var, found->notification2Var, found->notification3Var,
+                       found->notification4Var};
+    for (int k = 0; k < reminders::kSlots; ++k)
+        toggles[k]->set_on(var[k] == 1);
+    shared.eldekihizmet.push_back(*found);
+    return &shared.eldekihizmet.front();
+}
+
+void menuhareket::domain_detay_goster() {
+    const hizmetTablosu* r =
+        ayrinti_ac(domaindetaypaneli, kDomainDetail,
+                   {&toggle_dgp_3gun, &toggle_dgp_7gun, &toggle_dgp_15gun, &toggle_dgp_30gun});
+    if (!r)
+        return;
+    dgp_domain.set_text(r->domain);
+    dgp_register.set_text(r->register_);
+    dgp_bastarih.set_text(r->bastarih);
+    dgp_bittarih.set_text(r->bittarih);
+    dgp_kalangunsayisi.set_text(QString::number(r->kalangunsayisi));
+}
+
+void menuhareket::hosting_detay_goster() {
+    const hizmetTablosu* r =
+        ayrinti_ac(hosting_gun_paneli, kHostingDetail,
+                   {&toggle_hgp_3gun, &toggle_hgp_7gun, &toggle_hgp_15gun, &toggle_hgp_30gun});
+    if (!r)
+        return;
+    hgp_isim.set_text(r->domain);
+    hgp_kayitfirmasi.set_text(r->register_);
+    hgp_bastarih.set_text(gosterilen_tarih(r->bastarih));
+    hgp_bittarih.set_text(gosterilen_tarih(r->bittarih));
+    hgp_kalangunsayisi.set_text(QString::number(r->kalangunsayisi));
+}
+
+// Asks nothing more: the panel is the confirmation.
+void menuhareket::hizmet_sil_buton() {
+    if (shared.eldekihizmet.empty())
+        return;
+    const hizmetTablosu held = shared.eldekihizmet.front();
+    try {
+        if (db.delete_hizmet(held.ID) != 0)
+            return;
+    } catch (const std::exception& e) {
+        context_.platform.log.error(u"The record could not be deleted: "_s + QString::fromUtf8(e.what()));
+        return;
+    }
+    plani_uygula(held.ID, reminders::silme_plani({held.notification1ID, held.notification2ID,
+                                                  held.notification3ID, held.notification4ID}));
+    uyari_goster(uyari[2]);
+    panelleri_kapat();
+    temelpanel.set_active(true);
+    shared.gosterilenpanel = kMain;
+    hizmet_degerlendirme();
+}

@@ -1,0 +1,45 @@
+#include "shell/menuhareket.h"
+
+using namespace Qt::StringLiterals;
+
+reminders::LeadTimeResult menuhareket::sure_kurali_uygula(const Toggles& toggles, int R) {
+    reminders::Flags on{};
+    for (int k = 0; k < reminders::kSlots; ++k)
+        on[k] = toggles[k]->on();
+    const reminders::LeadTimeResult rule = reminders::sure_kurali(R, on);
+    for (int k = 0; k < reminders::kSlots; ++k)
+        if (on[k] && !rule.slots[k])
+            toggles[k]->set_on(false);
+    return rule;
+}
+
+// Domains speak of texts 2 to 5, hosting accounts of 6 to 9; both titles end in text 1.
+reminders::Texts menuhareket::hatirlatma_metinleri(bool domain) const {
+    const int first = domain ? 2 : 6;
+    return {not_text[1], {not_text[first], not_text[first + 1], not_text[first + 2], not_text[first + 3]}};
+}
+
+QString menuhareket::kaydedildi_mesaji(bool shortened) const {
+    return shortened ? uyari[3] + shared.t_sureuyarisi : uyari[3];
+}
+
+void menuhareket::plani_uygula(int ID, const reminders::Plan& plan) {
+    platform::Log& log = context_.platform.log;
+    for (std::int32_t id : plan.cancel)
+        notifications_.Cancel(id);
+    for (const reminders::Scheduled& s : plan.schedule) {
+        log.info(
+            u"Reminder %1 of record %2 fires at %3"_s.arg(s.id).arg(ID).arg(s.time.toString(Qt::ISODate)));
+        notifications_.SendNotification(s.id, s.time, s.title, s.text);
+    }
+    void (veritabani::*const store[])(int, int) = {
+        &veritabani::update_notification1ID, &veritabani::update_notification2ID,
+        &veritabani::update_notification3ID, &veritabani::update_notification4ID};
+    for (int k = 0; k < reminders::kSlots; ++k)
+        if (plan.store[k])
+            (db.*store[k])(ID, *plan.store[k]);
+    for (int slot : plan.unscheduled)
+        log.error(
+            u"Record %1 is beyond the reminder identifiers; its reminder %2 was not scheduled."_s.arg(ID).arg(
+                slot));
+}

@@ -1,0 +1,118 @@
+#include "shell/menuhareket.h"
+#include "shell/panel_state.h"
+#include "tracking/date_texts.h"
+#include "tracking/remaining_days.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k, bool& shortened) {
+    const reminders::LeadTimeResult rule = sure_kurali_uygula(k.toggles, k.R);
+    shortened = rule.shortened;
+    const bool any = std::ranges::any_of(rule.slots, [](bool on) { return on; });
+    const QString name = k.shown_name.trimmed();
+    if (any && k.shown_name.isEmpty())
+        return SaveResult::Refused;
+    try {
+        // Also without a reminder: ending silently would look like a save that did nothing.
+        if (db.domain_kayit_kontrol(name)) {
+            uyari_goster(k.duplicate_alert);
+            return SaveResult::Refused;
+        }
+    } catch (const std::exception& e) {
+        context_.platform.log.error(u"The duplicate test failed: "_s + QString::fromUtf8(e.what()));
+        return SaveResult::Refused;
+    }
+    const auto& s = rule.slots;
+    // The database layer has logged a failure; the caller tells the user.
+    if (!db.inserthizmet(k.domain ? 1 : 2, name, k.register_.trimmed(), k.bastarih, k.bittarih, k.R, 0, s[0],
+                         0, s[1], 0, s[2], 0, s[3], 0))
+        return SaveResult::InsertFailed;
+    if (!any)
+        return SaveResult::Saved;
+
+    try {
+        reminders::Request request;
+        request.ID = db.soneklenenID_bul();
+        request.R = k.R;
+        request.slots = rule.slots;
+        request.name = k.shown_name;
+        request.texts = hatirlatma_metinleri(k.domain);
+        request.now = context_.platform.clock.now();
+        if (const auto base = reminders::kimlik(request.ID, request.now.time(), 1))
+            context_.platform.log.info(u"RastgeleID:"_s + QString::number(*base));
+        plani_uygula(request.ID, reminders::olusturma_plani(request, mobilizin));
+    } catch (const std::exception& e) {
+        // The record is stored; only its reminders are missing.
+        context_.platform.log.error(u"The reminders of the new record failed: "_s +
+                                    QString::fromUtf8(e.what()));
+    }
+    return SaveResult::Saved;
+}
+
+void menuhareket::domain_kaydet_buton() {
+    const int R = shared.kalangunsayisi;
+    if (R < 4) {
+        uyari_goster(uyari[10]);
+        return;
+    }
+    bool shortened = false;
+    const SaveResult result = kaydet({true,
+                                      dep_domain.text(),
+                                      dep_register.text(),
+                                      dep_bastarih.text(),
+                                      dep_bittarih.text(),
+                                      R,
+                                      {&toggle_3gun, &toggle_7gun, &toggle_15gun, &toggle_30gun},
+                                      uyari[9]},
+                                     shortened);
+    if (result == SaveResult::InsertFailed)
+        uyari_goster(kayit_hatasi);
+    if (result != SaveResult::Saved)
+        return;
+    uyari_goster(kaydedildi_mesaji(shortened));
+    // Back at the lookup, for the next domain.
+    domainsorgulapaneli.set_active(true);
+    shared.gosterilenpanel = kLookup;
+    domain_eklepaneli.set_active(false);
+    hizmet_degerlendirme();
+}
+
+void menuhareket::hosting_kaydet_buton() {
+    if (host_isim.text().isEmpty() || host_kayittarihi.text().isEmpty() ||
+        host_bitistarihi.text().isEmpty()) {
+        uyari_goster(uyari[8]);
+        return;
+    }
+    const QString bastarih = saklanan_tarih(host_kayittarihi.text());
+    const QString bittarih = saklanan_tarih(host_bitistarihi.text());
+    const QDate today = context_.platform.clock.now().date();
+    // An expiry that names no date counts as lapsed and is refused below.
+    const std::optional<int> days = kalan_gun(today, bittarih);
+    platform::Log& log = context_.platform.log;
+    log.info(u"Exp:"_s + bittarih);
+    log.info(u"Bugün:"_s + today.toString(u"yyyy-MM-dd"_s));
+    const int R = days.value_or(0);
+    log.info(u"R: "_s + QString::number(R));
+    shared.kalangunsayisi = R;
+    if (R < 4) {
+        uyari_goster(uyari[7]);
+        return;
+    }
+
+    bool shortened = false;
+    const Toggles toggles = {&toggle_host_3gun, &toggle_host_7gun, &toggle_host_15gun, &toggle_host_30gun};
+    const SaveResult result =
+        kaydet({false, host_isim.text(), host_kayityeri.text(), bastarih, bittarih, R, toggles, uyari[6]},
+               shortened);
+    if (result == SaveResult::InsertFailed)
+        uyari_goster(kayit_hatasi);
+    if (result != SaveResult::Saved)
+        return;
+    uyari_goster(kaydedildi_mesaji(shortened));
+    // The panel stays for the next account; without dates a second save is refused.
+    for (ui::Element* field : {&host_isim, &host_kayittarihi, &host_bitistarihi, &host_kayityeri})
+        field->set_text(QString());
+    hizmet_degerlendirme();
+}

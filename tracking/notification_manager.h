@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/notifications.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+// The one way the app talks to the device's notification scheduler: one channel, registered at
+// start-up, and reminders scheduled and cancelled by their identifiers. Part of a screen build, next
+// to the controller.
+class NotificationManager {
+public:
+    explicit NotificationManager(platform::Notifications& device) : device_(device) {}
+
+    static platform::NotificationChannel channel();
+
+    // Registers the channel; running it again registers the same values.
+    void start_up();
+    // Schedules a reminder on the channel; it disappears when the user taps it. A time already past
+    // is the scheduler's business (the desktop one shows it at once).
+    void SendNotification(std::int32_t notificationID, const QDateTime& time, const QString& title,
+                          const QString& text);
+    // Cancels the reminder with this identifier, pending or shown.
+    void Cancel(std::int32_t id);
+
+    // The last notification built.
+    const platform::Notification& notification() const { return notification_; }
+
+private:
+    platform::Notifications& device_;
+    platform::Notification notification_;
+};
