@@ -11,14 +11,16 @@ QString test_assets_folder() {
     return QStringLiteral(VADE_TEST_ASSETS_DIR);
 }
 
-AppDriver::AppDriver(QDateTime now) : clock(std::move(now)) {
+AppDriver::AppDriver(QDateTime now, platform::Http* real_http, const QString& server_url)
+    : clock(std::move(now)) {
     if (!data_.isValid())
         throw std::runtime_error("no temporary folder");
     services.data = data_.path();
     services.assets = test_assets_folder();
     http.answer_always(u"liste_oku"_s, u"0"_s);
     context_ = std::make_unique<ProcessContext>(
-        platform::Platform{clock, services, http, log, date_picker, notifications}, u"http://127.0.0.1:1"_s);
+        platform::Platform{clock, services, real_http ? *real_http : http, log, date_picker, notifications},
+        server_url);
     app_ = std::make_unique<App>(*context_);
 }
 

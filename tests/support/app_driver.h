@@ -12,8 +12,10 @@
 // read labels, rows and the database.
 class AppDriver {
 public:
-    // Today is 2025-03-14 at 14:30 local time unless the test says otherwise.
-    explicit AppDriver(QDateTime now = default_now());
+    // Today is 2025-03-14 at 14:30 local time unless the test says otherwise. End-to-end tests hand
+    // over a real HTTP client and the address of a real server.
+    explicit AppDriver(QDateTime now = default_now(), platform::Http* real_http = nullptr,
+                       const QString& server_url = QStringLiteral("http://127.0.0.1:1"));
     static QDateTime default_now() { return QDateTime(QDate(2025, 3, 14), QTime(14, 30)); }
     ~AppDriver();
 
