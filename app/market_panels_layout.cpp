@@ -46,4 +46,14 @@ void build_results_panel(Element& screen) {
     captioned(results, u"domainsonuclistele_paneli_tamam_buton"_s, u"sonuc_tamam_text"_s, u"primary"_s);
 }
 
+// Drawn by the list view from its named children: the name and the reason; the position is data.
+std::unique_ptr<Element> build_result_row() {
+    auto row = std::make_unique<Element>(Kind::Panel, u"domainsonuc_satiri"_s);
+    row->set_style(u"result-row"_s);
+    label(*row, u"domain"_s, u"row-title"_s);
+    label(*row, u"sebep"_s, u"row-subtitle"_s);
+    hidden(label(*row, u"sirano"_s, u"data"_s));
+    return row;
+}
+
 } // namespace layout

@@ -76,8 +76,10 @@ void build_overlays(Element& screen) {
     captioned(alert_card, u"uyaripaneli_kapat"_s, u"up_tamam"_s, u"primary"_s);
 
     Element& busy = hidden(panel(screen, u"islemdevamediyor_paneli"_s, Arrange::Column, u"overlay"_s));
-    label(panel(busy, u"islemdevam_kart"_s, Arrange::Column, u"dialog"_s), u"t_islemdevam"_s,
-          u"dialog-text"_s);
+    Element& busy_card = panel(busy, u"islemdevam_kart"_s, Arrange::Column, u"dialog"_s);
+    label(busy_card, u"t_islemdevam"_s, u"dialog-text"_s);
+    // How far a multi-domain add has come; no other flow counts.
+    hidden(label(busy_card, u"islemdevam_ilerleme"_s, u"dialog-text"_s));
 
     Element& exit = hidden(panel(screen, u"cikispaneli"_s, Arrange::Column, u"overlay"_s));
     Element& exit_card = panel(exit, u"cikispaneli_kart"_s, Arrange::Column, u"dialog"_s);

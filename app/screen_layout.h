@@ -8,7 +8,8 @@
 // the list views clone.
 struct ScreenLayout {
     ui::Tree tree;
-    std::unique_ptr<ui::Element> hizmet_satiri; // service list row
+    std::unique_ptr<ui::Element> hizmet_satiri;      // service list row
+    std::unique_ptr<ui::Element> domainsonuc_satiri; // lookup result row
 };
 
 // `assets_folder` holds the about texts and help pages of every language.

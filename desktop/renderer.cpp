@@ -9,6 +9,7 @@
 #include "desktop/row_list_view.h"
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
+#include "desktop/text_row_delegate.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -152,7 +153,11 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             }
         });
         view->setModel(model);
-        view->setItemDelegate(new ServiceRowDelegate(*model, view));
+        // A list of rows that only show text is drawn plainly; every other list holds service rows.
+        if (element.style() == u"result-list")
+            view->setItemDelegate(new TextRowDelegate(*model, view));
+        else
+            view->setItemDelegate(new ServiceRowDelegate(*model, view));
         view->setUniformItemSizes(true);
         // Rows are as wide as the list; they follow it when the scroll bar comes or goes.
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

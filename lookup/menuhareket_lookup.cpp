@@ -1,7 +1,6 @@
+#include "lookup/domain_judgement.h"
 #include "lookup/lookup_request.h"
-#include "lookup/whois_answer.h"
 #include "shell/menuhareket.h"
-#include "tracking/remaining_days.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,17 +11,20 @@ constexpr double kLookupDelaySeconds = 0.1;
 
 } // namespace
 
+void menuhareket::store_lookup(const DomainKarari& karar) {
+    shared.registerer = karar.values->registerer;
+    shared.bas_tarih = karar.values->bas_tarih;
+    shared.bit_tarih = karar.values->bit_tarih;
+    // No lower bound here: a lapsed domain shows 0 or less, and the save refuses it.
+    shared.kalangunsayisi = karar.kalangunsayisi;
+}
+
 // Stores what a lookup cut out of its answer; false when the answer could not be cut.
 bool menuhareket::lookup_answered(const QString& answer) {
-    const std::optional<WhoisValues> values = cut_whois_answer(answer);
-    if (!values)
+    const DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
+    if (!karar.values)
         return false;
-    shared.registerer = values->registerer;
-    shared.bas_tarih = values->bas_tarih;
-    shared.bit_tarih = values->bit_tarih;
-    // No lower bound here: a lapsed domain shows 0 or less, and the save refuses it.
-    shared.kalangunsayisi =
-        kalan_gun(context_.platform.clock.now().date(), stored_date(values->bit_tarih).value());
+    store_lookup(karar);
     return true;
 }
 
@@ -43,16 +45,16 @@ platform::Task menuhareket::tekrar_domain_kontrol(QString domain) {
         uyari_goster(uyari[15]);
         co_return;
     }
-    element(u"dgp_domain").set_text(domain);
-    element(u"dgp_register").set_text(shared.registerer);
-    element(u"dgp_bastarih").set_text(shared.bas_tarih);
-    element(u"dgp_bittarih").set_text(shared.bit_tarih);
-    element(u"dgp_kalangunsayisi").set_text(QString::number(shared.kalangunsayisi));
+    dgp_domain.set_text(domain);
+    dgp_register.set_text(shared.registerer);
+    dgp_bastarih.set_text(shared.bas_tarih);
+    dgp_bittarih.set_text(shared.bit_tarih);
+    dgp_kalangunsayisi.set_text(QString::number(shared.kalangunsayisi));
 }
 
 void menuhareket::domainsorgula_buton() {
     // Not trimmed for this test: blanks pass, and the lookup of an empty name then fails.
-    if (element(u"domain").text().isEmpty()) {
+    if (domain.text().isEmpty()) {
         uyari_goster(uyari[13]);
         return;
     }
@@ -62,16 +64,16 @@ void menuhareket::domainsorgula_buton() {
         self.invoke_domainsorgula();
     }(*this));
     // Every lookup starts with no reminder chosen.
-    for (QStringView toggle : {u"toggle_3gun", u"toggle_7gun", u"toggle_15gun", u"toggle_30gun"})
-        element(toggle).set_on(false);
+    for (ui::Element* toggle : {&toggle_3gun, &toggle_7gun, &toggle_15gun, &toggle_30gun})
+        toggle->set_on(false);
 }
 
 void menuhareket::invoke_domainsorgula() {
-    scheduler_.start(domain_kontrol(element(u"domain").text().trimmed()));
+    scheduler_.start(domain_kontrol(domain.text().trimmed()));
 }
 
 void menuhareket::tekrar_domain_sorgula_buton() {
-    scheduler_.start(tekrar_domain_kontrol(element(u"dgp_domain").text()));
+    scheduler_.start(tekrar_domain_kontrol(dgp_domain.text()));
 }
 
 // The frame after a successful lookup opens the add-domain panel with what it found.
@@ -81,12 +83,11 @@ void menuhareket::lookup_answer_reaction() {
     domain_eklepaneli.set_active(true);
     domainsorgulapaneli.set_active(false);
     shared.gosterilenpanel = 4;
-    ui::Element& typed = element(u"domain");
-    element(u"dep_domain").set_text(typed.text());
-    element(u"dep_register").set_text(shared.registerer);
-    element(u"dep_bastarih").set_text(shared.bas_tarih);
-    element(u"dep_bittarih").set_text(shared.bit_tarih);
-    element(u"dep_kalangun").set_text(QString::number(shared.kalangunsayisi));
+    dep_domain.set_text(domain.text());
+    dep_register.set_text(shared.registerer);
+    dep_bastarih.set_text(shared.bas_tarih);
+    dep_bittarih.set_text(shared.bit_tarih);
+    dep_kalangun.set_text(QString::number(shared.kalangunsayisi));
     shared.domain_sorgu_cevap = false;
-    typed.set_text(QString());
+    domain.set_text(QString());
 }

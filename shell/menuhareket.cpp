@@ -43,7 +43,13 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
       hgp_isim(element(u"hgp_isim")), hgp_kayitfirmasi(element(u"hgp_kayitfirmasi")),
       hgp_kalangunsayisi(element(u"hgp_kalangunsayisi")), toggle_hgp_3gun(element(u"toggle_hgp_3gun")),
       toggle_hgp_7gun(element(u"toggle_hgp_7gun")), toggle_hgp_15gun(element(u"toggle_hgp_15gun")),
-      toggle_hgp_30gun(element(u"toggle_hgp_30gun")) {
+      toggle_hgp_30gun(element(u"toggle_hgp_30gun")), domain(element_in(domainsorgulapaneli, u"domain")),
+      cokluliste(element_in(coklu_domain_eklepaneli, u"cokluliste")),
+      toggle_ce_3gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_3gun")),
+      toggle_ce_7gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_7gun")),
+      toggle_ce_15gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_15gun")),
+      toggle_ce_30gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_30gun")),
+      islemdevam_ilerleme(element_in(islemdevamediyor_paneli, u"islemdevam_ilerleme")) {
     using M = menuhareket;
     const std::pair<QStringView, void (M::*)()> buttons[] = {
         {u"yaklasanhizmet_buton", &M::yaklasanhizmet_buton},
@@ -84,6 +90,8 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"hgp_bitistarihi_takvimi_ac", &M::hgp_bitistarihi_takvimi_ac},
         {u"domainsorgula_buton", &M::domainsorgula_buton},
         {u"tekrar_domain_sorgula_buton", &M::tekrar_domain_sorgula_buton},
+        {u"coklu_domain_ekle_buton", &M::coklu_domain_ekle_buton},
+        {u"coklu_domain_kaydet_buton", &M::coklu_domain_kaydet_buton},
     };
     for (const auto& [name, handler] : buttons)
         bind(name, handler);
@@ -102,6 +110,13 @@ ui::Element& menuhareket::element(QStringView name) const {
     if (ui::Element* e = screen_.find(name))
         return *e;
     throw std::logic_error("The screen layout has no element " + name.toString().toStdString());
+}
+
+ui::Element& menuhareket::element_in(const ui::Element& panel, QStringView name) const {
+    if (ui::Element* e = panel.find(name))
+        return *e;
+    throw std::logic_error("The panel " + panel.name().toStdString() + " has no element " +
+                           name.toString().toStdString());
 }
 
 // Buttons are named after their handlers; a handler shared by several panels binds a button on each.

@@ -11,6 +11,9 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <optional>
+
+struct DomainKarari;
 
 // The screen's controller. Its instance fields are the screen's elements, bound by name when the
 // screen is built; the shared state lives in the process context and outlives the controller. Its
@@ -100,6 +103,13 @@ public:
     platform::Task domain_kontrol(QString domain);
     platform::Task tekrar_domain_kontrol(QString domain);
 
+    // Adding a pasted list of domains.
+    void coklu_domain_ekle_buton();
+    void coklu_domain_kaydet_buton();
+    void domainliste_degerlendirme();
+    platform::Task _domainliste_degerlendirme();
+    platform::Task coklu_domain_kontrol(QString domain);
+
     // Market list and categories.
     void kategori_dropdown_doldur(int deger);
     QString kategori_bul(const QString& no) const;
@@ -118,7 +128,11 @@ private:
     void geri_tusu();
     void back_to_main(ui::Element& panel);
     void open_from_menu(ui::Element& panel, int state);
+    // An element of `panel`, so that a name that a list row also uses never reaches the row.
+    ui::Element& element_in(const ui::Element& panel, QStringView name) const;
     bool lookup_answered(const QString& answer);
+    // Keeps what a lookup cut out of its answer in the shared values, as every lookup does.
+    void store_lookup(const DomainKarari& karar);
     void lookup_answer_reaction();
     void takvim_ac(std::atomic<bool>& secildi);
 
@@ -138,12 +152,17 @@ private:
         QString bastarih;
         QString bittarih;
         int R = 0;
-        Toggles toggles{};
-        QString duplicate_alert;
+        reminders::Flags slots{}; // as left by the lead-time rule
+        QString duplicate_alert;  // empty: a duplicate is skipped without a word
     };
-    // The save of both add panels after their own checks: the lead-time rule, the name, duplicates,
+    // The save of every add flow after its own checks and the lead-time rule: the name, duplicates,
     // the insert and the new record's reminders.
-    SaveResult kaydet(const YeniKayit& kayit, bool& shortened);
+    SaveResult kaydet(const YeniKayit& kayit);
+    // A multi-domain run: one name's answer judged, then saved or listed.
+    void coklu_domain_degerlendir(const QString& domain, const QString& answer);
+    void coklu_ilerleme_goster();
+    // Ends the run once every piece was handled and every answer has come.
+    void coklu_bitir();
     // Opens a detail panel on the record `secilenhizmetID` names; the held copy, or none.
     const hizmetTablosu* ayrinti_ac(ui::Element& panel, int state, const Toggles& toggles);
     // After a written update: the reminders redone, the alert, the held copy refreshed, the lists.
@@ -160,6 +179,16 @@ private:
     bool evaluate_in_first_frame_ = false;
     QDate shown_date_;
     bool back_key_down_ = false;
+    // The multi-domain run in progress: the reminder choice as it stood when it started, the names it
+    // sent, the answers it has handled and those it still waits for.
+    struct CokluCalisma {
+        reminders::Flags toggles{};
+        int names = 0;
+        int checked = 0;
+        int outstanding = 0;
+        bool pieces_done = false;
+    };
+    std::optional<CokluCalisma> coklu_;
 
 public:
     // Instance fields: elements of this screen.
@@ -230,6 +259,13 @@ public:
     ui::Element& toggle_hgp_7gun;
     ui::Element& toggle_hgp_15gun;
     ui::Element& toggle_hgp_30gun;
+    ui::Element& domain; // the lookup panel's input
+    ui::Element& cokluliste;
+    ui::Element& toggle_ce_3gun;
+    ui::Element& toggle_ce_7gun;
+    ui::Element& toggle_ce_15gun;
+    ui::Element& toggle_ce_30gun;
+    ui::Element& islemdevam_ilerleme;
 
     bool mobilizin = false;
     bool menuacik = false;
@@ -240,6 +276,8 @@ public:
     std::array<QString, 21> uyari;
     // A record that could not be stored when it was added.
     QString kayit_hatasi;
+    // How far a multi-domain run has come: "%1 / %2".
+    QString ilerleme_metni;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

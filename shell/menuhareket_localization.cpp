@@ -65,6 +65,7 @@ void menuhareket::dil_degisimini_yap() {
         uyari[k] = lines[72 + k];
     shared.t_sureuyarisi = lines[94];
     kayit_hatasi = lines[110];
+    ilerleme_metni = lines[120];
     takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 

@@ -7,24 +7,23 @@
 
 using namespace Qt::StringLiterals;
 
-menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k, bool& shortened) {
-    const reminders::LeadTimeResult rule = sure_kurali_uygula(k.toggles, k.R);
-    shortened = rule.shortened;
-    const bool any = std::ranges::any_of(rule.slots, [](bool on) { return on; });
+menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
+    const bool any = std::ranges::any_of(k.slots, [](bool on) { return on; });
     const QString name = k.shown_name.trimmed();
     if (any && k.shown_name.isEmpty())
         return SaveResult::Refused;
     try {
         // Also without a reminder: ending silently would look like a save that did nothing.
         if (db.domain_kayit_kontrol(name)) {
-            uyari_goster(k.duplicate_alert);
+            if (!k.duplicate_alert.isEmpty())
+                uyari_goster(k.duplicate_alert);
             return SaveResult::Refused;
         }
     } catch (const std::exception& e) {
         context_.platform.log.error(u"The duplicate test failed: "_s + QString::fromUtf8(e.what()));
         return SaveResult::Refused;
     }
-    const auto& s = rule.slots;
+    const auto& s = k.slots;
     // The database layer has logged a failure; the caller tells the user.
     if (!db.inserthizmet(k.domain ? 1 : 2, name, k.register_.trimmed(), k.bastarih, k.bittarih, k.R, 0, s[0],
                          0, s[1], 0, s[2], 0, s[3], 0))
@@ -36,7 +35,7 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k, bool& shortened)
         reminders::Request request;
         request.ID = db.soneklenenID_bul();
         request.R = k.R;
-        request.slots = rule.slots;
+        request.slots = k.slots;
         request.name = k.shown_name;
         request.texts = hatirlatma_metinleri(k.domain);
         request.now = context_.platform.clock.now();
@@ -57,16 +56,11 @@ void menuhareket::domain_kaydet_buton() {
         uyari_goster(uyari[10]);
         return;
     }
-    bool shortened = false;
-    const SaveResult result = kaydet({true,
-                                      dep_domain.text(),
-                                      dep_register.text(),
-                                      dep_bastarih.text(),
-                                      dep_bittarih.text(),
-                                      R,
-                                      {&toggle_3gun, &toggle_7gun, &toggle_15gun, &toggle_30gun},
-                                      uyari[9]},
-                                     shortened);
+    const reminders::LeadTimeResult rule =
+        sure_kurali_uygula({&toggle_3gun, &toggle_7gun, &toggle_15gun, &toggle_30gun}, R);
+    const bool shortened = rule.shortened;
+    const SaveResult result = kaydet({true, dep_domain.text(), dep_register.text(), dep_bastarih.text(),
+                                      dep_bittarih.text(), R, rule.slots, uyari[9]});
     if (result == SaveResult::InsertFailed)
         uyari_goster(kayit_hatasi);
     if (result != SaveResult::Saved)
@@ -101,11 +95,11 @@ void menuhareket::hosting_kaydet_buton() {
         return;
     }
 
-    bool shortened = false;
     const Toggles toggles = {&toggle_host_3gun, &toggle_host_7gun, &toggle_host_15gun, &toggle_host_30gun};
+    const reminders::LeadTimeResult rule = sure_kurali_uygula(toggles, R);
+    const bool shortened = rule.shortened;
     const SaveResult result =
-        kaydet({false, host_isim.text(), host_kayityeri.text(), bastarih, bittarih, R, toggles, uyari[6]},
-               shortened);
+        kaydet({false, host_isim.text(), host_kayityeri.text(), bastarih, bittarih, R, rule.slots, uyari[6]});
     if (result == SaveResult::InsertFailed)
         uyari_goster(kayit_hatasi);
     if (result != SaveResult::Saved)

@@ -66,6 +66,15 @@ TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
             }
         };
 
+        // The results panel with rows of both reasons, and the busy panel counting, as a run leaves them.
+        app.shared().domainsonuc = {{u"bilinmeyen-alan-adi.com"_s, u"Kayıt yok/hatalı domain"_s},
+                                    {u" yakinda-bitiyor.net"_s, u"Domain süresi yetersiz!"_s}};
+        app.shared().domainsonuc_listele_emri = 1;
+        ui::Element& progress = app.element(u"islemdevam_ilerleme");
+        progress.set_text(app.app().screen().controller().ilerleme_metni.arg(12).arg(40));
+        progress.set_active(true);
+        window.frame();
+
         for_each_panel(shown, check);
     }
 }

@@ -2,14 +2,17 @@
 #include "child_server.h"
 #include "desktop/qt_platform.h"
 #include "fake_registries.h"
+#include "test_record.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using vade::server::testing::ChildServer;
 using vade::server::testing::FakeRdap;
 
@@ -101,6 +104,97 @@ TEST_F(LookupEndToEnd, ANameTheRegistryDoesNotKnowIsAFailedLookup) {
     EXPECT_TRUE(app->shown(u"kullaniciuyaripaneli"));
     EXPECT_EQ(app->text(u"kullaniciuyaripaneli_mesaj"), app->app().screen().controller().uyari[14]);
     EXPECT_TRUE(app->shown(u"domainsorgulapaneli"));
+}
+
+// A pasted list of 20 names through the real server: the ones with time left are saved with the
+// panel's reminders, those already stored are left alone, and the unknown and lapsing ones are listed
+// with their reasons, once every answer has come.
+TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults) {
+    const QDate today = AppDriver::default_now().date();
+    auto expiring = [&](int days) {
+        return today.addDays(days).toString(Qt::ISODate).toStdString() + "T04:00:00Z";
+    };
+    // Each saved name expires on a day of its own.
+    auto days_of = [](const QString& name) { return 20 + static_cast<int>(name.size()); };
+    QStringList saved, stored, listed_unknown, listed_soon;
+    for (int i = 1; i <= 10; ++i)
+        saved.append(u"kayit%1.com"_s.arg(i));
+    stored = {u"eski1.com"_s, u"eski2.com"_s};
+    listed_unknown = {u"bilinmeyen1.com"_s, u"bilinmeyen2.com"_s, u"bilinmeyen3.com"_s, u"bilinmeyen4.com"_s};
+    const std::pair<QString, int> soon[] = {
+        {u"yakin1.com"_s, 2}, {u"yakin2.com"_s, 0}, {u"yakin3.com"_s, -5}};
+    for (const QString& name : saved + stored)
+        rdap.set(
+            "/domain/" + name.toStdString(),
+            {200, registered("Kayıt Firması A.Ş.", "2015-06-01T00:00:00Z", expiring(days_of(name))), {}});
+    for (const auto& [name, days] : soon) {
+        rdap.set("/domain/" + name.toStdString(),
+                 {200, registered("R", "2015-06-01T00:00:00Z", expiring(days)), {}});
+        listed_soon.append(name);
+    }
+    for (const QString& name : stored)
+        app->seed(test_record(1, name, u"2026-01-01"_s));
+    // The last two answers come after the run has sent its last name: the summary waits for them.
+    rdap.set("/domain/bilinmeyen4.com", {404, R"({"errorCode":404,"title":"Not Found"})", 800ms});
+    rdap.set("/domain/kayit10.com",
+             {200,
+              registered("Kayıt Firması A.Ş.", "2015-06-01T00:00:00Z", expiring(days_of(u"kayit10.com"_s))),
+              800ms});
+
+    // 20 pieces: every kind mixed, and one name twice.
+    const QStringList pieces = {saved[0],          listed_unknown[0], saved[1],          stored[0],
+                                listed_soon[0],    saved[2],          saved[3],          listed_unknown[1],
+                                saved[4],          saved[5],          listed_soon[1],    stored[1],
+                                listed_unknown[2], saved[6],          saved[7],          saved[0],
+                                listed_soon[2],    saved[8],          listed_unknown[3], saved[9]};
+    ASSERT_EQ(pieces.size(), 20);
+    app->press(u"secim_paneligoster");
+    app->press(u"secimpaneli_domainbuton");
+    app->press(u"coklu_domain_ekle_buton");
+    app->element(u"toggle_ce_7gun").set_on(true);
+    app->element(u"cokluliste").set_text(pieces.join(u','));
+    app->press(u"coklu_domain_kaydet_buton");
+    ASSERT_TRUE(until([&] { return app->shown(u"domainsonuclistele_paneli"); }))
+        << "the run did not end: " << app->log.errors.join(u'\n').toStdString();
+    app->frames(1);
+    EXPECT_FALSE(app->shown(u"islemdevamediyor_paneli"));
+
+    std::vector<hizmetTablosu> records;
+    app->context().db.hizmet_oku(records);
+    QStringList names;
+    for (const hizmetTablosu& r : records) {
+        names.append(r.domain);
+        if (saved.contains(r.domain)) {
+            EXPECT_EQ(r.register_, u"Kayıt Firması A.Ş."_s) << r.domain.toStdString();
+            EXPECT_EQ(r.bittarih, today.addDays(days_of(r.domain)).toString(Qt::ISODate));
+            EXPECT_EQ(r.notification2Var, 1) << r.domain.toStdString();
+        }
+    }
+    names.sort();
+    QStringList expected_names = saved + stored;
+    expected_names.sort();
+    EXPECT_EQ(names, expected_names) << "each saved once; the stored ones not again";
+    EXPECT_EQ(app->notifications.pending.size(), 10u) << "one 7-day reminder per new record";
+
+    ui::Element& list = app->element(u"domainsonuclistesi");
+    QStringList results;
+    for (int i = 0; i < list.row_count(); ++i) {
+        const QString sebep = AppDriver::row_text(list.row(i), u"sebep");
+        const QString name = AppDriver::row_text(list.row(i), u"domain");
+        EXPECT_EQ(sebep,
+                  listed_soon.contains(name) ? u"Domain süresi yetersiz!"_s : u"Kayıt yok/hatalı domain"_s)
+            << name.toStdString();
+        results.append(name);
+    }
+    results.sort();
+    QStringList expected_results = listed_unknown + listed_soon;
+    expected_results.sort();
+    EXPECT_EQ(results, expected_results);
+
+    const int rows_before = app->row_count();
+    app->press(u"domainsonuclistele_paneli_tamam_buton");
+    app->frames(1);
+    EXPECT_EQ(app->row_count(), rows_before + 10);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "lookup/domain_judgement.h"
+
+#include "tracking/remaining_days.h"
+
+namespace {
+
+// The save refuses what the single add refuses: 3 days or less.
+constexpr int kFewestDays = 4;
+
+} // namespace
+
+DomainKarari domain_karari(const QString& answer, QDate today) {
+    DomainKarari karar;
+    karar.values = cut_whois_answer(answer);
+    if (!karar.values) {
+        karar.sebep = kKayitYok;
+        return karar;
+    }
+    // The cutter has checked the expiry is a date.
+    karar.kalangunsayisi = kalan_gun(today, stored_date(karar.values->bit_tarih).value());
+    if (karar.kalangunsayisi < kFewestDays)
+        karar.sebep = kSureYetersiz;
+    return karar;
+}

@@ -1,0 +1,136 @@
+#include "lookup/domain_judgement.h"
+#include "lookup/lookup_request.h"
+#include "lookup/pasted_list.h"
+#include "shell/menuhareket.h"
+#include "shell/panel_state.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The busy panel shows before the list is read.
+constexpr double kStartDelaySeconds = 0.05;
+// One request leaves every 0.3 s, so the server is never asked for a whole list at once.
+constexpr double kPacingSeconds = 0.3;
+
+} // namespace
+
+void menuhareket::coklu_domain_ekle_buton() {
+    domainsorgulapaneli.set_active(false);
+    coklu_domain_eklepaneli.set_active(true);
+    cokluliste.set_text(QString());
+    shared.gosterilenpanel = kSeveralAdd;
+}
+
+void menuhareket::coklu_domain_kaydet_buton() {
+    islemdevamediyor_paneli.set_active(true);
+    scheduler_.start([](menuhareket& self) -> platform::Task {
+        co_await self.scheduler_.pause(kStartDelaySeconds);
+        self.domainliste_degerlendirme();
+    }(*this));
+}
+
+void menuhareket::domainliste_degerlendirme() {
+    if (cokluliste.text().isEmpty()) {
+        islemdevamediyor_paneli.set_active(false);
+        uyari_goster(uyari[13]);
+        return;
+    }
+    scheduler_.start(_domainliste_degerlendirme());
+}
+
+platform::Task menuhareket::_domainliste_degerlendirme() {
+    QStringList parcalar;
+    try {
+        parcalar = domainliste_parcalari(cokluliste.text());
+        shared.domainsonuc.clear();
+        CokluCalisma run;
+        // Taken once: a name with few days left must not drop a reminder for the names after it.
+        const Toggles toggles = {&toggle_ce_3gun, &toggle_ce_7gun, &toggle_ce_15gun, &toggle_ce_30gun};
+        for (int k = 0; k < reminders::kSlots; ++k)
+            run.toggles[k] = toggles[k]->on();
+        run.names = static_cast<int>(std::ranges::count_if(parcalar, sorgulanacak));
+        coklu_ = run;
+        coklu_ilerleme_goster();
+    } catch (const std::exception& e) {
+        context_.platform.log.error(u"The list could not be read: "_s + QString::fromUtf8(e.what()));
+        islemdevamediyor_paneli.set_active(false);
+        uyari_goster(uyari[12]);
+        co_return;
+    }
+
+    for (const QString& parca : parcalar) {
+        if (sorgulanacak(parca)) {
+            ++coklu_->outstanding;
+            scheduler_.start(coklu_domain_kontrol(parca));
+        }
+        co_await scheduler_.pause(kPacingSeconds);
+        islemdevamediyor_paneli.set_active(true);
+    }
+    coklu_->pieces_done = true;
+    coklu_bitir();
+}
+
+platform::Task menuhareket::coklu_domain_kontrol(QString domain) {
+    const QString answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, domain));
+    try {
+        coklu_domain_degerlendir(domain, answer);
+    } catch (const std::exception& e) {
+        // The run still ends: it waits for this answer.
+        context_.platform.log.error(u"The answer for "_s + domain + u" could not be handled: "_s +
+                                    QString::fromUtf8(e.what()));
+    }
+    ++coklu_->checked;
+    --coklu_->outstanding;
+    coklu_ilerleme_goster();
+    coklu_bitir();
+}
+
+// Handled within one frame from the parse to the insert, so two names never mix in the shared values
+// or in the add-domain panel's labels.
+void menuhareket::coklu_domain_degerlendir(const QString& domain, const QString& answer) {
+    const DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
+    if (karar.values)
+        store_lookup(karar);
+    if (!karar.kaydedilir()) {
+        shared.domainsonuc.push_back({domain, karar.sebep});
+        return;
+    }
+    dep_domain.set_text(domain);
+    dep_register.set_text(shared.registerer);
+    dep_bastarih.set_text(shared.bas_tarih);
+    dep_bittarih.set_text(shared.bit_tarih);
+    dep_kalangun.set_text(QString::number(shared.kalangunsayisi));
+    const reminders::LeadTimeResult rule = reminders::sure_kurali(karar.kalangunsayisi, coklu_->toggles);
+    // A name already stored is skipped without a word; a failed insert has been logged.
+    kaydet({true, domain, shared.registerer, shared.bas_tarih, shared.bit_tarih, karar.kalangunsayisi,
+            rule.slots, QString()});
+}
+
+void menuhareket::coklu_ilerleme_goster() {
+    islemdevam_ilerleme.set_active(coklu_->names > 0);
+    islemdevam_ilerleme.set_text(ilerleme_metni.arg(coklu_->checked).arg(coklu_->names));
+}
+
+void menuhareket::coklu_bitir() {
+    if (!coklu_ || !coklu_->pieces_done || coklu_->outstanding > 0)
+        return;
+    coklu_.reset();
+    islemdevam_ilerleme.set_active(false);
+    islemdevamediyor_paneli.set_active(false);
+    panelleri_kapat();
+    temelpanel.set_active(true);
+    shared.gosterilenpanel = kMain;
+    if (!shared.domainsonuc.empty()) {
+        domainsonuclistele_paneli.set_active(true);
+        shared.domainsonuc_listele_emri = 1;
+        shared.gosterilenpanel = kResults;
+    } else {
+        uyari_goster(uyari[11]);
+        // Closing the alert evaluates the records, and the domains of this run appear.
+        shared.islemtipi = 1;
+        shared.domainsonuc_listesil_emri = 1;
+    }
+}
