@@ -17,7 +17,8 @@ Screen::Screen(ProcessContext& context)
       scheduler_(context.platform.clock, context.platform.http, context.platform.log),
       notifications_(context.platform.notifications),
       controller_(context, layout_.tree, scheduler_, notifications_),
-      fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri) {}
+      fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri),
+      domainlistele_(context.shared, named(layout_.tree, u"domainlistesi"), *layout_.domain_satiri) {}
 
 void Screen::start_up() {
     notifications_.start_up();
@@ -27,5 +28,6 @@ void Screen::start_up() {
 bool Screen::frame() {
     controller_.frame();
     fatura_.frame();
+    domainlistele_.frame();
     return scheduler_.run();
 }

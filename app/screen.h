@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen_layout.h"
+#include "market/domainlistele.h"
 #include "platform/scheduler.h"
 #include "shell/fatura_listeleme.h"
 #include "shell/menuhareket.h"
@@ -28,4 +29,5 @@ private:
     NotificationManager notifications_;
     menuhareket controller_;
     faturaListeleme fatura_;
+    domainlistele domainlistele_;
 };

@@ -20,5 +20,6 @@ ScreenLayout build_screen_layout(const QString& assets_folder) {
     build_side_menu(screen);
     build_overlays(screen);
     layout.hizmet_satiri = build_service_row();
+    layout.domain_satiri = build_market_row();
     return layout;
 }
