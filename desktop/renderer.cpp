@@ -4,6 +4,7 @@
 #include "desktop/calendar_icon.h"
 #include "desktop/element_button.h"
 #include "desktop/focus_chain.h"
+#include "desktop/market_row_delegate.h"
 #include "desktop/palette.h"
 #include "desktop/row_list_model.h"
 #include "desktop/row_list_view.h"
@@ -152,7 +153,11 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             }
         });
         view->setModel(model);
-        view->setItemDelegate(new ServiceRowDelegate(*model, view));
+        // The list's style says what its rows are.
+        if (element.style() == u"market-list")
+            view->setItemDelegate(new MarketRowDelegate(*model, view));
+        else
+            view->setItemDelegate(new ServiceRowDelegate(*model, view));
         view->setUniformItemSizes(true);
         // Rows are as wide as the list; they follow it when the scroll bar comes or goes.
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
