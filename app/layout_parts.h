@@ -52,6 +52,7 @@ void build_choice_and_lookup(Element& screen);
 void build_add_panels(Element& screen);
 void build_detail_panels(Element& screen);
 void build_market_panels(Element& screen);
+std::unique_ptr<Element> build_market_row();
 void build_results_panel(Element& screen);
 std::unique_ptr<Element> build_result_row();
 void build_menu_panels(Element& screen, const QString& assets_folder);

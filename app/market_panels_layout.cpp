@@ -25,7 +25,7 @@ void build_market_panels(Element& screen) {
     field(sale, u"sbp_t4"_s, plain_input, u"sbp_iletisim"_s);
     Element& sale_actions = panel(sale, u"sbp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(sale_actions, u"satisbilgileripaneli_geri_buton"_s, u"sbp_t5"_s, u"secondary"_s);
-    captioned(sale_actions, u"satisbilgileripaneli_onay_buton"_s, u"sbp_t6"_s, u"primary"_s);
+    captioned(sale_actions, u"satisbilgileri_onayla_buton"_s, u"sbp_t6"_s, u"primary"_s);
 
     Element& withdraw_layer =
         hidden(panel(screen, u"satistancikaronay_paneli"_s, Arrange::Column, u"overlay"_s));
@@ -36,7 +36,23 @@ void build_market_panels(Element& screen) {
     dropdown(withdraw, u"nedenler"_s);
     Element& withdraw_actions = panel(withdraw, u"scp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(withdraw_actions, u"satistancikaronay_geri_buton"_s, u"scp_t3"_s, u"secondary"_s);
-    captioned(withdraw_actions, u"satistancikaronay_buton"_s, u"scp_t4"_s, u"primary"_s);
+    captioned(withdraw_actions, u"satistancikar_onay_buton"_s, u"scp_t4"_s, u"primary"_s);
+}
+
+// The row is drawn by the market list's delegate from its named children, so the template is flat.
+std::unique_ptr<Element> build_market_row() {
+    auto row = std::make_unique<Element>(Kind::Panel, u"domain_satiri"_s);
+    row->set_style(u"market-row"_s).set_arrange(Arrange::Row);
+    label(*row, u"domain"_s, u"row-title"_s);
+    label(*row, u"uzanti"_s, u"row-title"_s);
+    label(*row, u"kategori"_s, u"row-subtitle"_s);
+    label(*row, u"fiyat"_s, u"row-value"_s);
+    label(*row, u"textiletisim"_s, u"row-caption"_s);
+    label(*row, u"iletisim"_s, u"row-value"_s);
+    hidden(label(*row, u"uyari"_s, u"row-notice"_s));
+    for (const QString& name : {u"sirano"_s, u"ID"_s})
+        hidden(label(*row, name, u"data"_s));
+    return row;
 }
 
 void build_results_panel(Element& screen) {

@@ -18,7 +18,8 @@ Screen::Screen(ProcessContext& context)
       notifications_(context.platform.notifications),
       controller_(context, layout_.tree, scheduler_, notifications_),
       fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri),
-      domainsonuc_(context.shared, named(layout_.tree, u"domainsonuclistesi"), *layout_.domainsonuc_satiri) {}
+      domainsonuc_(context.shared, named(layout_.tree, u"domainsonuclistesi"), *layout_.domainsonuc_satiri),
+      domainlistele_(context.shared, named(layout_.tree, u"domainlistesi"), *layout_.domain_satiri) {}
 
 void Screen::start_up() {
     notifications_.start_up();
@@ -29,5 +30,6 @@ bool Screen::frame() {
     controller_.frame();
     fatura_.frame();
     domainsonuc_.frame();
+    domainlistele_.frame();
     return scheduler_.run();
 }

@@ -2,6 +2,7 @@
 
 #include "app/screen_layout.h"
 #include "lookup/domainsonuc_listele.h"
+#include "market/domainlistele.h"
 #include "platform/scheduler.h"
 #include "shell/fatura_listeleme.h"
 #include "shell/menuhareket.h"
@@ -30,4 +31,5 @@ private:
     menuhareket controller_;
     faturaListeleme fatura_;
     domainsonuclistele domainsonuc_;
+    domainlistele domainlistele_;
 };

@@ -21,5 +21,6 @@ ScreenLayout build_screen_layout(const QString& assets_folder) {
     build_overlays(screen);
     layout.hizmet_satiri = build_service_row();
     layout.domainsonuc_satiri = build_result_row();
+    layout.domain_satiri = build_market_row();
     return layout;
 }

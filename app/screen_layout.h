@@ -10,6 +10,7 @@ struct ScreenLayout {
     ui::Tree tree;
     std::unique_ptr<ui::Element> hizmet_satiri;      // service list row
     std::unique_ptr<ui::Element> domainsonuc_satiri; // lookup result row
+    std::unique_ptr<ui::Element> domain_satiri;      // market list row
 };
 
 // `assets_folder` holds the about texts and help pages of every language.

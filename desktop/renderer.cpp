@@ -4,6 +4,7 @@
 #include "desktop/calendar_icon.h"
 #include "desktop/element_button.h"
 #include "desktop/focus_chain.h"
+#include "desktop/market_row_delegate.h"
 #include "desktop/palette.h"
 #include "desktop/row_list_model.h"
 #include "desktop/row_list_view.h"
@@ -153,9 +154,11 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             }
         });
         view->setModel(model);
-        // A list of rows that only show text is drawn plainly; every other list holds service rows.
+        // The list's style says what its rows are; every other list holds service rows.
         if (element.style() == u"result-list")
             view->setItemDelegate(new TextRowDelegate(*model, view));
+        else if (element.style() == u"market-list")
+            view->setItemDelegate(new MarketRowDelegate(*model, view));
         else
             view->setItemDelegate(new ServiceRowDelegate(*model, view));
         view->setUniformItemSizes(true);

@@ -2,10 +2,11 @@
 
 using namespace Qt::StringLiterals;
 
+// In the English order, like every table: one number names one category in every language.
 const KategoriTablosu d_kategoriler_tr = {
-    u""_s,       u"Aksesuar"_s, u"Araç"_s,      u"Çocuk"_s,  u"Eğitim"_s, u"Emlak"_s,     u"E-Ticaret"_s,
-    u"Finans"_s, u"Haber"_s,    u"Hayvanlar"_s, u"Hediye"_s, u"Hizmet"_s, u"İlan"_s,      u"Moda"_s,
-    u"Oyun"_s,   u"Sağlık"_s,   u"Sipariş"_s,   u"Spor"_s,   u"Tatil"_s,  u"Teknoloji"_s, u"Diğer"_s,
+    u""_s,        u"Aksesuar"_s, u"İlan"_s,   u"Hayvanlar"_s, u"E-Ticaret"_s, u"Eğitim"_s, u"Moda"_s,
+    u"Finans"_s,  u"Oyun"_s,     u"Hediye"_s, u"Sağlık"_s,    u"Tatil"_s,     u"Çocuk"_s,  u"Haber"_s,
+    u"Sipariş"_s, u"Emlak"_s,    u"Hizmet"_s, u"Spor"_s,      u"Teknoloji"_s, u"Araç"_s,   u"Diğer"_s,
 };
 
 const KategoriTablosu d_kategoriler_en = {
@@ -78,6 +79,24 @@ const KategoriTablosu d_kategoriler_ru = {
     u"Транспорт"_s,
     u"Другое"_s,
 };
+
+const KategoriSirasi& kategori_sirasi(int dil) {
+    // Turkish alphabetical order, "Diğer" (other) last, as the Turkish list has always shown them.
+    static const KategoriSirasi turkish = {0,  1, 19, 12, 5,  15, 4,  7,  13, 3, 9,
+                                           16, 2, 6,  8,  10, 14, 17, 11, 18, 20};
+    static const KategoriSirasi by_number = [] {
+        KategoriSirasi order{};
+        for (int i = 0; i < kKategoriSayisi; ++i)
+            order[i] = i;
+        return order;
+    }();
+    return dil == 0 ? turkish : by_number;
+}
+
+QString kategori_adi(int dil, int no) {
+    const KategoriTablosu* table = kategori_tablosu(dil);
+    return table && no >= 0 && no < kKategoriSayisi ? (*table)[no] : QString();
+}
 
 const KategoriTablosu* kategori_tablosu(int dil) {
     switch (dil) {

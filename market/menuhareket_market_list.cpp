@@ -5,18 +5,26 @@
 
 using namespace Qt::StringLiterals;
 
+// Each option remembers its category's number, so that a Turkish list in Turkish order still sends
+// the number that names the same category in every language.
 void menuhareket::kategori_dropdown_doldur(int deger) {
     d_kategoriler.clear_options();
-    if (const KategoriTablosu* table = kategori_tablosu(deger))
-        for (const QString& name : *table)
-            d_kategoriler.add_option(name);
+    kategori_numaralari_.fill(0);
+    if (!kategori_tablosu(deger))
+        return;
+    const KategoriSirasi& order = kategori_sirasi(deger);
+    for (int position = 0; position < kKategoriSayisi; ++position) {
+        kategori_numaralari_[position] = order[position];
+        d_kategoriler.add_option(kategori_adi(deger, order[position]));
+    }
 }
 
-// A number outside the filled options names no category: the empty text.
+// The name in the language the drop-down was filled with; a number that is not one of 0 to 20 names
+// no category: the empty text.
 QString menuhareket::kategori_bul(const QString& no) const {
-    const int index = whole_number(no);
-    const QStringList& options = d_kategoriler.options();
-    return index >= 0 && index < options.size() ? options[index] : QString();
+    bool ok = false;
+    const int number = no.trimmed().toInt(&ok);
+    return ok ? kategori_adi(shared.dildegeri, number) : QString();
 }
 
 void menuhareket::server_domainlistesi_oku() {
@@ -46,6 +54,9 @@ void menuhareket::liste_cevabi() {
             context_.platform.log.error(
                 u"The market list answer is not a JSON array of offers; the market stays empty."_s);
     }
+    // The new list is in the server's order: no button has sorted it.
+    son_siralama_ = -1;
+    siralama_gostergesi();
     if (parsed) {
         serverdomainlistesi = std::move(*parsed);
         shared.server_cevap_durum = false;

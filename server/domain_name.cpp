@@ -210,6 +210,27 @@ std::optional<std::string> normalize_label(std::string_view label) {
     return ascii;
 }
 
+std::optional<std::string> normalize_suffix(std::string_view suffix) {
+    std::string joined;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = suffix.find('.', start);
+        const auto label =
+            normalize_label(suffix.substr(start, dot == std::string_view::npos ? suffix.npos : dot - start));
+        if (!label)
+            return std::nullopt;
+        if (!joined.empty())
+            joined.push_back('.');
+        joined += *label;
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    if (joined.size() > max_name_length)
+        return std::nullopt;
+    return joined;
+}
+
 std::optional<std::string> normalize_domain(std::string_view text) {
     text = trim_blanks(text);
     if (!text.empty() && text.back() == '.')

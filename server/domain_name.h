@@ -16,6 +16,10 @@ std::optional<std::string> normalize_domain(std::string_view text);
 // the label is not valid.
 std::optional<std::string> normalize_label(std::string_view label);
 
+// An offer's extension: one or more labels joined by single dots ("com", "com.tr", "co.uk"), each
+// label as normalize_label makes it. Empty when a label is missing or not valid.
+std::optional<std::string> normalize_suffix(std::string_view suffix);
+
 // RFC 3492 encoding of a sequence of code points, without the "xn--" prefix.
 std::optional<std::string> punycode_encode(const std::u32string& code_points);
 

@@ -97,7 +97,8 @@ const std::string* Form::get(std::string_view name) const {
 
 namespace {
 
-// The offered name as sent and as compared: both parts present and valid labels.
+// The offered name as sent and as compared: the name one valid label, the extension one or more
+// ("ornek" + "com.tr").
 struct OfferName {
     std::string domain, uzanti, domain_key, uzanti_key;
 };
@@ -108,7 +109,7 @@ std::optional<OfferName> parse_offer_name(const Form& form) {
     if (domain == nullptr || uzanti == nullptr)
         return std::nullopt;
     auto domain_key = normalize_label(*domain);
-    auto uzanti_key = normalize_label(*uzanti);
+    auto uzanti_key = normalize_suffix(*uzanti);
     if (!domain_key || !uzanti_key)
         return std::nullopt;
     return OfferName{*domain, *uzanti, std::move(*domain_key), std::move(*uzanti_key)};

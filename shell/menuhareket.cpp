@@ -11,8 +11,11 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
       notifications_(notifications), temelpanel(element(u"temelpanel")), versiyon(element(u"versiyon")),
       gununtarihi_text(element(u"gununtarihi_text")), yanpanel(element(u"yanpanel")), dil(element(u"dil")),
       nedenler(element(u"nedenler")), sbp_iletisim(element(u"sbp_iletisim")),
-      d_kategoriler(element(u"d_kategoriler")), yaklasanislemsayisi(element(u"yaklasanislemsayisi")),
-      gecmisislemsayisi(element(u"gecmisislemsayisi")), toplamdomainsayisi(element(u"toplamdomainsayisi")),
+      d_kategoriler(element(u"d_kategoriler")), sbp_domain(element(u"sbp_domain")),
+      sbp_fiyat(element(u"sbp_fiyat")), satisbilgileripaneli(element(u"satisbilgileripaneli")),
+      satistancikaronay_paneli(element(u"satistancikaronay_paneli")),
+      yaklasanislemsayisi(element(u"yaklasanislemsayisi")), gecmisislemsayisi(element(u"gecmisislemsayisi")),
+      toplamdomainsayisi(element(u"toplamdomainsayisi")),
       toplamhostingsayisi(element(u"toplamhostingsayisi")), kayityok_uyarisi(element(u"kayityok_uyarisi")),
       veritabani_uyarisi(element(u"veritabani_uyarisi")), image_yak_fat(element(u"image_yak_fat")),
       image_gec_fat(element(u"image_gec_fat")), host_kayittarihi(element(u"host_kayittarihi")),
@@ -92,6 +95,14 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"tekrar_domain_sorgula_buton", &M::tekrar_domain_sorgula_buton},
         {u"coklu_domain_ekle_buton", &M::coklu_domain_ekle_buton},
         {u"coklu_domain_kaydet_buton", &M::coklu_domain_kaydet_buton},
+        {u"domainegore_sirala", &M::domainegore_sirala},
+        {u"uzantiyagore_sirala", &M::uzantiyagore_sirala},
+        {u"kategoriyegore_sirala", &M::kategoriyegore_sirala},
+        {u"fiyatagore_sirala", &M::fiyatagore_sirala},
+        {u"satisbilgileri_onayla_buton", &M::satisbilgileri_onayla_buton},
+        {u"satisbilgileripaneli_geri_buton", &M::satisbilgileripaneli_geri_buton},
+        {u"satistancikar_onay_buton", &M::satistancikar_onay_buton},
+        {u"satistancikaronay_geri_buton", &M::satistancikaronay_geri_buton},
     };
     for (const auto& [name, handler] : buttons)
         bind(name, handler);

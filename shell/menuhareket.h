@@ -117,6 +117,29 @@ public:
     platform::Task domainliste_oku();
     void liste_cevabi();
 
+    // Market list sorting.
+    void domainegore_sirala();
+    void uzantiyagore_sirala();
+    void kategoriyegore_sirala();
+    void fiyatagore_sirala();
+
+    // Offering a domain and withdrawing it.
+    void satisakoyma_islemleri();
+    void satisbilgileri_onayla_buton();
+    void satisbilgileripaneli_geri_buton();
+    void _insert_domain();
+    platform::Task insertdomain(QString domain, QString uzanti, QString kategori, QString fiyat,
+                                QString iletisim);
+    void satis_cevabi();
+    void satistan_cikar();
+    void satistancikar_onay_buton();
+    void satistancikaronay_geri_buton();
+    void _satistan_cikar();
+    platform::Task domain_cikar(QString domain, QString uzanti, int neden);
+    void cikarma_cevabi();
+    // The contact text saved with the first offer goes back into the offer form.
+    void kayitli_iletisimi_yukle();
+
 private:
     ui::Element& element(QStringView name) const;
     void bind(QStringView button, void (menuhareket::*handler)());
@@ -135,6 +158,15 @@ private:
     void store_lookup(const DomainKarari& karar);
     void lookup_answer_reaction();
     void takvim_ac(std::atomic<bool>& secildi);
+    // Market: one sort button's press; the arrows and accessible names of the four buttons.
+    void sirala(int button, int& durum);
+    void siralama_gostergesi();
+    // Runs `step` once, `seconds` later, on this screen's scheduler.
+    platform::Task sonra(double seconds, void (menuhareket::*step)());
+    // The name of the record `secilenhizmetID` names; the empty text when there is none.
+    QString secilen_domain() const;
+    // The clicked service row's sale state and caption, rewritten in place.
+    void satir_durumu(int durum);
 
     // The reminder toggles of one panel, slots 1 to 4.
     using Toggles = std::array<ui::Element*, reminders::kSlots>;
@@ -189,6 +221,11 @@ private:
         bool pieces_done = false;
     };
     std::optional<CokluCalisma> coklu_;
+    // The sort button that ordered the list last (-1: the server's order) and whether descending.
+    int son_siralama_ = -1;
+    bool son_siralama_azalan_ = false;
+    // The category number of each option of `d_kategoriler`, in the options' order.
+    std::array<int, 21> kategori_numaralari_{};
 
 public:
     // Instance fields: elements of this screen.
@@ -200,6 +237,10 @@ public:
     ui::Element& nedenler;
     ui::Element& sbp_iletisim;
     ui::Element& d_kategoriler;
+    ui::Element& sbp_domain;
+    ui::Element& sbp_fiyat;
+    ui::Element& satisbilgileripaneli;
+    ui::Element& satistancikaronay_paneli;
     ui::Element& yaklasanislemsayisi;
     ui::Element& gecmisislemsayisi;
     ui::Element& toplamdomainsayisi;
@@ -267,6 +308,12 @@ public:
     ui::Element& toggle_ce_30gun;
     ui::Element& islemdevam_ilerleme;
 
+    // Sort toggles of the market buttons: 0 the next press sorts ascending, 1 descending.
+    int domainegore_sirala_durum = 0;
+    int uzantiyagore_sirala_durum = 0;
+    int kategoriyegore_sirala_durum = 0;
+    int fiyatagore_sirala_durum = 0;
+
     bool mobilizin = false;
     bool menuacik = false;
     domaintablosuClass serverdomainlistesi;
@@ -278,6 +325,8 @@ public:
     QString kayit_hatasi;
     // How far a multi-domain run has come: "%1 / %2".
     QString ilerleme_metni;
+    // The market's texts of resource lines 111 to 119, by line - 111.
+    std::array<QString, 9> pazar_metni;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

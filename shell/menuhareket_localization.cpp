@@ -61,11 +61,13 @@ void menuhareket::dil_degisimini_yap() {
         not_text[k] = lines[48 + k];
     for (int k = 1; k <= 4; ++k)
         uyari[k] = lines[72 + k];
-    for (int k = 6; k <= 20; ++k)
+    for (int k = 5; k <= 20; ++k)
         uyari[k] = lines[72 + k];
     shared.t_sureuyarisi = lines[94];
     kayit_hatasi = lines[110];
     ilerleme_metni = lines[120];
+    for (int k = 0; k < static_cast<int>(pazar_metni.size()); ++k)
+        pazar_metni[k] = lines[111 + k];
     takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 

@@ -141,6 +141,7 @@ void menuhareket::domainsonuclistele_paneli_tamam_buton() {
 
 void menuhareket::menu_domainmarket_buton() {
     open_from_menu(domainmarket_paneli, kMarket);
+    scheduler_.start(domainliste_oku());
 }
 
 void menuhareket::menu_dil_buton() {

@@ -61,12 +61,7 @@ void menuhareket::start_up() {
     evaluate_in_first_frame_ = true;
     shared.gosterilenpanel = 0;
 
-    QFile saved(shared.dosyayolu + u"/user.sav"_s);
-    if (saved.open(QIODevice::ReadOnly)) {
-        const QString contact = QString::fromUtf8(saved.readAll());
-        if (contact.size() > 5)
-            sbp_iletisim.set_text(contact);
-    }
+    kayitli_iletisimi_yukle();
 }
 
 void menuhareket::apply_language() {
@@ -141,8 +136,21 @@ void menuhareket::frame() {
         shared.hostingtiklandi = 0;
     }
 
+    if (shared.satisakoy_tiklandi == 1) {
+        satisakoyma_islemleri();
+        shared.satisakoy_tiklandi = 0;
+    }
+    if (shared.satistancikar_tiklandi == 1) {
+        satistan_cikar();
+        shared.satistancikar_tiklandi = 0;
+    }
+
     follow_the_date();
 
+    if (shared.server_cevap_durum && shared.server_fonk_no == 2)
+        satis_cevabi();
+    if (shared.server_cevap_durum && shared.server_fonk_no == 3)
+        cikarma_cevabi();
     if (shared.server_cevap_durum && shared.server_fonk_no == 1)
         liste_cevabi();
 

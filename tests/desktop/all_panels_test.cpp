@@ -32,6 +32,18 @@ TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
                           dil);
         AppDriver& app = shown.app;
         MainWindow& window = *shown.window;
+        // A market with an offer that is no longer for sale, sorted by price, so that its rows and a
+        // sort button's arrow are seen too.
+        app.http.answer_always(
+            u"liste_oku"_s,
+            uR"([{"id":1,"domain":"kuzey-mobilya","uzanti":"com.tr","kategori":"15","fiyat":"12000","iletisim":"0555 123 45 67","neden":"0"},)"
+            uR"({"id":2,"domain":"bahce","uzanti":"net","kategori":"4","fiyat":"750","iletisim":"bahce@example.net","neden":"1"}])"_s);
+        app.press(u"menu_domainmarket_buton");
+        window.frame();
+        window.frame();
+        app.press(u"menu_home_buton");
+        app.press(u"fiyatagore_sirala");
+        window.frame();
 
         std::vector<std::pair<const ui::Element*, QString>> receivers;
         for (const LineReceivers& line : line_receivers()) {

@@ -39,8 +39,9 @@ TEST(DomainJudgement, SavesWhatHasTimeLeftAndGivesTheReasonOtherwise) {
         EXPECT_EQ(karar.sebep, c.sebep) << c.what;
         EXPECT_EQ(karar.kaydedilir(), c.sebep.isEmpty()) << c.what;
         EXPECT_EQ(karar.values.has_value(), c.sebep != kKayitYok) << c.what;
-        if (karar.values)
+        if (karar.values) {
             EXPECT_EQ(karar.kalangunsayisi, c.days) << c.what;
+        }
     }
 }
 

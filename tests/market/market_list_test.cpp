@@ -16,7 +16,7 @@ struct ListCase {
     const char* what;
     QString answer;
     std::size_t offers;
-    int build_command;
+    int market_rows;
 };
 
 // Every answer reaches the frame loop, evaluates the records and clears the hand-over flag.
@@ -25,7 +25,7 @@ TEST(MarketListAnswer, EveryAnswerEvaluatesAndClearsTheFlag) {
         {"no offer", u"0"_s, 0, 0},
         {"server error", u"hata"_s, 0, 0},
         {"no connection", u""_s, 0, 0},
-        {"two offers", kTwoOffers, 2, 1},
+        {"two offers", kTwoOffers, 2, 2},
         {"empty array", u"[]"_s, 0, 0},
         {"not JSON", u"<html>502 Bad Gateway</html>"_s, 0, 0},
         {"array of numbers", u"[1,2]"_s, 0, 0},
@@ -39,7 +39,8 @@ TEST(MarketListAnswer, EveryAnswerEvaluatesAndClearsTheFlag) {
         app.start();
         app.frames(2); // the answer is handed over in the first frame and handled in the second
         EXPECT_EQ(app.shared().domainler.size(), c.offers) << c.what;
-        EXPECT_EQ(app.shared().domain_listele_emri, c.build_command) << c.what;
+        EXPECT_EQ(app.element(u"domainlistesi").row_count(), c.market_rows) << c.what;
+        EXPECT_EQ(app.shared().domain_listele_emri, 0) << "consumed by the list view: " << c.what;
         EXPECT_FALSE(app.shared().server_cevap_durum) << c.what;
         EXPECT_EQ(app.app().screen().controller().evaluations(), 2)
             << "start-up, then the answer: " << c.what;
@@ -61,7 +62,7 @@ TEST(MarketListAnswer, TheRequestIsTheListCommandToTheServerScript) {
 
 TEST(MarketListAnswer, OffersAreNamedInTheCurrentLanguage) {
     for (const auto& [dil, category] :
-         {std::pair{0, u"Araç"_s}, std::pair{1, u"Advertisement"_s}, std::pair{5, u"Реклама"_s}}) {
+         {std::pair{0, u"İlan"_s}, std::pair{1, u"Advertisement"_s}, std::pair{5, u"Реклама"_s}}) {
         AppDriver app;
         app.seed_language(dil);
         app.http.answer_always(u"liste_oku"_s, kTwoOffers);
@@ -91,13 +92,14 @@ TEST(MarketListAnswer, AnUnusableAnswerAfterOffersAsksForTheRowsToGo) {
     app.start();
     app.frames(2);
     ASSERT_EQ(app.shared().domainler.size(), 2u);
-    app.shared().domainelemanlar = RowArray{}; // the market view has built rows
+    ASSERT_EQ(app.element(u"domainlistesi").row_count(), 2);
     app.shared().server_cevap = u"0"_s;
     app.shared().server_fonk_no = 1;
     app.shared().server_cevap_durum = true;
     app.frames(1);
     EXPECT_TRUE(app.shared().domainler.empty());
-    EXPECT_EQ(app.shared().domain_listesil_emri, 1);
+    EXPECT_EQ(app.element(u"domainlistesi").row_count(), 0);
+    EXPECT_EQ(app.shared().domain_listesil_emri, 0) << "consumed by the list view";
 }
 
 TEST(MarketListReader, ReadsRowsByFieldName) {

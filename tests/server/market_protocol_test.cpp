@@ -88,6 +88,21 @@ TEST_P(MarketProtocol, StoredOfferIsListedWithTheAppsKeysAndTypes) {
     EXPECT_EQ(body.find(owner_key), std::string::npos);
 }
 
+// A name under a country's second-level suffix keeps its whole extension, and the two-label
+// extension is one offer name with the one-label one of the same name only when they are equal.
+TEST_P(MarketProtocol, AnExtensionOfSeveralLabelsIsStoredAndListedWhole) {
+    EXPECT_EQ(answer(offer_fields("ornek", "com.tr")), "1");
+    EXPECT_EQ(answer(offer_fields("ornek", "CO.UK")), "1");
+    EXPECT_EQ(answer(offer_fields("ornek", "com")), "1") << "ornek.com is another name";
+    EXPECT_EQ(answer(offer_fields("Ornek", "Com.Tr")), "0") << "offered already";
+    const auto rows = listed();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]["uzanti"], "com.tr");
+    EXPECT_EQ(rows[1]["uzanti"], "CO.UK") << "listed as sent";
+    EXPECT_EQ(answer(withdrawal_fields("ornek", "co.uk")), "1");
+    EXPECT_EQ(listed().size(), 2u);
+}
+
 TEST_P(MarketProtocol, AnswersCarryNoLineBreak) {
     for (const auto& fields :
          {offer_fields("satilik", "net"), offer_fields("satilik", "net"), Fields{{"komut", "nosuch"}}}) {
@@ -164,6 +179,9 @@ TEST_P(MarketProtocol, InvalidOrOversizedFieldsAreRefusedAndNothingIsStored) {
         {"name starting with a hyphen", "domain", "-ornek"},
         {"empty extension", "uzanti", ""},
         {"extension with a slash", "uzanti", "com/x"},
+        {"extension with an empty label", "uzanti", "com..tr"},
+        {"extension ending in a dot", "uzanti", "com."},
+        {"extension starting with a dot", "uzanti", ".com"},
         {"owner key too short", "anahtar", "short"},
     };
     for (const auto& bad : cases) {

@@ -288,11 +288,13 @@ TEST_F(Navigation, ClosingPanelsLeavesTheOverlaysAndResultsAsTheyAre) {
     EXPECT_EQ(state(), 7) << "callers set the state";
 }
 
-TEST_F(Navigation, MarketItemStartsNoRequestOfItsOwnYet) {
+TEST_F(Navigation, MarketItemAsksForTheListAgain) {
     const size_t before = app.http.requests.size();
     app.press(u"menu_domainmarket_buton");
     app.frames();
-    EXPECT_EQ(app.http.requests.size(), before);
+    ASSERT_EQ(app.http.requests.size(), before + 1);
+    EXPECT_EQ(app.http.requests.back().form.at(0).second, u"liste_oku"_s);
+    EXPECT_EQ(state(), 8);
 }
 
 TEST_F(Navigation, AddButtonShowsTheChoiceOverTheMainPanel) {

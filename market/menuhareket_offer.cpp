@@ -1,0 +1,138 @@
+#include "market/contact_file.h"
+#include "market/market_requests.h"
+#include "market/offer_name.h"
+#include "market/owner_key.h"
+#include "shell/menuhareket.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Texts of lines 111 to 119, by line - 111.
+constexpr int kOfferedOrRefused = 0; // line 111: answer "0"
+constexpr int kRefused = 1;          // line 112: any other answer
+constexpr int kNoExtension = 2;      // line 113
+constexpr int kNoOwnerKey = 5;       // line 116
+
+} // namespace
+
+QString menuhareket::secilen_domain() const {
+    for (const hizmetTablosu& record : shared.hizmetler)
+        if (record.ID == shared.secilenhizmetID)
+            return record.domain;
+    return {};
+}
+
+platform::Task menuhareket::sonra(double seconds, void (menuhareket::*step)()) {
+    co_await scheduler_.pause(seconds);
+    (this->*step)();
+}
+
+void menuhareket::satisakoyma_islemleri() {
+    sbp_fiyat.set_text(QString());
+    const QString name = secilen_domain();
+    sbp_domain.set_text(name);
+    // As the server compares names: letter case does not matter.
+    for (const domainListesi& offer : shared.domainler) {
+        if (QString(offer.domain + u"."_s + offer.uzanti).compare(name, Qt::CaseInsensitive) == 0) {
+            uyari_goster(uyari[16]);
+            return;
+        }
+    }
+    satisbilgileripaneli.set_active(true);
+}
+
+void menuhareket::satisbilgileripaneli_geri_buton() {
+    satisbilgileripaneli.set_active(false);
+}
+
+void menuhareket::satisbilgileri_onayla_buton() {
+    if (sbp_iletisim.text().isEmpty()) {
+        uyari_goster(uyari[19]);
+        return;
+    }
+    if (sbp_fiyat.text().isEmpty()) {
+        uyari_goster(uyari[18]);
+        return;
+    }
+    if (d_kategoriler.selected() <= 0) {
+        uyari_goster(uyari[17]);
+        return;
+    }
+    // A name without an extension would reach the server as something else, or not at all.
+    if (!split_offer_name(sbp_domain.text())) {
+        uyari_goster(pazar_metni[kNoExtension]);
+        return;
+    }
+    islemdevamediyor_paneli.set_active(true);
+    scheduler_.start(sonra(0.05, &menuhareket::_insert_domain));
+    iletisimi_bir_kez_yaz(shared.dosyayolu, sbp_iletisim.text());
+}
+
+void menuhareket::_insert_domain() {
+    const std::optional<OfferName> name = split_offer_name(sbp_domain.text());
+    const int selected = d_kategoriler.selected();
+    if (!name || selected <= 0 || selected >= static_cast<int>(kategori_numaralari_.size())) {
+        islemdevamediyor_paneli.set_active(false);
+        return;
+    }
+    scheduler_.start(insertdomain(name->domain, name->uzanti, QString::number(kategori_numaralari_[selected]),
+                                  sbp_fiyat.text(), sbp_iletisim.text()));
+}
+
+// Every answer is handed over, also a failed one, so that the frame step releases the panels.
+platform::Task menuhareket::insertdomain(QString domain, QString uzanti, QString kategori, QString fiyat,
+                                         QString iletisim) {
+    const std::optional<QString> anahtar = sahip_anahtari(shared.dosyayolu, context_.platform.log);
+    if (!anahtar) {
+        islemdevamediyor_paneli.set_active(false);
+        uyari_goster(pazar_metni[kNoOwnerKey]);
+        co_return;
+    }
+    QString answer = co_await scheduler_.post(
+        domain_kaydet_request(context_.server_url, domain, uzanti, kategori, fiyat, iletisim, *anahtar));
+    if (answer.isEmpty() || answer == u"hata")
+        context_.platform.log.error(u"Server hatası var."_s);
+    shared.server_cevap = std::move(answer);
+    shared.server_fonk_no = 2;
+    shared.server_cevap_durum = true;
+}
+
+// Only "1" marks the record: any other answer means the server holds no offer of ours.
+void menuhareket::satis_cevabi() {
+    const QString& answer = shared.server_cevap;
+    const bool stored = answer == u"1";
+    if (stored) {
+        uyari_goster(uyari[1]);
+        db.updatesatisdurum(shared.secilenhizmetID, 1);
+    } else if (answer.isEmpty() || answer == u"hata") {
+        uyari_goster(uyari[5]);
+    } else if (answer == u"0") {
+        uyari_goster(pazar_metni[kOfferedOrRefused]);
+    } else {
+        uyari_goster(pazar_metni[kRefused]);
+    }
+    satisbilgileripaneli.set_active(false);
+    shared.server_cevap_durum = false;
+    islemdevamediyor_paneli.set_active(false);
+    if (stored)
+        satir_durumu(1);
+}
+
+void menuhareket::satir_durumu(int durum) {
+    if (!shared.elemanlar)
+        return;
+    ui::Element* row = shared.elemanlar->at(shared.tiklanan_hizmet_no);
+    if (!row)
+        return; // the list was rebuilt meanwhile: its rows come from the stored state
+    if (ui::Element* state = row->find(u"satisdurum"))
+        state->set_text(QString::number(durum));
+    if (ui::Element* button = row->find(u"satisakoybuton"))
+        if (ui::Element* caption = button->find(u"Text"))
+            caption->set_text(durum == 1 ? shared.t_satistancikar : shared.t_satisakoy);
+}
+
+void menuhareket::kayitli_iletisimi_yukle() {
+    if (const std::optional<QString> contact = kayitli_iletisim(shared.dosyayolu))
+        sbp_iletisim.set_text(*contact);
+}

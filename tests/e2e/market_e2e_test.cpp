@@ -1,0 +1,135 @@
+#include "app_driver.h"
+#include "child_server.h"
+#include "desktop/qt_platform.h"
+#include "test_record.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using vade::server::testing::ChildServer;
+
+namespace {
+
+// One installation: the app with its real HTTP client and its own data folder (so its own owner
+// key), against a shared vade-server on loopback.
+struct Installation {
+    Installation(const QString& url, const QString& record) : app(AppDriver::default_now(), &http, url) {
+        app.seed_language(1);
+        app.seed(test_record(1, record, u"2025-09-01"_s));
+        app.start();
+        until([&] { return !app.shared().server_cevap_durum && app.row_count() == 1; });
+    }
+
+    template <class Done> bool until(Done done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 10'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            app.clock.advance_ms(20);
+            app.frames(1);
+        }
+        return done();
+    }
+    void press_sale() {
+        app.rows().front()->find(u"satisakoybuton")->click();
+        app.frames(1);
+    }
+    bool wait_for_answer() {
+        return until([&] { return !app.shown(u"islemdevamediyor_paneli"); });
+    }
+    int stored_state() {
+        std::vector<hizmetTablosu> stored;
+        app.context().db.hizmet_oku(stored);
+        return stored.at(0).satisdurumu;
+    }
+    std::vector<domainListesi> market() {
+        app.shared().server_fonk_no = 0; // so that the list's answer shows
+        app.press(u"menu_domainmarket_buton");
+        until([&] { return app.shared().server_fonk_no == 1 && !app.shared().server_cevap_durum; });
+        app.frames(2);
+        return app.shared().domainler;
+    }
+    QString alert() { return app.text(u"kullaniciuyaripaneli_mesaj"); }
+
+    QtHttp http;
+    AppDriver app;
+};
+
+class MarketEndToEnd : public ::testing::Test {
+protected:
+    MarketEndToEnd()
+        : server({"--data-dir", folder.path().toStdString(), "--rdap-refresh", "off"},
+                 folder.filePath(u"server.log"_s).toStdString()),
+          url(u"http://127.0.0.1:%1"_s.arg(server.port())) {}
+
+    QTemporaryDir folder;
+    ChildServer server;
+    QString url;
+};
+
+TEST_F(MarketEndToEnd, AnOfferIsListedAndOnlyItsOwnInstallationWithdrawsIt) {
+    Installation seller(url, u"ornek.com.tr"_s);
+    seller.press_sale();
+    ASSERT_TRUE(seller.app.shown(u"satisbilgileripaneli"));
+    seller.app.element(u"sbp_iletisim").set_text(u"satici@ornek.com.tr"_s);
+    seller.app.element(u"sbp_fiyat").set_text(u"2500"_s);
+    seller.app.element(u"d_kategoriler").select(19); // Vehicle
+    seller.app.press(u"satisbilgileri_onayla_buton");
+    ASSERT_TRUE(seller.wait_for_answer()) << seller.app.log.errors.join(u'\n').toStdString();
+    EXPECT_EQ(seller.alert(), seller.app.app().screen().controller().uyari[1]);
+    EXPECT_EQ(seller.stored_state(), 1);
+
+    // Another installation sees the offer, under its whole extension and in its own language.
+    Installation buyer(url, u"ornek.com.tr"_s);
+    buyer.app.element(u"dil").select(0);
+    buyer.app.press(u"dilpaneli_kaydetbuton");
+    buyer.app.frames(2);
+    const std::vector<domainListesi> listed = buyer.market();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].domain, u"ornek"_s);
+    EXPECT_EQ(listed[0].uzanti, u"com.tr"_s);
+    EXPECT_EQ(listed[0].kategori, u"Araç"_s) << "the same category, named in Turkish";
+    EXPECT_EQ(listed[0].fiyat, u"2500"_s);
+    EXPECT_EQ(buyer.app.element(u"domainlistesi").row_count(), 1);
+
+    // The buyer's record of the same name says "on offer" only from its own data: it withdraws with its
+    // own key, which the server refuses.
+    buyer.app.context().db.updatesatisdurum(buyer.app.rows().front()->find(u"ID")->text().toInt(), 1);
+    buyer.app.press(u"yaklasanhizmet_buton");
+    buyer.app.frames(2);
+    buyer.press_sale();
+    ASSERT_TRUE(buyer.app.shown(u"satistancikaronay_paneli"));
+    buyer.app.press(u"satistancikar_onay_buton");
+    ASSERT_TRUE(buyer.wait_for_answer());
+    EXPECT_EQ(buyer.market().size(), 1u) << "another installation's key removes nothing";
+
+    seller.press_sale();
+    ASSERT_TRUE(seller.app.shown(u"satistancikaronay_paneli"));
+    seller.app.press(u"satistancikar_onay_buton");
+    ASSERT_TRUE(seller.wait_for_answer());
+    EXPECT_EQ(seller.alert(), seller.app.app().screen().controller().uyari[20]);
+    EXPECT_EQ(seller.stored_state(), 0);
+    EXPECT_TRUE(seller.market().empty());
+}
+
+TEST_F(MarketEndToEnd, AnOfferOfANameOnTheMarketAlreadyIsRefusedAndNotMarked) {
+    Installation first(url, u"site.co.uk"_s);
+    Installation second(url, u"Site.co.uk"_s);
+    for (Installation* one : {&first, &second}) {
+        one->press_sale();
+        one->app.element(u"sbp_iletisim").set_text(u"+44 20 7946 0000"_s);
+        one->app.element(u"sbp_fiyat").set_text(u"900 GBP"_s);
+        one->app.element(u"d_kategoriler").select(16);
+        one->app.press(u"satisbilgileri_onayla_buton");
+        ASSERT_TRUE(one->wait_for_answer());
+    }
+    EXPECT_EQ(first.stored_state(), 1);
+    EXPECT_EQ(second.stored_state(), 0);
+    EXPECT_EQ(second.alert(), second.app.app().screen().controller().pazar_metni[0]);
+    EXPECT_EQ(second.market().size(), 1u);
+}
+
+} // namespace

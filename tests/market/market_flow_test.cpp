@@ -1,0 +1,377 @@
+#include "app_driver.h"
+#include "market/owner_key.h"
+#include "test_record.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString offers_json(const QStringList& rows) {
+    return u"["_s + rows.join(u","_s) + u"]"_s;
+}
+
+QString offer_json(int id, const QString& domain, const QString& uzanti, int kategori, const QString& fiyat,
+                   int neden = 0) {
+    return uR"({"id":%1,"domain":"%2","uzanti":"%3","kategori":"%4","fiyat":"%5","iletisim":"c%1","neden":"%6"})"_s
+        .arg(id)
+        .arg(domain, uzanti)
+        .arg(kategori)
+        .arg(fiyat)
+        .arg(neden);
+}
+
+// The app with domain records in its list and a market as the server lists it.
+struct MarketApp {
+    void start(const QString& market = u"0"_s, int dil = 1,
+               const QStringList& names = {u"ornek.com.tr"_s, u"ikinci.net"_s}) {
+        app.seed_language(dil);
+        for (const QString& name : names)
+            app.seed(test_record(1, name, u"2025-09-01"_s));
+        app.http.answer_always(u"liste_oku"_s, market);
+        app.start();
+        app.frames(2);
+    }
+    ui::Element& service_row(const QString& name) {
+        for (ui::Element* row : app.rows())
+            if (AppDriver::row_text(*row, u"domain") == name)
+                return *row;
+        throw std::runtime_error("no row " + name.toStdString());
+    }
+    void press_sale(const QString& name) {
+        service_row(name).find(u"satisakoybuton")->click();
+        app.frames(1);
+    }
+    // Past the pause before the request and through the answer.
+    void settle() {
+        for (int i = 0; i < 4; ++i) {
+            app.clock.advance_ms(30);
+            app.frames(1);
+        }
+    }
+    void fill_offer(const QString& contact, const QString& price, int category_position) {
+        app.element(u"sbp_iletisim").set_text(contact);
+        app.element(u"sbp_fiyat").set_text(price);
+        app.element(u"d_kategoriler").select(category_position);
+    }
+    std::vector<platform::HttpRequest> requests(const QString& komut) {
+        std::vector<platform::HttpRequest> found;
+        for (const auto& r : app.http.requests)
+            if (!r.form.empty() && r.form[0].second == komut)
+                found.push_back(r);
+        return found;
+    }
+    int stored_state(const QString& name) {
+        std::vector<hizmetTablosu> stored;
+        app.context().db.hizmet_oku(stored);
+        for (const hizmetTablosu& r : stored)
+            if (r.domain == name)
+                return r.satisdurumu;
+        return -1;
+    }
+    QString alert() {
+        return app.shown(u"kullaniciuyaripaneli") ? app.text(u"kullaniciuyaripaneli_mesaj") : QString();
+    }
+    menuhareket& controller() { return app.app().screen().controller(); }
+    QStringList market_column(QStringView child) {
+        QStringList out;
+        ui::Element& list = app.element(u"domainlistesi");
+        for (int i = 0; i < list.row_count(); ++i)
+            out.append(list.row(i).find(child)->text());
+        return out;
+    }
+
+    AppDriver app;
+};
+
+class Market : public ::testing::Test, public MarketApp {};
+
+const QString kThree = offers_json({offer_json(1, u"bravo"_s, u"net"_s, 19, u"100"_s),
+                                    offer_json(2, u"alfa"_s, u"org"_s, 2, u"3"_s, 1),
+                                    offer_json(3, u"charlie"_s, u"com"_s, 3, u"20"_s)});
+
+TEST_F(Market, RowsShowEachOfferAndTheNoticeInPlaceOfTheContact) {
+    start(kThree);
+    ui::Element& list = app.element(u"domainlistesi");
+    ASSERT_EQ(list.row_count(), 3);
+    ui::Element& first = list.row(0);
+    EXPECT_EQ(first.find(u"sirano")->text(), u"0"_s);
+    EXPECT_EQ(first.find(u"ID")->text(), u"1"_s);
+    EXPECT_EQ(first.find(u"domain")->text(), u"bravo"_s);
+    EXPECT_EQ(first.find(u"uzanti")->text(), u"net"_s);
+    EXPECT_EQ(first.find(u"kategori")->text(), u"Vehicle"_s);
+    EXPECT_EQ(first.find(u"fiyat")->text(), u"100"_s);
+    EXPECT_EQ(first.find(u"iletisim")->text(), u"c1"_s);
+    EXPECT_EQ(first.find(u"textiletisim")->text(), u"Contact"_s);
+    EXPECT_TRUE(first.find(u"iletisim")->active());
+    EXPECT_FALSE(first.find(u"uyari")->active());
+    ui::Element& withdrawn = list.row(1);
+    EXPECT_TRUE(withdrawn.find(u"uyari")->active());
+    EXPECT_FALSE(withdrawn.find(u"iletisim")->active());
+    EXPECT_EQ(withdrawn.find(u"uyari")->text(), u"This domain is no longer for sale."_s);
+}
+
+TEST_F(Market, EachSortButtonTogglesAndShowsItsDirection) {
+    start(kThree);
+    struct Press {
+        QStringView button;
+        QStringView child;
+        QStringList expected;
+        QString caption;
+    };
+    const Press presses[] = {
+        {u"fiyatagore_sirala", u"fiyat", {u"3"_s, u"20"_s, u"100"_s}, u"Price ▲"_s},
+        {u"fiyatagore_sirala", u"fiyat", {u"100"_s, u"20"_s, u"3"_s}, u"Price ▼"_s},
+        {u"fiyatagore_sirala", u"fiyat", {u"3"_s, u"20"_s, u"100"_s}, u"Price ▲"_s},
+        {u"domainegore_sirala", u"domain", {u"alfa"_s, u"bravo"_s, u"charlie"_s}, u"Domain ▲"_s},
+        {u"uzantiyagore_sirala", u"uzanti", {u"com"_s, u"net"_s, u"org"_s}, u"Extension ▲"_s},
+        {u"kategoriyegore_sirala",
+         u"kategori",
+         {u"Advertisement"_s, u"Animals"_s, u"Vehicle"_s},
+         u"Category ▲"_s},
+        {u"domainegore_sirala", u"domain", {u"charlie"_s, u"bravo"_s, u"alfa"_s}, u"Domain ▼"_s},
+    };
+    const std::pair<QStringView, QStringView> captions[] = {{u"domainegore_sirala", u"sdp_t1"},
+                                                            {u"uzantiyagore_sirala", u"sdp_t2"},
+                                                            {u"kategoriyegore_sirala", u"sdp_t3"},
+                                                            {u"fiyatagore_sirala", u"sdp_t4"}};
+    for (const Press& p : presses) {
+        app.press(p.button);
+        app.frames(1);
+        EXPECT_EQ(market_column(p.child), p.expected) << p.button.toString().toStdString();
+        for (const auto& [button, caption] : captions) {
+            const bool pressed = button == p.button;
+            EXPECT_EQ(app.text(caption).endsWith(u"▲"_s) || app.text(caption).endsWith(u"▼"_s), pressed);
+            if (pressed) {
+                EXPECT_EQ(app.text(caption), p.caption);
+                EXPECT_EQ(app.element(button).description(),
+                          p.caption.chopped(2) + (p.caption.endsWith(u"▲"_s) ? u", sorted ascending"_s
+                                                                             : u", sorted descending"_s));
+            } else {
+                EXPECT_TRUE(app.element(button).description().isEmpty());
+            }
+        }
+    }
+    EXPECT_EQ(market_column(u"sirano"), (QStringList{u"0"_s, u"1"_s, u"2"_s}))
+        << "positions follow the new order";
+}
+
+TEST_F(Market, SortingAnEmptyMarketChangesNothingAndTheFirstPressAfterTheListSortsAscending) {
+    start(u"0"_s);
+    app.press(u"fiyatagore_sirala");
+    app.frames(1);
+    EXPECT_EQ(app.element(u"domainlistesi").row_count(), 0);
+    EXPECT_EQ(app.text(u"sdp_t4"), u"Price"_s);
+    app.http.answer_always(u"liste_oku"_s, kThree);
+    app.press(u"menu_domainmarket_buton");
+    app.frames(2);
+    app.press(u"fiyatagore_sirala");
+    app.frames(1);
+    EXPECT_EQ(market_column(u"fiyat"), (QStringList{u"3"_s, u"20"_s, u"100"_s}));
+}
+
+TEST_F(Market, AMalformedRowIsShownAndSortedWithoutHarm) {
+    start(
+        uR"([{"id":1,"domain":"a","uzanti":"com","kategori":"99","fiyat":"99999999999","iletisim":"x","neden":"bir"},
+               {"id":2,"domain":"b","uzanti":"com","kategori":"-3","fiyat":"5","iletisim":"y","neden":"1"},
+               {"id":3,"domain":"c","uzanti":"com","kategori":"sekiz","fiyat":"on","iletisim":"z","neden":""}])"_s);
+    ASSERT_EQ(app.shared().domainler.size(), 3u);
+    EXPECT_EQ(app.shared().domainler[0].kategori, QString());
+    EXPECT_EQ(app.shared().domainler[0].neden, 0);
+    for (QStringView button : {u"fiyatagore_sirala", u"kategoriyegore_sirala", u"domainegore_sirala"}) {
+        app.press(button);
+        app.frames(1);
+    }
+    app.press(u"fiyatagore_sirala"); // its second press: descending
+    app.frames(1);
+    EXPECT_EQ(market_column(u"fiyat"), (QStringList{u"on"_s, u"99999999999"_s, u"5"_s}));
+}
+
+TEST_F(Market, TheTurkishListSendsTheNumberOfTheChosenCategory) {
+    start(u"0"_s, 0);
+    const QStringList options = app.element(u"d_kategoriler").options();
+    ASSERT_EQ(options.size(), 21);
+    EXPECT_EQ(options[2], u"Araç"_s) << "Turkish alphabetical order";
+    app.http.answer_always(u"domain_kaydet"_s, u"1"_s);
+    press_sale(u"ikinci.net"_s);
+    fill_offer(u"ali@ornek.com"_s, u"500"_s, 2);
+    app.press(u"satisbilgileri_onayla_buton");
+    settle();
+    ASSERT_EQ(requests(u"domain_kaydet"_s).size(), 1u);
+    EXPECT_EQ(requests(u"domain_kaydet"_s)[0].form[3], (std::pair{u"kategori"_s, u"19"_s})) << "vehicle";
+}
+
+TEST_F(Market, TheOffersChecksComeInOrderAndStopBeforeAnythingIsSent) {
+    start(offers_json({offer_json(5, u"ikinci"_s, u"NET"_s, 1, u"1"_s)}), 1,
+          {u"ornek.com.tr"_s, u"ikinci.net"_s, u"noktasiz"_s});
+    press_sale(u"ikinci.net"_s);
+    EXPECT_EQ(alert(), controller().uyari[16]) << "on the market already, whatever the case";
+    EXPECT_FALSE(app.shown(u"satisbilgileripaneli"));
+    app.press(u"uyaripaneli_kapat");
+
+    press_sale(u"noktasiz"_s);
+    ASSERT_TRUE(app.shown(u"satisbilgileripaneli"));
+    EXPECT_EQ(app.text(u"sbp_domain"), u"noktasiz"_s);
+    struct Step {
+        const char* what;
+        QString contact, price;
+        int category;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"nothing filled", u""_s, u""_s, 0, controller().uyari[19]},
+        {"no price", u"ali@ornek"_s, u""_s, 0, controller().uyari[18]},
+        {"no category", u"ali@ornek"_s, u"a word"_s, 0, controller().uyari[17]},
+        {"a name without a dot", u"ali@ornek"_s, u"a word"_s, 3, controller().pazar_metni[2]},
+    };
+    for (const Step& s : steps) {
+        fill_offer(s.contact, s.price, s.category);
+        app.press(u"satisbilgileri_onayla_buton");
+        settle();
+        EXPECT_EQ(alert(), s.expected) << s.what;
+        EXPECT_FALSE(app.shown(u"islemdevamediyor_paneli")) << s.what;
+        app.press(u"uyaripaneli_kapat");
+    }
+    EXPECT_TRUE(requests(u"domain_kaydet"_s).empty());
+    EXPECT_FALSE(QFile::exists(app.data_folder() + u"/user.sav"_s)) << "nothing written";
+}
+
+// Only "1" puts the record on offer; every answer releases the panels and says what happened.
+TEST_F(Market, TheInsertAnswerDecidesTheRecordsState) {
+    struct Case {
+        const char* what;
+        QString answer;
+        bool offered;
+        int alert_kind; // 0 accepted, 1 not reached, 2 refused ("0"), 3 refused otherwise
+    };
+    const Case cases[] = {
+        {"stored", u"1"_s, true, 0},
+        {"refused", u"0"_s, false, 2},
+        {"server error", u"hata"_s, false, 1},
+        {"no connection", u""_s, false, 1},
+        {"one with a line break", u"1\n"_s, false, 3},
+    };
+    for (const Case& c : cases) {
+        MarketApp t;
+        t.start();
+        t.app.http.answer_always(u"domain_kaydet"_s, c.answer);
+        t.press_sale(u"ornek.com.tr"_s);
+        t.fill_offer(u"ali@ornek.com"_s, u"1500 TL"_s, 7);
+        t.app.press(u"satisbilgileri_onayla_buton");
+        EXPECT_TRUE(t.app.shown(u"islemdevamediyor_paneli")) << c.what;
+        t.settle();
+        menuhareket& m = t.controller();
+        const QString expected[] = {m.uyari[1], m.uyari[5], m.pazar_metni[0], m.pazar_metni[1]};
+        EXPECT_EQ(t.alert(), expected[c.alert_kind]) << c.what;
+        EXPECT_FALSE(t.app.shown(u"islemdevamediyor_paneli")) << c.what;
+        EXPECT_FALSE(t.app.shown(u"satisbilgileripaneli")) << c.what;
+        EXPECT_FALSE(t.app.shared().server_cevap_durum) << c.what;
+        EXPECT_EQ(t.stored_state(u"ornek.com.tr"_s), c.offered ? 1 : 0) << c.what;
+        ui::Element& row = t.service_row(u"ornek.com.tr"_s);
+        EXPECT_EQ(AppDriver::row_text(row, u"satisdurum"), c.offered ? u"1"_s : u"0"_s) << c.what;
+        EXPECT_EQ(row.find(u"satisakoybuton")->find(u"Text")->text(),
+                  c.offered ? t.app.shared().t_satistancikar : t.app.shared().t_satisakoy)
+            << c.what;
+        EXPECT_EQ(t.app.log.has_error(u"Server hatası var."_s), c.answer.isEmpty() || c.answer == u"hata")
+            << c.what;
+    }
+}
+
+TEST_F(Market, AnOfferSendsTheWholeExtensionAndTheOwnerKeyLast) {
+    start();
+    app.http.answer_always(u"domain_kaydet"_s, u"1"_s);
+    press_sale(u"ornek.com.tr"_s);
+    fill_offer(u"ali@ornek.com"_s, u"1500 TL"_s, 7);
+    app.press(u"satisbilgileri_onayla_buton");
+    settle();
+    ASSERT_EQ(requests(u"domain_kaydet"_s).size(), 1u);
+    const auto& form = requests(u"domain_kaydet"_s)[0].form;
+    const QString key = *sahip_anahtari(app.data_folder(), app.log);
+    const std::vector<std::pair<QString, QString>> expected = {{u"komut"_s, u"domain_kaydet"_s},
+                                                               {u"domain"_s, u"ornek"_s},
+                                                               {u"uzanti"_s, u"com.tr"_s},
+                                                               {u"kategori"_s, u"7"_s},
+                                                               {u"fiyat"_s, u"1500 TL"_s},
+                                                               {u"iletisim"_s, u"ali@ornek.com"_s},
+                                                               {u"anahtar"_s, key}};
+    EXPECT_EQ(form, expected);
+    for (const QString& line : app.log.errors + app.log.infos)
+        EXPECT_FALSE(line.contains(key));
+    EXPECT_FALSE(app.text(u"kullaniciuyaripaneli_mesaj").contains(key));
+}
+
+TEST_F(Market, TheFirstContactIsSavedOnceAndComesBackAtTheNextStart) {
+    start();
+    app.http.answer_always(u"domain_kaydet"_s, u"1"_s);
+    press_sale(u"ornek.com.tr"_s);
+    fill_offer(u"0555 12 34"_s, u"10"_s, 1);
+    app.press(u"satisbilgileri_onayla_buton");
+    settle();
+    app.press(u"uyaripaneli_kapat");
+    press_sale(u"ikinci.net"_s);
+    fill_offer(u"another contact"_s, u"20"_s, 1);
+    app.press(u"satisbilgileri_onayla_buton");
+    settle();
+    ASSERT_EQ(requests(u"domain_kaydet"_s).size(), 2u);
+    EXPECT_EQ(requests(u"domain_kaydet"_s)[1].form[5].second, u"another contact"_s);
+    QFile saved(app.data_folder() + u"/user.sav"_s);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("0555 12 34"));
+
+    // The next screen build (a language change) reads it back into the contact field.
+    app.element(u"sbp_iletisim").set_text(QString());
+    app.element(u"dil").select(0);
+    app.press(u"dilpaneli_kaydetbuton");
+    app.frames(2);
+    EXPECT_EQ(app.text(u"sbp_iletisim"), u"0555 12 34"_s);
+}
+
+TEST_F(Market, TheWithdrawalAnswerDecidesTheRecordsState) {
+    struct Case {
+        const char* what;
+        QString answer;
+        bool still_offered;
+        bool told_unreached;
+    };
+    const Case cases[] = {
+        {"withdrawn", u"1"_s, false, false},
+        {"no such offer", u"0"_s, false, false},
+        {"server error", u"hata"_s, true, true},
+        {"no connection", u""_s, true, true},
+    };
+    for (const Case& c : cases) {
+        MarketApp t;
+        hizmetTablosu offered = test_record(1, u"site.co.uk"_s, u"2025-09-01"_s);
+        offered.satisdurumu = 1;
+        t.app.seed(offered);
+        t.start();
+        t.app.http.answer_always(u"domain_sil"_s, c.answer);
+        t.press_sale(u"site.co.uk"_s);
+        ASSERT_TRUE(t.app.shown(u"satistancikaronay_paneli")) << c.what;
+        EXPECT_FALSE(t.app.shown(u"satisbilgileripaneli")) << c.what;
+        t.app.element(u"nedenler").select(1);
+        t.app.press(u"satistancikar_onay_buton");
+        t.settle();
+        ASSERT_EQ(t.requests(u"domain_sil"_s).size(), 1u);
+        const auto& form = t.requests(u"domain_sil"_s)[0].form;
+        ASSERT_EQ(form.size(), 5u);
+        EXPECT_EQ(form[1].second, u"site"_s);
+        EXPECT_EQ(form[2].second, u"co.uk"_s);
+        EXPECT_EQ(form[3], (std::pair{u"neden"_s, u"1"_s}));
+        EXPECT_EQ(form[4].first, u"anahtar"_s);
+        EXPECT_EQ(t.stored_state(u"site.co.uk"_s), c.still_offered ? 1 : 0) << c.what;
+        EXPECT_EQ(AppDriver::row_text(t.service_row(u"site.co.uk"_s), u"satisdurum"),
+                  c.still_offered ? u"1"_s : u"0"_s)
+            << c.what;
+        const QString expected = c.answer == u"1"   ? t.controller().uyari[20]
+                                 : c.told_unreached ? t.controller().uyari[5]
+                                                    : QString();
+        EXPECT_EQ(t.alert(), expected) << c.what;
+        EXPECT_FALSE(t.app.shown(u"islemdevamediyor_paneli")) << c.what;
+        EXPECT_FALSE(t.app.shown(u"satistancikaronay_paneli")) << c.what;
+    }
+}
+
+} // namespace
