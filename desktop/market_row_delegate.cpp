@@ -55,22 +55,22 @@ MarketRowLayout lay_out_market_row(const ui::Element& row, const QRect& rect, co
     l.small_font = font;
     l.small_font.setPointSizeF(font.pointSizeF() * 0.92);
 
-    const int half = inner.height() / 2;
+    // Three lines: the name with its price, the category, the contact or the notice. Each
+    // interface text has a line of its own, so none is cut in any language.
+    const int line = inner.height() / 3;
     // The price keeps what it needs, up to a third of the width; the name takes the rest.
     const QFontMetrics price_metrics(l.price_font);
     const QString price = text_of(row, u"fiyat");
     const int price_width = std::min(price_metrics.horizontalAdvance(price) + 4, inner.width() / 3);
-    l.price = QRect(inner.right() - price_width + 1, inner.top(), price_width, half);
+    l.price = QRect(inner.right() - price_width + 1, inner.top(), price_width, line);
     l.price_text = price_metrics.elidedText(price, Qt::ElideRight, price_width);
-    l.name = QRect(inner.left(), inner.top(), inner.width() - price_width - 12, half);
+    l.name = QRect(inner.left(), inner.top(), inner.width() - price_width - 12, line);
     l.name_text = QFontMetrics(l.name_font).elidedText(full_name(row), Qt::ElideMiddle, l.name.width());
 
     const QFontMetrics small(l.small_font);
-    const QString category = text_of(row, u"kategori");
-    const int category_width = std::min(small.horizontalAdvance(category) + 4, inner.width() / 3);
-    l.category = QRect(inner.right() - category_width + 1, inner.top() + half, category_width, half);
-    l.category_text = small.elidedText(category, Qt::ElideRight, category_width);
-    l.contact = QRect(inner.left(), inner.top() + half, inner.width() - category_width - 12, half);
+    l.category = QRect(inner.left(), inner.top() + line, inner.width(), line);
+    l.category_text = small.elidedText(text_of(row, u"kategori"), Qt::ElideRight, l.category.width());
+    l.contact = QRect(inner.left(), inner.top() + 2 * line, inner.width(), line);
     l.contact_text = small.elidedText(contact_line(row, l.notice), Qt::ElideRight, l.contact.width());
     return l;
 }
@@ -107,7 +107,7 @@ void MarketRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(l.notice ? palette::kWithinWeek : palette::kMuted);
     painter->drawText(l.contact, left, l.contact_text);
     painter->setPen(palette::kMuted);
-    painter->drawText(l.category, right, l.category_text);
+    painter->drawText(l.category, left, l.category_text);
     painter->restore();
 }
 

@@ -12,7 +12,7 @@ class RowListModel;
 // category, the price and, below, the contact with its caption or, for an offer with a reason, the
 // notice in its place. The delegate paints it; tests read it.
 struct MarketRowLayout {
-    static constexpr int kHeight = 96;
+    static constexpr int kHeight = 112;
 
     QRect card;
     QRect name, category, price, contact;

@@ -1,8 +1,12 @@
+#include "desktop/market_row_delegate.h"
 #include "desktop/row_layout.h"
 #include "desktop/row_list_model.h"
 #include "every_panel.h"
+#include "market/categories.h"
+#include "shell/localizations.h"
 #include "test_record.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -117,6 +121,35 @@ TEST(TextFit, ARowReportsACutCaptionButNotACutName) {
     row.find(u"textbitistarihi")
         ->set_text(u"A caption far longer than any language needs for an expiry date"_s);
     EXPECT_TRUE(lay_out_row(row, QRect(0, 0, 420, RowLayout::kHeight), font).interface_text_elided);
+}
+
+// A market row gives its category and its notice lines of their own: in every language the longest
+// category and the "no longer for sale" notice show whole at the window's narrowest.
+TEST(TextFit, AMarketRowShowsItsCategoryAndNoticeWhole) {
+    RecordingLog log;
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        Localizations texts(test_assets_folder() + u"/lang"_s, log);
+        const QString notice = texts.language(dil, 48);
+        const QFont font = QApplication::font();
+        QString longest;
+        for (const QString& name : *kategori_tablosu(dil))
+            if (QFontMetrics(font).horizontalAdvance(name) > QFontMetrics(font).horizontalAdvance(longest))
+                longest = name;
+
+        ui::Element row(ui::Kind::Button, u"domain_satiri"_s);
+        const std::pair<QString, QString> children[] = {
+            {u"domain"_s, u"bahce"_s},  {u"uzanti"_s, u"com.tr"_s}, {u"kategori"_s, longest},
+            {u"fiyat"_s, u"1250000"_s}, {u"uyari"_s, notice},       {u"iletisim"_s, u"0555 123 45 67"_s},
+        };
+        for (const auto& [name, text] : children)
+            row.add(ui::Kind::Label, name).set_text(text);
+        row.find(u"iletisim")->set_active(false);
+        const MarketRowLayout laid =
+            lay_out_market_row(row, QRect(0, 0, 360, MarketRowLayout::kHeight), font);
+        EXPECT_EQ(laid.category_text, longest) << Localizations::code(dil).toStdString();
+        EXPECT_EQ(laid.contact_text, notice.simplified()) << Localizations::code(dil).toStdString();
+        EXPECT_TRUE(laid.notice);
+    }
 }
 
 } // namespace
