@@ -286,8 +286,9 @@ TEST_F(Market, AnOfferSendsTheWholeExtensionAndTheOwnerKeyLast) {
     fill_offer(u"ali@ornek.com"_s, u"1500 TL"_s, 7);
     app.press(u"satisbilgileri_onayla_buton");
     settle();
-    ASSERT_EQ(requests(u"domain_kaydet"_s).size(), 1u);
-    const auto& form = requests(u"domain_kaydet"_s)[0].form;
+    const std::vector<platform::HttpRequest> sent = requests(u"domain_kaydet"_s);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& form = sent[0].form;
     const QString key = *sahip_anahtari(app.data_folder(), app.log);
     const std::vector<std::pair<QString, QString>> expected = {{u"komut"_s, u"domain_kaydet"_s},
                                                                {u"domain"_s, u"ornek"_s},
@@ -354,8 +355,9 @@ TEST_F(Market, TheWithdrawalAnswerDecidesTheRecordsState) {
         t.app.element(u"nedenler").select(1);
         t.app.press(u"satistancikar_onay_buton");
         t.settle();
-        ASSERT_EQ(t.requests(u"domain_sil"_s).size(), 1u);
-        const auto& form = t.requests(u"domain_sil"_s)[0].form;
+        const std::vector<platform::HttpRequest> sent = t.requests(u"domain_sil"_s);
+        ASSERT_EQ(sent.size(), 1u);
+        const auto& form = sent[0].form;
         ASSERT_EQ(form.size(), 5u);
         EXPECT_EQ(form[1].second, u"site"_s);
         EXPECT_EQ(form[2].second, u"co.uk"_s);
