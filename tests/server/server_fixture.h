@@ -63,6 +63,7 @@ public:
     ~RunningServer();
 
     int port() const { return port_; }
+    std::size_t open_connections() const { return server_.open_connections(); }
     // Posts a form given as name/value pairs (URL-encoded here) and returns the response.
     httplib::Result post(const std::vector<std::pair<std::string, std::string>>& fields) const;
     httplib::Result post_raw(const std::string& body) const;
