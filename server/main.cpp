@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
 
     RequestLog log(stderr);
     try {
-        MarketService market(make_store(options), options.list_recheck);
+        MarketService market(make_store(options), options.list_recheck,
+                             [&log](std::string_view what) { log.error(what); });
 
         LookupOptions lookup_options;
         lookup_options.limits.connect = options.connect_timeout;
