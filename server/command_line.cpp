@@ -52,7 +52,7 @@ std::string usage() {
   --whois-port N                    port of the WHOIS servers (default 43)
   --connect-timeout-ms N            time limit to connect to a registry (default 3000)
   --upstream-timeout-ms N           time limit of one registry query (default 8000)
-  --threads N                       lookups and writes worked on at once (default 64)
+  --threads N                       lookups worked on at once (default 64)
   --io-threads N                    threads that serve the connections (default: one per processor)
   --max-connections N               open connections; past it a new one gets 503 (default 16384)
   --client-lookups-per-minute N     per client address, 0 for no limit (default 600)

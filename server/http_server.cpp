@@ -21,7 +21,8 @@ using error_code = boost::system::error_code;
 // One io_context per I/O thread, each connection on one of them: no lock is shared between the
 // threads on a request's path, and a connection's handlers never run concurrently.
 struct HttpServer::State {
-    State(std::size_t io_threads, std::size_t threads) : workers(threads) {
+    State(std::size_t io_threads, std::size_t threads, std::size_t write_threads)
+        : workers(threads), writers(write_threads) {
         for (std::size_t i = 0; i < io_threads; ++i)
             contexts.push_back(std::make_unique<asio::io_context>(1));
     }
@@ -36,7 +37,10 @@ struct HttpServer::State {
     asio::steady_timer accept_retry{io};
     std::vector<std::unique_ptr<asio::io_context>> contexts;
     std::size_t next_context = 0;
-    asio::thread_pool workers; // destroyed first: its jobs post back to the connections
+    // Destroyed first: their jobs post back to the connections. Writes have a pool of their own, so
+    // that a hung database never holds up the lookups.
+    asio::thread_pool workers;
+    asio::thread_pool writers;
 };
 
 namespace {
@@ -202,7 +206,7 @@ private:
         const std::string* komut = form.get("komut");
         std::string command = komut == nullptr ? std::string() : *komut;
 
-        // The list is served from memory; lookups and writes wait on others and go to the pool.
+        // The list is served from memory; lookups and writes wait on others and go to pools of their own.
         if (command != "domainkontrol" && command != "domain_kaydet" && command != "domain_sil") {
             auto answer = server_.handle(command, form, client, started_);
             return respond(200, std::move(answer));
@@ -213,8 +217,9 @@ private:
             server_.log_request(command, busy.result, started_);
             return respond(200, std::move(busy));
         }
-        asio::post(state_.workers, [self = shared_from_this(), command = std::move(command),
-                                    form = std::move(form), client = std::move(client)]() mutable {
+        auto& pool = command == "domainkontrol" ? state_.workers : state_.writers;
+        asio::post(pool, [self = shared_from_this(), command = std::move(command), form = std::move(form),
+                          client = std::move(client)]() mutable {
             --self->state_.queued;
             auto answer = self->server_.handle(command, form, client, self->started_);
             asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
@@ -301,11 +306,12 @@ HttpServer::HttpServer(HttpServerOptions options, MarketService& market, LookupF
       write_limiter_(options_.client_writes_per_minute, options_.client_write_burst),
       state_(std::make_unique<State>(
           options_.io_threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : options_.io_threads,
-          std::max<std::size_t>(options_.threads, 1))) {}
+          std::max<std::size_t>(options_.threads, 1), std::max<std::size_t>(options_.write_threads, 1))) {}
 
 HttpServer::~HttpServer() {
     stop();
     state_->workers.join();
+    state_->writers.join();
 }
 
 int HttpServer::bind(const std::string& host, int port) {

@@ -16,7 +16,8 @@ struct HttpServerOptions {
     std::size_t max_body_bytes = 8 * 1024;   // whatever the framing, chunked included
     std::size_t max_header_bytes = 8 * 1024; // the request line and every field together
     std::size_t max_header_fields = 64;      // the app sends five
-    std::size_t threads = 64;                // lookups and writes worked on at once
+    std::size_t threads = 64;                // lookups worked on at once
+    std::size_t write_threads = 8;           // market writes worked on at once, apart from the lookups
     std::size_t io_threads = 0;              // 0: one per processor
     std::size_t max_connections = 16384;     // past it a new connection gets a 503 and is closed
     std::size_t max_queued_requests = 4096;  // lookups and writes waiting for a thread

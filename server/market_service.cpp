@@ -7,6 +7,7 @@ namespace {
 constexpr std::chrono::seconds render_wait{5};
 // After a failed render, the database is not asked again sooner than this.
 constexpr std::chrono::milliseconds retry_after{200};
+constexpr std::chrono::milliseconds watched_recheck{10000};
 
 } // namespace
 
@@ -15,6 +16,9 @@ MarketService::MarketService(std::unique_ptr<OfferStore> store, std::chrono::mil
     : store_(std::move(store)), recheck_(recheck), log_error_(std::move(log_error)) {
     rendered_version_ = store_->change_counter();
     rendered_.store(std::make_shared<const std::string>(render_offer_list(store_->list())));
+    // Told of other instances' writes, the counter is polled only as a safety net.
+    if (store_->watch_changes([this] { notify_changed(); }))
+        recheck_ = std::max(recheck_, watched_recheck);
     renderer_ = std::thread([this] { render_loop(); });
 }
 

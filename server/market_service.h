@@ -17,9 +17,10 @@ namespace vade::server {
 // The market's commands over a store, with the rendered list kept ready: "liste_oku" is by far the
 // most frequent request. Readers take the rendered answer, an immutable text shared by all of them,
 // and never wait on the database. One renderer thread rebuilds it: at once after a write of this
-// process (the writer waits for it, so a client always sees its own write), when told that another
-// instance wrote (notify_changed), and otherwise every `recheck` after reading the store's change
-// counter. While the database fails, the last list is served.
+// process (the writer waits for it, so a client always sees its own write), when the store tells
+// that another instance wrote (PostgreSQL's LISTEN/NOTIFY), and otherwise every `recheck` (10 s at
+// least for a store that tells) after reading the store's change counter. While the database fails, the last
+// list is served.
 class MarketService {
 public:
     using ErrorLog = std::function<void(std::string_view)>;
