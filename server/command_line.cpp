@@ -59,6 +59,8 @@ std::string usage() {
   --client-writes-per-minute N      market offers and withdrawals per client (default 30)
   --registry-queries-per-minute N   towards each registry server (default 120)
   --client-address-header NAME      header with the client's address, behind a proxy
+  --trusted-proxy-hops N            proxies that append to that header; the Nth entry from the
+                                    right is the client's (default 1)
   --list-recheck-ms N               how long the rendered market list is served before the
                                     database is asked for changes by other instances (default 200)
   --help                            this text
@@ -101,6 +103,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
          [&](const std::string& v) { return parse_number(v, out.registry_queries_per_minute); }},
         {"--client-address-header",
          [&](const std::string& v) { return !(out.client_address_header = v).empty(); }},
+        {"--trusted-proxy-hops",
+         [&](const std::string& v) {
+             return parse_number(v, out.trusted_proxy_hops) && out.trusted_proxy_hops > 0;
+         }},
         {"--list-recheck-ms", [&](const std::string& v) { return parse_millis(v, out.list_recheck); }},
     };
 

@@ -25,6 +25,7 @@ struct CommandLine {
     double client_writes_per_minute = 30;
     double registry_queries_per_minute = 120;
     std::string client_address_header;
+    std::size_t trusted_proxy_hops = 1;
     std::chrono::milliseconds list_recheck{200};
 };
 

@@ -401,14 +401,16 @@ std::size_t HttpServer::open_connections() const {
 }
 
 std::string HttpServer::client_address(const std::string& header_value, const std::string& peer) const {
-    if (!header_value.empty()) {
-        const std::size_t comma = header_value.rfind(',');
-        const std::string_view last = trim_blanks(
-            comma == std::string::npos ? header_value : std::string_view(header_value).substr(comma + 1));
-        if (!last.empty())
-            return std::string(last);
+    std::string_view rest = header_value;
+    std::string_view entry;
+    for (std::size_t hop = 0; hop < std::max<std::size_t>(options_.trusted_proxy_hops, 1); ++hop) {
+        if (rest.empty() && hop > 0)
+            return peer; // fewer entries than trusted proxies: the chain is not the one configured
+        const std::size_t comma = rest.rfind(',');
+        entry = trim_blanks(comma == std::string_view::npos ? rest : rest.substr(comma + 1));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma);
     }
-    return peer;
+    return entry.empty() ? peer : std::string(entry);
 }
 
 void HttpServer::log_request(std::string_view command, std::string_view result,

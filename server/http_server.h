@@ -32,8 +32,11 @@ struct HttpServerOptions {
     double client_lookup_burst = 120;
     double client_writes_per_minute = 30;
     double client_write_burst = 20;
-    // Behind a proxy: the header that carries the client's address (its last entry is used).
+    // Behind a proxy: the header that carries the client's address. Each trusted proxy appends the
+    // address it saw, so the client's own is the `trusted_proxy_hops`-th entry from the right of all
+    // its lines; whatever the client wrote itself lies further left and is never used.
     std::string client_address_header;
+    std::size_t trusted_proxy_hops = 1;
 };
 
 // Answers the domain lookup: WHOIS-form text, or a text without "Registry Expiry Date".

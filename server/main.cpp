@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
         http.client_lookups_per_minute = options.client_lookups_per_minute;
         http.client_writes_per_minute = options.client_writes_per_minute;
         http.client_address_header = options.client_address_header;
+        http.trusted_proxy_hops = options.trusted_proxy_hops;
         HttpServer server(
             http, market, [&lookups](const std::string& domain) { return lookups.lookup(domain); }, log);
         const int port = server.bind(options.host, options.port);

@@ -233,5 +233,66 @@ TEST_F(HttpTransport, ConnectionsPastTheCapAreRefusedWithBusy) {
     EXPECT_EQ(body_of(exchange(post(list_body, "Connection: close\r\n"))), "0");
 }
 
+TEST_F(HttpTransport, BehindAProxyTheClientAddressIsTheOneTheProxyAppended) {
+    struct Chain {
+        const char* what;
+        std::size_t hops;
+        std::string lines; // the header lines as they reach the server; the client wrote the first
+    };
+    const Chain chains[] = {
+        {"the proxy appends a line", 1, "X-Forwarded-For: 203.0.113.$\r\nX-Forwarded-For: 198.51.100.7\r\n"},
+        {"the proxy appends to the client's line", 1, "X-Forwarded-For: 203.0.113.$, 198.51.100.7\r\n"},
+        {"two trusted proxies", 2, "X-Forwarded-For: 203.0.113.$, 198.51.100.7, 10.0.0.1\r\n"},
+    };
+    int written = 0;
+    for (const auto& chain : chains) {
+        HttpServerOptions options = small_limits();
+        options.client_address_header = "X-Forwarded-For";
+        options.trusted_proxy_hops = chain.hops;
+        options.client_writes_per_minute = 1;
+        options.client_write_burst = 1;
+        start(options);
+        // Each write claims another address of its own; the server must see one client.
+        std::vector<std::string> answers;
+        for (int i = 0; i < 3; ++i) {
+            std::string lines = chain.lines;
+            lines.replace(lines.find('$'), 1, std::to_string(i + 1));
+            const std::string body =
+                "komut=domain_kaydet&domain=alan" + std::to_string(written++) +
+                "&uzanti=com&kategori=3&fiyat=10&iletisim=x&anahtar=k3y-of-the-owner-0123456789";
+            answers.push_back(body_of(exchange(post(body, lines + "Connection: close\r\n"))));
+        }
+        EXPECT_EQ(answers, (std::vector<std::string>{"1", "hata", "hata"})) << chain.what;
+    }
+}
+
+TEST(ClientAddress, TakesTheTrustedHopFromTheRightOrThePeer) {
+    StorePlace place(Backend::sqlite);
+    MarketService market(place.open(), 200ms);
+    RequestLog log(nullptr);
+    struct Case {
+        std::size_t hops;
+        std::string header;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, "", "127.0.0.1"},
+        {1, "1.2.3.4", "1.2.3.4"},
+        {1, "9.9.9.9, 1.2.3.4", "1.2.3.4"},
+        {1, "9.9.9.9,1.2.3.4 ", "1.2.3.4"},
+        {2, "9.9.9.9, 1.2.3.4, 10.0.0.1", "1.2.3.4"},
+        {2, "10.0.0.1", "127.0.0.1"},
+        {1, "9.9.9.9, ", "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        HttpServerOptions options;
+        options.threads = 1;
+        options.io_threads = 1;
+        options.trusted_proxy_hops = c.hops;
+        HttpServer server(options, market, nullptr, log);
+        EXPECT_EQ(server.client_address(c.header, "127.0.0.1"), c.expected) << c.header << " hops " << c.hops;
+    }
+}
+
 } // namespace
 } // namespace vade::server::testing
