@@ -156,8 +156,14 @@ int main(int argc, char** argv) {
             held.push_back(fd);
         }
         int answered = 0;
-        for (const int fd : held)
-            answered += read_some(fd, 2000).rfind("HTTP/1.1 200", 0) == 0;
+        // Ten seconds for all the answers together, whatever the server does.
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        for (const int fd : held) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            answered +=
+                read_some(fd, static_cast<int>(std::max<long long>(left, 1))).rfind("HTTP/1.1 200", 0) == 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const long after = rss_kib(pid);
         std::printf(
