@@ -52,11 +52,15 @@ std::string usage() {
   --whois-port N                    port of the WHOIS servers (default 43)
   --connect-timeout-ms N            time limit to connect to a registry (default 3000)
   --upstream-timeout-ms N           time limit of one registry query (default 8000)
-  --threads N                       connections served at once (default 64)
+  --threads N                       lookups worked on at once (default 64)
+  --io-threads N                    threads that serve the connections (default: one per processor)
+  --max-connections N               open connections; past it a new one gets 503 (default 16384)
   --client-lookups-per-minute N     per client address, 0 for no limit (default 600)
   --client-writes-per-minute N      market offers and withdrawals per client (default 30)
   --registry-queries-per-minute N   towards each registry server (default 120)
   --client-address-header NAME      header with the client's address, behind a proxy
+  --trusted-proxy-hops N            proxies that append to that header; the Nth entry from the
+                                    right is the client's (default 1)
   --list-recheck-ms N               how long the rendered market list is served before the
                                     database is asked for changes by other instances (default 200)
   --help                            this text
@@ -85,6 +89,12 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         {"--upstream-timeout-ms",
          [&](const std::string& v) { return parse_millis(v, out.upstream_timeout); }},
         {"--threads", [&](const std::string& v) { return parse_number(v, out.threads) && out.threads > 0; }},
+        {"--io-threads",
+         [&](const std::string& v) { return parse_number(v, out.io_threads) && out.io_threads > 0; }},
+        {"--max-connections",
+         [&](const std::string& v) {
+             return parse_number(v, out.max_connections) && out.max_connections > 0;
+         }},
         {"--client-lookups-per-minute",
          [&](const std::string& v) { return parse_number(v, out.client_lookups_per_minute); }},
         {"--client-writes-per-minute",
@@ -93,6 +103,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
          [&](const std::string& v) { return parse_number(v, out.registry_queries_per_minute); }},
         {"--client-address-header",
          [&](const std::string& v) { return !(out.client_address_header = v).empty(); }},
+        {"--trusted-proxy-hops",
+         [&](const std::string& v) {
+             return parse_number(v, out.trusted_proxy_hops) && out.trusted_proxy_hops > 0;
+         }},
         {"--list-recheck-ms", [&](const std::string& v) { return parse_millis(v, out.list_recheck); }},
     };
 

@@ -19,10 +19,13 @@ struct CommandLine {
     std::chrono::milliseconds connect_timeout{3000};
     std::chrono::milliseconds upstream_timeout{8000};
     std::size_t threads = 64;
+    std::size_t io_threads = 0;
+    std::size_t max_connections = 16384;
     double client_lookups_per_minute = 600;
     double client_writes_per_minute = 30;
     double registry_queries_per_minute = 120;
     std::string client_address_header;
+    std::size_t trusted_proxy_hops = 1;
     std::chrono::milliseconds list_recheck{200};
 };
 

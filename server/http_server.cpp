@@ -2,14 +2,50 @@
 
 #include "domain_name.h"
 
-#include <chrono>
-#include <httplib.h>
+#include <array>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace vade::server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using error_code = boost::system::error_code;
+
+// One io_context per I/O thread, each connection on one of them: no lock is shared between the
+// threads on a request's path, and a connection's handlers never run concurrently.
+struct HttpServer::State {
+    State(std::size_t io_threads, std::size_t threads, std::size_t write_threads)
+        : workers(threads), writers(write_threads) {
+        for (std::size_t i = 0; i < io_threads; ++i)
+            contexts.push_back(std::make_unique<asio::io_context>(1));
+    }
+
+    // First, so that they outlive the connections that the contexts destroy.
+    std::atomic<std::size_t> connections{0};
+    std::atomic<std::size_t> queued{0};
+    std::atomic<bool> failed{false};
+
+    asio::io_context io; // the acceptor's
+    tcp::acceptor acceptor{io};
+    asio::steady_timer accept_retry{io};
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::size_t next_context = 0;
+    // Destroyed first: their jobs post back to the connections. Writes have a pool of their own, so
+    // that a hung database never holds up the lookups.
+    asio::thread_pool workers;
+    asio::thread_pool writers;
+};
+
 namespace {
 
-constexpr const char* content_type = "text/plain; charset=utf-8";
+constexpr std::string_view content_type = "text/plain; charset=utf-8";
 
 // A view of a constant, never of the answer itself, which is moved into the response.
 std::string_view result_of(std::string_view answer) {
@@ -20,6 +56,247 @@ std::string_view result_of(std::string_view answer) {
     return "text";
 }
 
+bool is_known(std::string_view command) {
+    return command == "liste_oku" || command == "domain_kaydet" || command == "domain_sil" ||
+           command == "domainkontrol";
+}
+
+std::string_view status_line(int status) {
+    switch (status) {
+    case 200:
+        return "200 OK";
+    case 400:
+        return "400 Bad Request";
+    case 404:
+        return "404 Not Found";
+    case 413:
+        return "413 Payload Too Large";
+    case 431:
+        return "431 Request Header Fields Too Large";
+    default:
+        return "503 Service Unavailable";
+    }
+}
+
+std::string response_head(int status, std::size_t length, bool keep_alive, unsigned version) {
+    std::string head = version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+    head += status_line(status);
+    head += "\r\nContent-Type: ";
+    head += content_type;
+    head += "\r\nContent-Length: ";
+    head += std::to_string(length);
+    if (!keep_alive)
+        head += "\r\nConnection: close";
+    else if (version == 10)
+        head += "\r\nConnection: keep-alive";
+    head += "\r\n\r\n";
+    return head;
+}
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(tcp::socket socket, HttpServer& server, HttpServer::State& state,
+            const HttpServerOptions& options)
+        : socket_(std::move(socket)), timer_(socket_.get_executor()), server_(server), state_(state),
+          options_(options), buffer_(options.max_header_bytes + options.max_body_bytes + 4096) {
+        error_code ignored;
+        peer_ = socket_.remote_endpoint(ignored).address().to_string();
+    }
+    ~Session() { --state_.connections; }
+
+    void start() { wait_for_request(); }
+
+private:
+    using Parser = http::request_parser<http::string_body>;
+
+    // A deadline for the whole of the next phase, not for each byte of it.
+    void arm(std::chrono::milliseconds limit) {
+        const std::uint64_t phase = ++phase_;
+        timer_.expires_after(limit);
+        timer_.async_wait([self = shared_from_this(), phase](error_code ec) {
+            if (!ec && phase == self->phase_) {
+                error_code ignored;
+                self->socket_.close(ignored);
+            }
+        });
+    }
+
+    void disarm() {
+        ++phase_;
+        timer_.cancel();
+    }
+
+    // Idle connections wait without a buffer, so that thousands of them cost little.
+    void wait_for_request() {
+        if (buffer_.size() > 0)
+            return read_header();
+        buffer_.shrink_to_fit();
+        arm(options_.idle_timeout);
+        socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](error_code ec) {
+            if (ec)
+                return self->close();
+            self->read_header();
+        });
+    }
+
+    void read_header() {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(options_.max_header_bytes));
+        parser_->body_limit(options_.max_body_bytes);
+        started_ = std::chrono::steady_clock::now();
+        arm(options_.header_timeout);
+        http::async_read_header(
+            socket_, buffer_, *parser_,
+            [self = shared_from_this()](error_code ec, std::size_t) { self->on_header(ec); });
+    }
+
+    void on_header(error_code ec) {
+        if (ec)
+            return refuse_after(ec);
+        const auto& request = parser_->get();
+        if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) >
+            options_.max_header_fields)
+            return refuse(431, "hata:header-too-large");
+        // A transfer coding other than chunked leaves the body's end unknown: it cannot be framed.
+        if (request.count(http::field::transfer_encoding) > 0 && !parser_->chunked())
+            return refuse(400, "hata:bad-request");
+        if (beast::iequals(request[http::field::expect], "100-continue")) {
+            static constexpr std::string_view go_on = "HTTP/1.1 100 Continue\r\n\r\n";
+            arm(options_.write_timeout);
+            return asio::async_write(socket_, asio::buffer(go_on.data(), go_on.size()),
+                                     [self = shared_from_this()](error_code write_error, std::size_t) {
+                                         if (write_error)
+                                             return self->close();
+                                         self->read_body();
+                                     });
+        }
+        read_body();
+    }
+
+    void read_body() {
+        arm(options_.body_timeout);
+        http::async_read(socket_, buffer_, *parser_,
+                         [self = shared_from_this()](error_code ec, std::size_t) { self->on_body(ec); });
+    }
+
+    void on_body(error_code ec) {
+        if (ec)
+            return refuse_after(ec);
+        disarm();
+        auto& request = parser_->get();
+        keep_alive_ = request.keep_alive();
+        version_ = request.version();
+        std::string_view target(request.target().data(), request.target().size());
+        target = target.substr(0, target.find('?'));
+        if (request.method() != http::verb::post || target != "/selvario.php")
+            return refuse(404, "hata:no-such-request", keep_alive_);
+
+        std::string client;
+        if (!options_.client_address_header.empty()) {
+            // Every line of the header, in order: a proxy may append its own line after the client's.
+            for (auto [it, end] = request.equal_range(options_.client_address_header); it != end; ++it) {
+                if (!client.empty())
+                    client += ',';
+                client.append(it->value().data(), it->value().size());
+            }
+        }
+        client = server_.client_address(client, peer_);
+        Form form = Form::parse(request.body());
+        parser_.reset();
+        const std::string* komut = form.get("komut");
+        std::string command = komut == nullptr ? std::string() : *komut;
+
+        // The list is served from memory; lookups and writes wait on others and go to pools of their own.
+        if (command != "domainkontrol" && command != "domain_kaydet" && command != "domain_sil") {
+            auto answer = server_.handle(command, form, client, started_);
+            return respond(200, std::move(answer));
+        }
+        if (state_.queued.fetch_add(1) >= options_.max_queued_requests) {
+            --state_.queued;
+            HttpServer::Answer busy{std::string(answer_error), nullptr, "hata:busy"};
+            server_.log_request(command, busy.result, started_);
+            return respond(200, std::move(busy));
+        }
+        auto& pool = command == "domainkontrol" ? state_.workers : state_.writers;
+        asio::post(pool, [self = shared_from_this(), command = std::move(command), form = std::move(form),
+                          client = std::move(client)]() mutable {
+            --self->state_.queued;
+            auto answer = self->server_.handle(command, form, client, self->started_);
+            asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->respond(200, std::move(answer));
+            });
+        });
+    }
+
+    // A request that could not be read whole: answered when the fault is the client's framing.
+    void refuse_after(error_code ec) {
+        if (ec == http::error::body_limit)
+            return refuse(413, "hata:body-too-large");
+        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+            return refuse(431, "hata:header-too-large");
+        if (ec.category() == make_error_code(http::error::bad_version).category() &&
+            ec != http::error::end_of_stream && ec != http::error::partial_message)
+            return refuse(400, "hata:bad-request");
+        close(); // the client left, or its time ran out
+    }
+
+    void refuse(int status, std::string_view result, bool keep_alive = false) {
+        server_.log_request("-", result, started_);
+        keep_alive_ = keep_alive;
+        version_ = parser_ && parser_->is_header_done() ? parser_->get().version() : 11;
+        parser_.reset();
+        respond(status, HttpServer::Answer{std::string(answer_error), nullptr, result});
+    }
+
+    void respond(int status, HttpServer::Answer answer) {
+        answer_ = std::move(answer);
+        const std::string& body = answer_.shared ? *answer_.shared : answer_.text;
+        head_ = response_head(status, body.size(), keep_alive_, version_);
+        const std::array<asio::const_buffer, 2> buffers{asio::buffer(head_), asio::buffer(body)};
+        arm(options_.write_timeout);
+        asio::async_write(socket_, buffers, [self = shared_from_this()](error_code ec, std::size_t) {
+            self->answer_ = {};
+            if (ec || !self->keep_alive_)
+                return self->close();
+            self->wait_for_request();
+        });
+    }
+
+    void close() {
+        disarm();
+        error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        socket_.close(ignored);
+    }
+
+    tcp::socket socket_;
+    asio::steady_timer timer_;
+    HttpServer& server_;
+    HttpServer::State& state_;
+    const HttpServerOptions& options_;
+    beast::flat_buffer buffer_;
+    std::optional<Parser> parser_;
+    std::string peer_;
+    std::uint64_t phase_ = 0;
+    bool keep_alive_ = false;
+    unsigned version_ = 11;
+    std::chrono::steady_clock::time_point started_;
+    std::string head_;
+    HttpServer::Answer answer_;
+};
+
+// Past the cap, one short write on the non-blocking socket and it is closed: nothing is held.
+void refuse_busy(tcp::socket& socket) {
+    static constexpr std::string_view busy =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; "
+        "charset=utf-8\r\nContent-Length: 4\r\nConnection: close\r\n\r\nhata";
+    error_code ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(busy.data(), busy.size()), ignored);
+    socket.shutdown(tcp::socket::shutdown_send, ignored);
+    socket.close(ignored);
+}
+
 } // namespace
 
 HttpServer::HttpServer(HttpServerOptions options, MarketService& market, LookupFunction lookup,
@@ -27,86 +304,132 @@ HttpServer::HttpServer(HttpServerOptions options, MarketService& market, LookupF
     : options_(std::move(options)), market_(market), lookup_(std::move(lookup)), log_(log),
       lookup_limiter_(options_.client_lookups_per_minute, options_.client_lookup_burst),
       write_limiter_(options_.client_writes_per_minute, options_.client_write_burst),
-      server_(std::make_unique<httplib::Server>()) {
-    const std::size_t threads = options_.threads;
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_->set_payload_max_length(options_.max_body_bytes);
-    // Headers and body leave in separate writes; with Nagle's algorithm the body would wait for the
-    // client's delayed acknowledgement (40 ms on Linux) of the headers.
-    server_->set_tcp_nodelay(true);
-    server_->set_keep_alive_max_count(1000);
-    server_->set_keep_alive_timeout(5);
-    server_->set_read_timeout(10, 0);
-    server_->set_write_timeout(10, 0);
-    server_->Post("/selvario.php", [this](const httplib::Request& request, httplib::Response& response) {
-        handle(request, response);
-    });
-    // Wrong paths, wrong methods and bodies over the cap all answer the protocol's error text.
-    server_->set_error_handler([this](const httplib::Request&, httplib::Response& response) {
-        response.set_content(std::string(answer_error), content_type);
-        log_.request("-", response.status == 413 ? "hata:body-too-large" : "hata:no-such-request",
-                     std::chrono::steady_clock::duration::zero());
-    });
-}
+      state_(std::make_unique<State>(
+          options_.io_threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : options_.io_threads,
+          std::max<std::size_t>(options_.threads, 1), std::max<std::size_t>(options_.write_threads, 1))) {}
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer() {
+    stop();
+    state_->workers.join();
+    state_->writers.join();
+}
 
 int HttpServer::bind(const std::string& host, int port) {
-    if (port == 0)
-        return server_->bind_to_any_port(host);
-    return server_->bind_to_port(host, port) ? port : -1;
+    error_code ec;
+    const auto address = asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
+    if (ec)
+        return -1;
+    tcp::acceptor& acceptor = state_->acceptor;
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec)
+        acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec)
+        acceptor.bind(endpoint, ec);
+    if (!ec)
+        acceptor.listen(std::max(options_.listen_backlog, 1024), ec);
+    if (ec) {
+        acceptor.close(ec);
+        return -1;
+    }
+    return acceptor.local_endpoint(ec).port();
 }
 
+namespace {
+
+void accept_next(HttpServer& server, HttpServer::State& state, const HttpServerOptions& options) {
+    state.acceptor.async_accept(
+        asio::make_strand(state.io), [&server, &state, &options](error_code ec, tcp::socket socket) {
+            if (!state.acceptor.is_open())
+                return;
+            if (ec) {
+                // Out of descriptors, most often: try again shortly instead of spinning.
+                state.accept_retry.expires_after(std::chrono::milliseconds(50));
+                state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
+                    if (!wait_error)
+                        accept_next(server, state, options);
+                });
+                return;
+            }
+            if (state.connections.load() >= options.max_connections) {
+                server.log_request("-", "hata:busy", std::chrono::steady_clock::now());
+                refuse_busy(socket);
+            } else {
+                ++state.connections;
+                error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                std::make_shared<Session>(std::move(socket), server, state, options)->start();
+            }
+            accept_next(server, state, options);
+        });
+}
+
+} // namespace
+
 bool HttpServer::serve() {
-    return server_->listen_after_bind();
+    if (!state_->acceptor.is_open())
+        return false;
+    accept_next(*this, *state_, options_);
+    // Without work of their own the connection threads would return at once.
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keep;
+    std::vector<std::thread> threads;
+    for (auto& context : state_->contexts) {
+        keep.push_back(asio::make_work_guard(*context));
+        threads.emplace_back([&context] { context->run(); });
+    }
+    state_->io.run();
+    for (auto& context : state_->contexts)
+        context->stop();
+    for (auto& thread : threads)
+        thread.join();
+    return !state_->failed;
 }
 
 void HttpServer::stop() {
-    // httplib ignores a stop that comes before its accept loop runs; wait for the loop (bounded).
-    for (int i = 0; i < 500 && !server_->is_running(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    server_->stop();
+    // A stopped io_context returns from run() at once, so a stop before serve() holds too.
+    asio::post(state_->io, [this] {
+        error_code ignored;
+        state_->acceptor.close(ignored);
+    });
+    state_->io.stop();
+    for (auto& context : state_->contexts)
+        context->stop();
 }
 
-std::string HttpServer::client_address(const httplib::Request& request) const {
-    if (!options_.client_address_header.empty()) {
-        const std::string forwarded = request.get_header_value(options_.client_address_header);
-        if (!forwarded.empty()) {
-            const std::size_t comma = forwarded.rfind(',');
-            return std::string(trim_blanks(
-                comma == std::string::npos ? forwarded : std::string_view(forwarded).substr(comma + 1)));
-        }
-    }
-    return request.remote_addr;
+std::size_t HttpServer::open_connections() const {
+    return state_->connections.load();
 }
 
-void HttpServer::handle(const httplib::Request& request, httplib::Response& response) {
-    const auto started = std::chrono::steady_clock::now();
-    const Form form = Form::parse(request.body);
-    const std::string* komut = form.get("komut");
-    const std::string command = komut == nullptr ? std::string() : *komut;
+std::string HttpServer::client_address(const std::string& header_value, const std::string& peer) const {
+    std::string_view rest = header_value;
+    std::string_view entry;
+    for (std::size_t hop = 0; hop < std::max<std::size_t>(options_.trusted_proxy_hops, 1); ++hop) {
+        if (rest.empty() && hop > 0)
+            return peer; // fewer entries than trusted proxies: the chain is not the one configured
+        const std::size_t comma = rest.rfind(',');
+        entry = trim_blanks(comma == std::string_view::npos ? rest : rest.substr(comma + 1));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma);
+    }
+    return entry.empty() ? peer : std::string(entry);
+}
+
+void HttpServer::log_request(std::string_view command, std::string_view result,
+                             std::chrono::steady_clock::time_point started) {
+    log_.request(is_known(command) ? command : std::string_view(command == "-" ? "-" : "unknown"), result,
+                 std::chrono::steady_clock::now() - started);
+}
+
+HttpServer::Answer HttpServer::handle(const std::string& command, const Form& form, const std::string& client,
+                                      std::chrono::steady_clock::time_point started) {
     Answer answer;
     try {
-        answer = dispatch(command, form, client_address(request));
+        answer = dispatch(command, form, client);
     } catch (const std::exception& error) {
         log_.error(error.what());
         answer = {std::string(answer_error), nullptr, "hata:server-error"};
     }
-    if (answer.shared) {
-        auto body = answer.shared;
-        response.set_content_provider(
-            body->size(), content_type,
-            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                return sink.write(body->data() + offset, std::min(length, body->size() - offset));
-            });
-    } else {
-        response.set_content(answer.text, content_type);
-    }
-    const bool known = command == "liste_oku" || command == "domain_kaydet" || command == "domain_sil" ||
-                       command == "domainkontrol";
-    log_.request(known ? std::string_view(command) : std::string_view("unknown"), answer.result,
-                 std::chrono::steady_clock::now() - started);
+    log_request(command, answer.result, started);
+    return answer;
 }
 
 HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& form,

@@ -4,56 +4,81 @@
 #include "rate_limiter.h"
 #include "request_log.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
-
 namespace vade::server {
 
 struct HttpServerOptions {
-    std::size_t max_body_bytes = 8 * 1024;
-    std::size_t threads = 64; // one per open keep-alive connection being served
+    std::size_t max_body_bytes = 8 * 1024;   // whatever the framing, chunked included
+    std::size_t max_header_bytes = 8 * 1024; // the request line and every field together
+    std::size_t max_header_fields = 64;      // the app sends five
+    std::size_t threads = 64;                // lookups worked on at once
+    std::size_t write_threads = 8;           // market writes worked on at once, apart from the lookups
+    std::size_t io_threads = 0;              // 0: one per processor
+    std::size_t max_connections = 16384;     // past it a new connection gets a 503 and is closed
+    std::size_t max_queued_requests = 4096;  // lookups and writes waiting for a thread
+    int listen_backlog = 4096;
+    // Whole-phase deadlines: a client that sends one byte a second still runs out of time.
+    std::chrono::milliseconds header_timeout{10000};
+    std::chrono::milliseconds body_timeout{10000};
+    std::chrono::milliseconds write_timeout{10000};
+    std::chrono::milliseconds idle_timeout{5000}; // between keep-alive requests
     // Per client address. The app's list add sends one lookup every 0.3 s.
     double client_lookups_per_minute = 600;
     double client_lookup_burst = 120;
     double client_writes_per_minute = 30;
     double client_write_burst = 20;
-    // Behind a proxy: the header that carries the client's address (its last entry is used).
+    // Behind a proxy: the header that carries the client's address. Each trusted proxy appends the
+    // address it saw, so the client's own is the `trusted_proxy_hops`-th entry from the right of all
+    // its lines; whatever the client wrote itself lies further left and is never used.
     std::string client_address_header;
+    std::size_t trusted_proxy_hops = 1;
 };
 
 // Answers the domain lookup: WHOIS-form text, or a text without "Registry Expiry Date".
 using LookupFunction = std::function<std::string(const std::string& domain)>;
 
 // POST "/selvario.php" with a URL-encoded form; every other request answers "hata".
+// A few I/O threads serve every connection; lookups and writes, which wait on registries and on the
+// database, run on a pool of their own so that they never hold up the others.
 class HttpServer {
 public:
     HttpServer(HttpServerOptions options, MarketService& market, LookupFunction lookup, RequestLog& log);
     ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
 
     // Binds; port 0 picks a free one. Returns the bound port, or -1.
     int bind(const std::string& host, int port);
     // Serves until stop(); returns false when the socket failed.
     bool serve();
-    // Safe to call before serve() has started: stop() waits for the accept loop to be up.
+    // Safe to call before serve() has started, and from any thread.
     void stop();
 
-private:
+    // Connections open now (for tests and the load suite).
+    std::size_t open_connections() const;
+
     struct Answer {
         std::string text;
         std::shared_ptr<const std::string> shared; // the cached market list, sent without a copy
         std::string_view result;                   // what the log line says
     };
+    // The protocol apart from the transport: the answer to one form, logged.
+    Answer handle(const std::string& command, const Form& form, const std::string& client,
+                  std::chrono::steady_clock::time_point started);
+    void log_request(std::string_view command, std::string_view result,
+                     std::chrono::steady_clock::time_point started);
+    // `header_value`: every line of the client address header, joined with commas.
+    std::string client_address(const std::string& header_value, const std::string& peer) const;
 
-    void handle(const httplib::Request& request, httplib::Response& response);
+    struct State; // the transport's, in the .cpp
+
+private:
     Answer dispatch(const std::string& command, const Form& form, const std::string& client);
-    std::string client_address(const httplib::Request& request) const;
 
     HttpServerOptions options_;
     MarketService& market_;
@@ -61,7 +86,7 @@ private:
     RequestLog& log_;
     RateLimiter lookup_limiter_;
     RateLimiter write_limiter_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace vade::server

@@ -6,10 +6,12 @@
 #include "shipped_data.h"
 #include "sqlite_offer_store.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace vade::server;
@@ -52,9 +54,21 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Each connection is a descriptor: take what the system allows, and keep some for the database
+    // and the registries.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    std::size_t max_connections = options.max_connections;
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur > 256)
+        max_connections = std::min<std::size_t>(max_connections, files.rlim_cur - 128);
+
     RequestLog log(stderr);
     try {
-        MarketService market(make_store(options), options.list_recheck);
+        MarketService market(make_store(options), options.list_recheck,
+                             [&log](std::string_view what) { log.error(what); });
 
         LookupOptions lookup_options;
         lookup_options.limits.connect = options.connect_timeout;
@@ -74,9 +88,12 @@ int main(int argc, char** argv) {
 
         HttpServerOptions http;
         http.threads = options.threads;
+        http.io_threads = options.io_threads;
+        http.max_connections = max_connections;
         http.client_lookups_per_minute = options.client_lookups_per_minute;
         http.client_writes_per_minute = options.client_writes_per_minute;
         http.client_address_header = options.client_address_header;
+        http.trusted_proxy_hops = options.trusted_proxy_hops;
         HttpServer server(
             http, market, [&lookups](const std::string& domain) { return lookups.lookup(domain); }, log);
         const int port = server.bind(options.host, options.port);

@@ -2,39 +2,65 @@
 
 #include "offer_store.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace vade::server {
 
 // The market's commands over a store, with the rendered list kept ready: "liste_oku" is by far the
-// most frequent request, and rendering a thousand offers per request would cost more than serving
-// them. The rendered list is replaced when this process writes, and otherwise served for at most
-// `recheck` before the store's change counter is read again, which catches the writes of other
-// instances on the same database.
+// most frequent request. Readers take the rendered answer, an immutable text shared by all of them,
+// and never wait on the database. One renderer thread rebuilds it: at once after a write of this
+// process (the writer waits for it, so a client always sees its own write), when the store tells
+// that another instance wrote (PostgreSQL's LISTEN/NOTIFY), and otherwise every `recheck` (10 s at
+// least for a store that tells) after reading the store's change counter. While the database fails, the last
+// list is served.
 class MarketService {
 public:
-    MarketService(std::unique_ptr<OfferStore> store, std::chrono::milliseconds recheck);
+    using ErrorLog = std::function<void(std::string_view)>;
+
+    // Renders the first list before it returns. Throws StoreError.
+    MarketService(std::unique_ptr<OfferStore> store, std::chrono::milliseconds recheck,
+                  ErrorLog log_error = nullptr);
+    ~MarketService();
+    MarketService(const MarketService&) = delete;
+    MarketService& operator=(const MarketService&) = delete;
 
     // "1" when stored, "0" when the name and extension are offered already. Throws StoreError.
     std::string offer(const NewOffer& offer);
     // "1" when removed, "0" when there is no such offer or the owner key does not match.
     std::string withdraw(const Withdrawal& withdrawal);
-    // The answer to "liste_oku". Throws StoreError.
-    std::shared_ptr<const std::string> list();
+    // The answer to "liste_oku"; never blocks on the database.
+    std::shared_ptr<const std::string> list() const;
+    // Another instance on the same database has written: render again soon.
+    void notify_changed();
 
 private:
-    void forget_list();
+    void render_after_write();
+    void render_loop();
+    bool render(bool forced);
 
     std::unique_ptr<OfferStore> store_;
     std::chrono::milliseconds recheck_;
+    ErrorLog log_error_;
 
-    std::mutex cache_mutex_;
-    std::shared_ptr<const std::string> rendered_;
-    std::int64_t rendered_version_ = -1;
-    std::chrono::steady_clock::time_point checked_{};
+    std::atomic<std::shared_ptr<const std::string>> rendered_;
+    std::int64_t rendered_version_ = -1; // the renderer's own
+
+    std::mutex mutex_;
+    std::condition_variable wake_renderer_;
+    std::condition_variable rendered_changed_;
+    std::uint64_t wanted_ = 0;   // renders asked for
+    std::uint64_t finished_ = 0; // the last one asked for when a render succeeded
+    bool changed_elsewhere_ = false;
+    bool stopping_ = false;
+    std::thread renderer_;
 };
 
 } // namespace vade::server

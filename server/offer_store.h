@@ -4,6 +4,7 @@
 #include "protocol.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -37,6 +38,12 @@ public:
     virtual std::vector<Offer> list() = 0;
     // Changes whenever any writer (of any process) has changed the offers.
     virtual std::int64_t change_counter() = 0;
+    // Calls `on_change` (on a thread of its own) when another process may have written; false when
+    // the store cannot tell, and its change counter has to be polled.
+    virtual bool watch_changes(std::function<void()> on_change) {
+        (void)on_change;
+        return false;
+    }
 };
 
 } // namespace vade::server

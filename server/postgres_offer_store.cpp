@@ -1,8 +1,12 @@
 #include "postgres_offer_store.h"
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <memory>
+#include <poll.h>
+#include <unistd.h>
 
 namespace vade::server {
 namespace {
@@ -33,6 +37,7 @@ INSERT INTO market_version (id, version) VALUES (1, 0) ON CONFLICT DO NOTHING;
 CREATE OR REPLACE FUNCTION offers_changed() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   UPDATE market_version SET version = version + 1 WHERE id = 1;
+  PERFORM pg_notify('vade_market_' || current_schema(), '');
   RETURN NULL;
 END $$;
 CREATE OR REPLACE TRIGGER offers_changed AFTER INSERT OR DELETE ON offers
@@ -40,10 +45,60 @@ CREATE OR REPLACE TRIGGER offers_changed AFTER INSERT OR DELETE ON offers
 )sql";
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+using Clock = std::chrono::steady_clock;
 
 std::string text_of(const PGresult* result, int row, int column) {
     return std::string(PQgetvalue(result, row, column),
                        static_cast<std::size_t>(PQgetlength(result, row, column)));
+}
+
+// Waits until the connection's socket is ready, or the deadline; false on the deadline.
+bool wait_socket(pg_conn* connection, short events, Clock::time_point deadline) {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd ready{PQsocket(connection), events, 0};
+        const int n = ::poll(&ready, 1, static_cast<int>(left));
+        if (n > 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return true; // let libpq report the fault
+    }
+}
+
+enum class Outcome { done, broken, timed_out };
+
+// One statement on the client's clock: libpq's blocking calls would wait for ever on a hung server.
+Outcome execute(pg_conn* connection, const char* sql, int count, const char* const* values,
+                Clock::time_point deadline, Result& out) {
+    if (!PQsendQueryParams(connection, sql, count, nullptr, values, nullptr, nullptr, 0))
+        return Outcome::broken;
+    for (;;) {
+        const int flushed = PQflush(connection);
+        if (flushed < 0)
+            return Outcome::broken;
+        if (flushed == 0)
+            break;
+        if (!wait_socket(connection, POLLOUT | POLLIN, deadline))
+            return Outcome::timed_out;
+        if (!PQconsumeInput(connection))
+            return Outcome::broken;
+    }
+    for (;;) {
+        while (PQisBusy(connection)) {
+            if (!wait_socket(connection, POLLIN, deadline))
+                return Outcome::timed_out;
+            if (!PQconsumeInput(connection))
+                return Outcome::broken;
+        }
+        PGresult* result = PQgetResult(connection);
+        if (result == nullptr)
+            break;
+        out.reset(result);
+    }
+    return PQstatus(connection) == CONNECTION_OK || out ? Outcome::done : Outcome::broken;
 }
 
 } // namespace
@@ -56,18 +111,35 @@ public:
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
 
+    // Set when the command ran a second time on a fresh connection: its first run may have
+    // reached the database before the connection broke.
+    bool retried = false;
+
     template <std::size_t N>
     Result run(const char* sql, const std::array<std::string, N>& parameters, ExecStatusType expected) {
         std::array<const char*, N> values{};
         for (std::size_t i = 0; i < N; ++i)
             values[i] = parameters[i].c_str();
-        Result result(
-            PQexecParams(connection_, sql, static_cast<int>(N), nullptr, values.data(), nullptr, nullptr, 0),
-            &PQclear);
-        if (!result || PQresultStatus(result.get()) != expected) {
-            throw StoreError(std::string("PostgreSQL: ") + PQerrorMessage(connection_));
+        for (int attempt = 0;; ++attempt) {
+            Result result(nullptr, &PQclear);
+            const Outcome outcome = execute(connection_, sql, static_cast<int>(N), values.data(),
+                                            Clock::now() + store_.limits_.statement, result);
+            if (outcome == Outcome::done && result && PQresultStatus(result.get()) == expected)
+                return result;
+            const std::string message = PQerrorMessage(connection_);
+            const bool broken = outcome != Outcome::done || PQstatus(connection_) != CONNECTION_OK;
+            if (broken) {
+                // A hung or broken connection is never pooled again.
+                PQfinish(connection_);
+                connection_ = nullptr;
+            }
+            if (outcome == Outcome::timed_out)
+                throw StoreError("PostgreSQL: no answer within the statement time limit");
+            if (!broken || attempt > 0)
+                throw StoreError("PostgreSQL: " + message);
+            retried = true;
+            connection_ = store_.connect();
         }
-        return result;
     }
 
 private:
@@ -75,7 +147,8 @@ private:
     pg_conn* connection_;
 };
 
-PostgresOfferStore::PostgresOfferStore(std::string url, std::size_t connections) : url_(std::move(url)) {
+PostgresOfferStore::PostgresOfferStore(std::string url, std::size_t connections, PostgresLimits limits)
+    : url_(std::move(url)), limits_(limits) {
     pg_conn* first = connect();
     Result made(PQexec(first, ("BEGIN;" + std::string(schema) + "COMMIT;").c_str()), &PQclear);
     if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
@@ -83,25 +156,50 @@ PostgresOfferStore::PostgresOfferStore(std::string url, std::size_t connections)
         PQfinish(first);
         throw StoreError("PostgreSQL: cannot create the schema: " + message);
     }
+    Result schema_name(PQexec(first, "SELECT current_schema()"), &PQclear);
+    if (schema_name && PQresultStatus(schema_name.get()) == PGRES_TUPLES_OK &&
+        PQntuples(schema_name.get()) == 1)
+        channel_ = "vade_market_" + text_of(schema_name.get(), 0, 0);
     idle_.push_back(first);
     for (std::size_t i = 1; i < connections; ++i)
-        idle_.push_back(connect());
+        idle_.push_back(nullptr); // connected on first use
 }
 
 PostgresOfferStore::~PostgresOfferStore() {
+    if (listener_.joinable()) {
+        [[maybe_unused]] const auto written = ::write(stop_pipe_[1], "x", 1);
+        listener_.join();
+    }
+    for (const int fd : stop_pipe_) {
+        if (fd >= 0)
+            ::close(fd);
+    }
     for (pg_conn* connection : idle_)
         PQfinish(connection);
 }
 
 pg_conn* PostgresOfferStore::connect() {
-    pg_conn* connection = PQconnectdb(url_.c_str());
-    if (PQstatus(connection) != CONNECTION_OK) {
+    // Ours first: what the URL says wins. Keepalives find a server that vanished under an idle
+    // connection; the user timeout bounds a send that the server never acknowledges.
+    const std::string connect_seconds =
+        std::to_string(std::max<long long>(1, (limits_.connect.count() + 999) / 1000));
+    const char* keywords[] = {"connect_timeout",     "keepalives",       "keepalives_idle",
+                              "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                              "client_encoding",     "dbname",           nullptr};
+    const std::string user_timeout = std::to_string(limits_.statement.count() + 1000);
+    const char* values[] = {connect_seconds.c_str(), "1",    "10",         "3",    "3",
+                            user_timeout.c_str(),    "UTF8", url_.c_str(), nullptr};
+    pg_conn* connection = PQconnectdbParams(keywords, values, 1);
+    Result set(nullptr, &PQclear);
+    const std::string timeout = "SET statement_timeout = " + std::to_string(limits_.statement.count());
+    if (PQstatus(connection) != CONNECTION_OK ||
+        execute(connection, timeout.c_str(), 0, nullptr, Clock::now() + limits_.connect, set) !=
+            Outcome::done ||
+        !set || PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
         const std::string message = PQerrorMessage(connection);
         PQfinish(connection);
         throw StoreError("PostgreSQL: cannot connect: " + message);
     }
-    PQsetClientEncoding(connection, "UTF8");
-    Result set(PQexec(connection, "SET statement_timeout = '5s'"), &PQclear);
     return connection;
 }
 
@@ -109,13 +207,20 @@ pg_conn* PostgresOfferStore::acquire() {
     pg_conn* connection = nullptr;
     {
         std::unique_lock lock(mutex_);
-        available_.wait(lock, [this] { return !idle_.empty(); });
+        if (!available_.wait_for(lock, limits_.pool_wait, [this] { return !idle_.empty(); }))
+            throw StoreError("PostgreSQL: every connection is busy");
         connection = idle_.back();
         idle_.pop_back();
     }
-    if (PQstatus(connection) != CONNECTION_OK)
-        PQreset(connection);
-    return connection;
+    if (connection != nullptr && PQstatus(connection) == CONNECTION_OK)
+        return connection;
+    PQfinish(connection);
+    try {
+        return connect();
+    } catch (...) {
+        release(nullptr);
+        throw;
+    }
 }
 
 void PostgresOfferStore::release(pg_conn* connection) {
@@ -124,6 +229,52 @@ void PostgresOfferStore::release(pg_conn* connection) {
         idle_.push_back(connection);
     }
     available_.notify_one();
+}
+
+bool PostgresOfferStore::watch_changes(std::function<void()> on_change) {
+    if (channel_.empty() || listener_.joinable() || ::pipe2(stop_pipe_, O_CLOEXEC) != 0)
+        return false;
+    listener_ = std::thread([this, on_change = std::move(on_change)] { listen_loop(on_change); });
+    return true;
+}
+
+void PostgresOfferStore::listen_loop(std::function<void()> on_change) {
+    pg_conn* connection = nullptr;
+    for (;;) {
+        if (connection == nullptr) {
+            try {
+                connection = connect();
+                char* quoted = PQescapeIdentifier(connection, channel_.c_str(), channel_.size());
+                Result listening(PQexec(connection, ("LISTEN " + std::string(quoted)).c_str()), &PQclear);
+                PQfreemem(quoted);
+                if (!listening || PQresultStatus(listening.get()) != PGRES_COMMAND_OK)
+                    throw StoreError("LISTEN failed");
+                on_change(); // whatever was written while nobody listened
+            } catch (const StoreError&) {
+                PQfinish(connection);
+                connection = nullptr;
+            }
+        }
+        pollfd ready[2] = {{stop_pipe_[0], POLLIN, 0}, {connection ? PQsocket(connection) : -1, POLLIN, 0}};
+        const int n = ::poll(ready, 2, connection ? -1 : 1000);
+        if (n > 0 && (ready[0].revents & POLLIN))
+            break;
+        if (connection == nullptr || n <= 0)
+            continue;
+        if (!PQconsumeInput(connection)) {
+            PQfinish(connection);
+            connection = nullptr;
+            continue;
+        }
+        bool changed = false;
+        while (PGnotify* notice = PQnotifies(connection)) {
+            changed = true;
+            PQfreemem(notice);
+        }
+        if (changed)
+            on_change();
+    }
+    PQfinish(connection);
 }
 
 bool PostgresOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key) {
@@ -136,7 +287,15 @@ bool PostgresOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key) 
                                              std::to_string(offer.kategori), offer.fiyat, offer.iletisim,
                                              key.salt, key.hash},
                   PGRES_TUPLES_OK);
-    return PQntuples(result.get()) == 1;
+    if (PQntuples(result.get()) == 1)
+        return true;
+    if (!lease.retried)
+        return false;
+    // The first run may have stored it before its connection broke: then the row carries our hash.
+    const auto stored =
+        lease.run("SELECT 1 FROM offers WHERE domain_key = $1 AND uzanti_key = $2 AND owner_hash = $3",
+                  std::array<std::string, 3>{offer.domain_key, offer.uzanti_key, key.hash}, PGRES_TUPLES_OK);
+    return PQntuples(stored.get()) == 1;
 }
 
 std::optional<StoredOwner> PostgresOfferStore::find_owner(const std::string& domain_key,
@@ -155,7 +314,14 @@ bool PostgresOfferStore::remove(std::int32_t id, const OwnerKeyHash& key) {
     Lease lease(*this);
     const auto result = lease.run("DELETE FROM offers WHERE id = $1::integer AND owner_hash = $2",
                                   std::array<std::string, 2>{std::to_string(id), key.hash}, PGRES_COMMAND_OK);
-    return std::string(PQcmdTuples(result.get())) == "1";
+    if (std::string(PQcmdTuples(result.get())) == "1")
+        return true;
+    if (!lease.retried)
+        return false;
+    // Removed by the first run, whose answer was lost with its connection.
+    const auto left = lease.run("SELECT 1 FROM offers WHERE id = $1::integer",
+                                std::array<std::string, 1>{std::to_string(id)}, PGRES_TUPLES_OK);
+    return PQntuples(left.get()) == 0;
 }
 
 std::vector<Offer> PostgresOfferStore::list() {

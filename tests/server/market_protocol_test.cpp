@@ -1,5 +1,6 @@
 #include "server_fixture.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -286,6 +287,43 @@ TEST_P(MarketProtocol, WritesOverTheClientRateAnswerError) {
     EXPECT_EQ(limited.post(offer_fields("ikinci", "com"))->body, "1");
     EXPECT_EQ(limited.post(offer_fields("ucuncu", "com"))->body, "hata");
     EXPECT_EQ(listed().size(), 2u);
+}
+
+TEST_P(MarketProtocol, ConcurrentWritersAreAllListedAndReadersAlwaysGetAWholeList) {
+    constexpr int writers = 4;
+    constexpr int offers_each = 25;
+    std::atomic<bool> writing{true};
+    std::atomic<int> bad_reads{0};
+    std::thread reader([&] {
+        while (writing) {
+            const auto list = market_->list();
+            if (*list != "0" && !nlohmann::json::accept(*list))
+                ++bad_reads;
+        }
+    });
+    std::vector<std::thread> threads;
+    std::atomic<int> stored{0};
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+            for (int i = 0; i < offers_each; ++i) {
+                const std::string name = "yazar" + std::to_string(w) + "-" + std::to_string(i);
+                NewOffer offer{name, "com", name, "com", 3, "10", "iletisim", owner_key};
+                if (market_->offer(offer) == "1") {
+                    ++stored;
+                    // The writer's own write is in the very next list it reads.
+                    if (market_->list()->find("\"" + name + "\"") == std::string::npos)
+                        ++bad_reads;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(stored, writers * offers_each);
+    EXPECT_EQ(bad_reads, 0);
+    EXPECT_EQ(listed().size(), static_cast<std::size_t>(writers * offers_each));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MarketProtocol, ::testing::Values(Backend::sqlite, Backend::postgresql),

@@ -10,21 +10,19 @@
 #include <stdexcept>
 
 namespace vade::server::testing {
-namespace {
+namespace {} // namespace
 
 void run_admin_sql(const std::string& url, const std::string& sql) {
     PGconn* connection = PQconnectdb(url.c_str());
     PGresult* result = PQexec(connection, sql.c_str());
     const bool ok = PQstatus(connection) == CONNECTION_OK && result != nullptr &&
-                    PQresultStatus(result) == PGRES_COMMAND_OK;
+                    (PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK);
     const std::string message = PQerrorMessage(connection);
     PQclear(result);
     PQfinish(connection);
     if (!ok)
         throw std::runtime_error("PostgreSQL test setup: " + message);
 }
-
-} // namespace
 
 std::string backend_name(Backend backend) {
     return backend == Backend::sqlite ? "sqlite" : "postgresql";
@@ -62,8 +60,8 @@ StorePlace::StorePlace(Backend backend) : backend_(backend) {
         const std::string base = std::getenv("VADE_TEST_POSTGRES_URL");
         schema_ = "vade_test_" + std::to_string(random()) + "_" + std::to_string(counter++);
         run_admin_sql(base, "CREATE SCHEMA " + schema_);
-        postgres_url_ =
-            base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema_;
+        postgres_url_ = base + (base.find('?') == std::string::npos ? "?" : "&") +
+                        "options=-csearch_path%3D" + schema_ + "&application_name=" + schema_;
     }
 }
 

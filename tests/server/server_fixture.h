@@ -35,6 +35,8 @@ public:
     // What vade-server's --data-dir and --storage take for this place.
     std::string data_dir() const { return dir_.string(); }
     std::string storage_argument() const;
+    // PostgreSQL: the schema, which is also the application name of the store's connections.
+    const std::string& schema() const { return schema_; }
 
 private:
     Backend backend_;
@@ -63,6 +65,7 @@ public:
     ~RunningServer();
 
     int port() const { return port_; }
+    std::size_t open_connections() const { return server_.open_connections(); }
     // Posts a form given as name/value pairs (URL-encoded here) and returns the response.
     httplib::Result post(const std::vector<std::pair<std::string, std::string>>& fields) const;
     httplib::Result post_raw(const std::string& body) const;
@@ -73,6 +76,9 @@ private:
     int port_ = -1;
     std::thread thread_;
 };
+
+// Runs SQL on a connection of its own, its rows unread; throws on failure.
+void run_admin_sql(const std::string& url, const std::string& sql);
 
 std::string url_encode_form(const std::vector<std::pair<std::string, std::string>>& fields);
 

@@ -1,0 +1,298 @@
+#include "raw_client.h"
+#include "server_fixture.h"
+
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <list>
+#include <mutex>
+
+namespace vade::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string list_body = "komut=liste_oku";
+
+std::string post(const std::string& body, const std::string& extra_headers = {}) {
+    return "POST /selvario.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+           "application/x-www-form-urlencoded\r\n" +
+           extra_headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string chunked(const std::string& body, std::size_t piece) {
+    std::string out = "POST /selvario.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t at = 0; at < body.size(); at += piece) {
+        const std::string part = body.substr(at, piece);
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+        out += size + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+class HttpTransport : public ::testing::Test {
+protected:
+    void start(HttpServerOptions options, LookupFunction lookup = nullptr) {
+        if (!lookup)
+            lookup = [](const std::string&) { return std::string("hata"); };
+        server_.reset();
+        server_ = std::make_unique<RunningServer>(options, market_, std::move(lookup));
+    }
+    void SetUp() override { start(small_limits()); }
+
+    static HttpServerOptions small_limits() {
+        HttpServerOptions options;
+        options.io_threads = 2;
+        options.threads = 2;
+        return options;
+    }
+
+    // Sends the bytes on a new connection and reads until the server closes it (bounded).
+    std::string exchange(const std::string& bytes) const {
+        RawConnection connection(server_->port());
+        EXPECT_TRUE(connection.connected());
+        connection.send(bytes);
+        return connection.read_until_closed(5s);
+    }
+
+    StorePlace place_{Backend::sqlite};
+    MarketService market_{place_.open(), 200ms};
+    std::unique_ptr<RunningServer> server_;
+};
+
+struct Refusal {
+    const char* what;
+    std::string request;
+    int status;
+};
+
+TEST_F(HttpTransport, MalformedOrOversizedRequestsAreRefusedAndTheConnectionClosed) {
+    std::string many_fields;
+    for (int i = 0; i < 100; ++i)
+        many_fields += "X-F" + std::to_string(i) + ": 1\r\n";
+    const Refusal cases[] = {
+        {"two different Content-Length",
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: 15\r\nContent-Length: 16\r\n\r\n" +
+             list_body,
+         400},
+        {"Content-Length 15x",
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: 15x\r\n\r\n" + list_body, 400},
+        {"negative Content-Length", "POST /selvario.php HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+        {"chunked and Content-Length",
+         "POST /selvario.php HTTP/1.1\r\nContent-Length: 15\r\nTransfer-Encoding: chunked\r\n\r\nf\r\n" +
+             list_body + "\r\n0\r\n\r\n",
+         400},
+        {"a transfer coding that is not chunked",
+         "POST /selvario.php HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n" + list_body, 400},
+        {"a broken chunk size",
+         "POST /selvario.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n", 400},
+        {"not HTTP", "HELLO THERE\r\n\r\n", 400},
+        {"header over 8 KiB", post(list_body, "X-Pad: " + std::string(9000, 'a') + "\r\n"), 431},
+        {"100 header fields", post(list_body, many_fields), 431},
+        {"Content-Length over the cap", post(std::string(9000, 'a')), 413},
+        {"chunked body over the cap", chunked(list_body + "&dolgu=" + std::string(20000, 'x'), 1000), 413},
+        {"chunked body over the cap in tiny chunks", chunked(std::string(9000, 'x'), 7), 413},
+    };
+    for (const auto& refusal : cases) {
+        const std::string response = exchange(refusal.request);
+        EXPECT_EQ(status_of(response), refusal.status) << refusal.what << ": " << response.substr(0, 80);
+        EXPECT_EQ(body_of(response), "hata") << refusal.what;
+        EXPECT_NE(response.find("Connection: close"), std::string::npos) << refusal.what;
+    }
+}
+
+TEST_F(HttpTransport, WellFramedRequestsOfEveryKindAreServed) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"Content-Length", post(list_body, "Connection: close\r\n")},
+        {"chunked", chunked(list_body, 4)
+                        .insert(std::strlen("POST /selvario.php HTTP/1.1\r\n"), "Connection: close\r\n")},
+        {"HTTP/1.0", "POST /selvario.php HTTP/1.0\r\nContent-Length: 15\r\n\r\n" + list_body},
+        {"two equal Content-Length", "POST /selvario.php HTTP/1.1\r\nContent-Length: 15\r\nContent-Length: "
+                                     "15\r\nConnection: close\r\n\r\n" +
+                                         list_body},
+        {"a query string",
+         "POST /selvario.php?x=1 HTTP/1.1\r\nContent-Length: 15\r\nConnection: close\r\n\r\n" + list_body},
+    };
+    for (const auto& [what, request] : cases) {
+        const std::string response = exchange(request);
+        EXPECT_EQ(status_of(response), 200) << what << ": " << response;
+        EXPECT_EQ(body_of(response), "0") << what;
+        EXPECT_NE(response.find("Content-Type: text/plain; charset=utf-8"), std::string::npos) << what;
+    }
+}
+
+TEST_F(HttpTransport, KeepAliveServesPipelinedRequestsInOrderAndAnswersExpectContinue) {
+    RawConnection connection(server_->port());
+    ASSERT_TRUE(connection.send(post(list_body) + post("komut=nosuch") + post(list_body)));
+    EXPECT_EQ(body_of(connection.read_response(5s)), "0");
+    EXPECT_EQ(body_of(connection.read_response(5s)), "hata");
+    EXPECT_EQ(body_of(connection.read_response(5s)), "0");
+
+    ASSERT_TRUE(
+        connection.send("POST /selvario.php HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 15\r\n\r\n"));
+    const std::string go_on = connection.read_until_closed(1s);
+    EXPECT_EQ(go_on, "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(connection.send(list_body));
+    EXPECT_EQ(body_of(connection.read_response(5s)), "0");
+
+    // Wrong paths and methods answer the protocol's error and keep the connection.
+    ASSERT_TRUE(connection.send("GET /selvario.php HTTP/1.1\r\n\r\n"));
+    const std::string get = connection.read_response(5s);
+    EXPECT_EQ(status_of(get), 404);
+    EXPECT_EQ(body_of(get), "hata");
+    ASSERT_TRUE(connection.send(post(list_body)));
+    EXPECT_EQ(body_of(connection.read_response(5s)), "0");
+}
+
+TEST_F(HttpTransport, DeadlinesCoverTheWholeHeaderAndBodyNotEachByte) {
+    HttpServerOptions options = small_limits();
+    options.header_timeout = 300ms;
+    options.body_timeout = 300ms;
+    options.idle_timeout = 300ms;
+    start(options);
+    const std::string request = post(list_body);
+    const std::size_t header_end = request.find("\r\n\r\n") + 4;
+    struct Trickle {
+        const char* what;
+        std::size_t from; // bytes sent at once before the trickle
+    };
+    for (const Trickle trickle : {Trickle{"header", 0}, Trickle{"body", header_end}}) {
+        RawConnection connection(server_->port());
+        connection.send(request.substr(0, trickle.from));
+        // One byte every 50 ms would restart a per-read limit for ever; 40 of them take 2 s.
+        bool closed = false;
+        for (std::size_t i = trickle.from; i < request.size() - 1 && i < trickle.from + 40 && !closed; ++i) {
+            connection.send(request.substr(i, 1));
+            closed = connection.closed_within(50ms);
+        }
+        EXPECT_TRUE(closed) << "a trickled " << trickle.what << " must run out of time";
+    }
+    RawConnection idle(server_->port());
+    EXPECT_TRUE(idle.closed_within(3s)) << "an idle connection is closed after its time";
+}
+
+TEST_F(HttpTransport, SlowAndIdleClientsDoNotHoldUpOthers) {
+    // Far more slow connections than threads: each would have taken a thread of its own before.
+    std::list<RawConnection> slow;
+    for (int i = 0; i < 200; ++i) {
+        slow.emplace_back(server_->port());
+        slow.back().send("POST /selvario.php HTTP/1.1\r\nContent-Le");
+    }
+    const auto answer = server_->post({{"komut", "liste_oku"}});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "0");
+}
+
+TEST_F(HttpTransport, LookupsWaitingOnARegistryDoNotHoldUpTheList) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = false;
+    int waiting = 0;
+    HttpServerOptions options = small_limits();
+    options.threads = 1;
+    start(options, [&](const std::string&) {
+        std::unique_lock lock(mutex);
+        ++waiting;
+        changed.notify_all();
+        changed.wait_for(lock, 10s, [&] { return release; });
+        return std::string("0");
+    });
+    RawConnection lookup(server_->port());
+    lookup.send(post("komut=domainkontrol&domain=ornek.com"));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return waiting == 1; }));
+    }
+    EXPECT_EQ(server_->post({{"komut", "liste_oku"}})->body, "0");
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(body_of(lookup.read_response(5s)), "0");
+}
+
+TEST_F(HttpTransport, ConnectionsPastTheCapAreRefusedWithBusy) {
+    HttpServerOptions options = small_limits();
+    options.max_connections = 3;
+    start(options);
+    std::list<RawConnection> held;
+    for (int i = 0; i < 3; ++i)
+        held.emplace_back(server_->port());
+    for (int i = 0; i < 200 && server_->open_connections() < 3; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server_->open_connections(), 3u);
+
+    const std::string refused = exchange(post(list_body));
+    EXPECT_EQ(status_of(refused), 503);
+    EXPECT_EQ(body_of(refused), "hata");
+
+    held.pop_front();
+    for (int i = 0; i < 200 && server_->open_connections() > 2; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(body_of(exchange(post(list_body, "Connection: close\r\n"))), "0");
+}
+
+TEST_F(HttpTransport, BehindAProxyTheClientAddressIsTheOneTheProxyAppended) {
+    struct Chain {
+        const char* what;
+        std::size_t hops;
+        std::string lines; // the header lines as they reach the server; the client wrote the first
+    };
+    const Chain chains[] = {
+        {"the proxy appends a line", 1, "X-Forwarded-For: 203.0.113.$\r\nX-Forwarded-For: 198.51.100.7\r\n"},
+        {"the proxy appends to the client's line", 1, "X-Forwarded-For: 203.0.113.$, 198.51.100.7\r\n"},
+        {"two trusted proxies", 2, "X-Forwarded-For: 203.0.113.$, 198.51.100.7, 10.0.0.1\r\n"},
+    };
+    int written = 0;
+    for (const auto& chain : chains) {
+        HttpServerOptions options = small_limits();
+        options.client_address_header = "X-Forwarded-For";
+        options.trusted_proxy_hops = chain.hops;
+        options.client_writes_per_minute = 1;
+        options.client_write_burst = 1;
+        start(options);
+        // Each write claims another address of its own; the server must see one client.
+        std::vector<std::string> answers;
+        for (int i = 0; i < 3; ++i) {
+            std::string lines = chain.lines;
+            lines.replace(lines.find('$'), 1, std::to_string(i + 1));
+            const std::string body =
+                "komut=domain_kaydet&domain=alan" + std::to_string(written++) +
+                "&uzanti=com&kategori=3&fiyat=10&iletisim=x&anahtar=k3y-of-the-owner-0123456789";
+            answers.push_back(body_of(exchange(post(body, lines + "Connection: close\r\n"))));
+        }
+        EXPECT_EQ(answers, (std::vector<std::string>{"1", "hata", "hata"})) << chain.what;
+    }
+}
+
+TEST(ClientAddress, TakesTheTrustedHopFromTheRightOrThePeer) {
+    StorePlace place(Backend::sqlite);
+    MarketService market(place.open(), 200ms);
+    RequestLog log(nullptr);
+    struct Case {
+        std::size_t hops;
+        std::string header;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, "", "127.0.0.1"},
+        {1, "1.2.3.4", "1.2.3.4"},
+        {1, "9.9.9.9, 1.2.3.4", "1.2.3.4"},
+        {1, "9.9.9.9,1.2.3.4 ", "1.2.3.4"},
+        {2, "9.9.9.9, 1.2.3.4, 10.0.0.1", "1.2.3.4"},
+        {2, "10.0.0.1", "127.0.0.1"},
+        {1, "9.9.9.9, ", "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        HttpServerOptions options;
+        options.threads = 1;
+        options.io_threads = 1;
+        options.trusted_proxy_hops = c.hops;
+        HttpServer server(options, market, nullptr, log);
+        EXPECT_EQ(server.client_address(c.header, "127.0.0.1"), c.expected) << c.header << " hops " << c.hops;
+    }
+}
+
+} // namespace
+} // namespace vade::server::testing
