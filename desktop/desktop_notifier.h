@@ -13,7 +13,7 @@ class DesktopNotifier : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCallTimeoutMs = 3000;
-    // The hint values of the notification specification.
+    // The hint values that org.freedesktop.Notifications defines.
     enum class Urgency : unsigned char { Low = 0, Normal = 1, Critical = 2 };
 
     struct Message {

@@ -1,5 +1,7 @@
 #include "lookup/domainsonuc_listele.h"
 
+#include "shell/list_commands.h"
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -18,17 +20,9 @@ domainsonuclistele::domainsonuclistele(SharedState& state, ui::Element& list, co
 }
 
 void domainsonuclistele::frame() {
-    if (shared.domainsonuc_listele_emri == 1) {
-        if (ilkelemansayisi != 0)
-            listesil();
-        ilkelemansayisi = static_cast<int>(shared.domainsonuc.size());
-        olustur();
-        shared.domainsonuc_listele_emri = 0;
-    }
-    if (shared.domainsonuc_listesil_emri == 1) {
-        listesil();
-        shared.domainsonuc_listesil_emri = 0;
-    }
+    run_list_commands(
+        shared.domainsonuc_listele_emri, shared.domainsonuc_listesil_emri, ilkelemansayisi,
+        static_cast<int>(shared.domainsonuc.size()), [this] { olustur(); }, [this] { listesil(); });
 }
 
 void domainsonuclistele::olustur() {

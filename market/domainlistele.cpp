@@ -1,30 +1,11 @@
 #include "market/domainlistele.h"
 
+#include "shell/list_commands.h"
+#include "ui/child_path.h"
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool path_to(const ui::Element& from, const QString& name, std::vector<int>& path) {
-    const auto& children = from.children();
-    for (int i = 0; i < static_cast<int>(children.size()); ++i) {
-        path.push_back(i);
-        if (children[i]->name() == name || path_to(*children[i], name, path))
-            return true;
-        path.pop_back();
-    }
-    return false;
-}
-
-ui::Element& at(ui::Element& root, const std::vector<int>& path) {
-    ui::Element* e = &root;
-    for (int i : path)
-        e = e->children()[i].get();
-    return *e;
-}
-
-} // namespace
 
 const std::array<QString, domainlistele::child_count>& domainlistele::child_names() {
     static const std::array<QString, child_count> names = {
@@ -38,7 +19,7 @@ domainlistele::domainlistele(SharedState& state, ui::Element& list, const ui::El
     : shared(state), list_(list), template_(row_template) {
     for (int c = 0; c < child_count; ++c) {
         std::vector<int> path;
-        if (!path_to(template_, child_names()[c], path))
+        if (!ui::path_to(template_, child_names()[c], path))
             throw std::logic_error("The market row template lacks the child " +
                                    child_names()[c].toStdString());
         paths_[c] = std::move(path);
@@ -46,17 +27,9 @@ domainlistele::domainlistele(SharedState& state, ui::Element& list, const ui::El
 }
 
 void domainlistele::frame() {
-    if (shared.domain_listele_emri == 1) {
-        if (ilkelemansayisi != 0)
-            listesil();
-        ilkelemansayisi = static_cast<int>(shared.domainler.size());
-        olustur();
-        shared.domain_listele_emri = 0;
-    }
-    if (shared.domain_listesil_emri == 1) {
-        listesil();
-        shared.domain_listesil_emri = 0;
-    }
+    run_list_commands(
+        shared.domain_listele_emri, shared.domain_listesil_emri, ilkelemansayisi,
+        static_cast<int>(shared.domainler.size()), [this] { olustur(); }, [this] { listesil(); });
 }
 
 void domainlistele::olustur() {
@@ -72,17 +45,17 @@ void domainlistele::listesil() {
 
 void domainlistele::fill_row(ui::Element& row, int i) {
     const domainListesi& r = (*shown_)[i];
-    at(row, paths_[sirano]).set_text(QString::number(i));
-    at(row, paths_[ID]).set_text(QString::number(r.ID));
-    at(row, paths_[domain]).set_text(r.domain);
-    at(row, paths_[uzanti]).set_text(r.uzanti);
-    at(row, paths_[kategori]).set_text(r.kategori);
-    at(row, paths_[fiyat]).set_text(r.fiyat);
-    at(row, paths_[iletisim]).set_text(r.iletisim);
-    at(row, paths_[textiletisim]).set_text(shared.t_iletisim);
+    ui::at_path(row, paths_[sirano]).set_text(QString::number(i));
+    ui::at_path(row, paths_[ID]).set_text(QString::number(r.ID));
+    ui::at_path(row, paths_[domain]).set_text(r.domain);
+    ui::at_path(row, paths_[uzanti]).set_text(r.uzanti);
+    ui::at_path(row, paths_[kategori]).set_text(r.kategori);
+    ui::at_path(row, paths_[fiyat]).set_text(r.fiyat);
+    ui::at_path(row, paths_[iletisim]).set_text(r.iletisim);
+    ui::at_path(row, paths_[textiletisim]).set_text(shared.t_iletisim);
     if (r.neden == 1) {
-        at(row, paths_[uyari]).set_text(shared.t_uyari);
-        at(row, paths_[uyari]).set_active(true);
-        at(row, paths_[iletisim]).set_active(false);
+        ui::at_path(row, paths_[uyari]).set_text(shared.t_uyari);
+        ui::at_path(row, paths_[uyari]).set_active(true);
+        ui::at_path(row, paths_[iletisim]).set_active(false);
     }
 }

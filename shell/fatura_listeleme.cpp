@@ -1,30 +1,11 @@
 #include "shell/fatura_listeleme.h"
 
+#include "shell/list_commands.h"
+#include "ui/child_path.h"
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool path_to(const ui::Element& from, const QString& name, std::vector<int>& path) {
-    const auto& children = from.children();
-    for (int i = 0; i < static_cast<int>(children.size()); ++i) {
-        path.push_back(i);
-        if (children[i]->name() == name || path_to(*children[i], name, path))
-            return true;
-        path.pop_back();
-    }
-    return false;
-}
-
-template <class E> E& at(E& root, const std::vector<int>& path) {
-    E* e = &root;
-    for (int i : path)
-        e = e->children()[i].get();
-    return *e;
-}
-
-} // namespace
 
 const std::array<QString, faturaListeleme::child_count>& faturaListeleme::child_names() {
     static const std::array<QString, child_count> names = {
@@ -52,7 +33,7 @@ faturaListeleme::faturaListeleme(SharedState& state, ui::Element& list, const ui
     for (int c = 0; c < child_count; ++c) {
         // The caption "Text" is the sale button's own child; other rows may hold a "Text" too.
         std::vector<int> path = c == satisakoybuton_Text ? paths_[satisakoybuton] : std::vector<int>{};
-        if (!path_to(at(template_, path), child_names()[c], path))
+        if (!ui::path_to(ui::at_path(template_, path), child_names()[c], path))
             throw std::logic_error("The service row template lacks the child " +
                                    child_names()[c].toStdString());
         paths_[c] = std::move(path);
@@ -60,21 +41,13 @@ faturaListeleme::faturaListeleme(SharedState& state, ui::Element& list, const ui
 }
 
 ui::Element& faturaListeleme::child(ui::Element& row, Child which) const {
-    return at(row, paths_[which]);
+    return ui::at_path(row, paths_[which]);
 }
 
 void faturaListeleme::frame() {
-    if (shared.listele_emri == 1) {
-        if (ilkelemansayisi != 0)
-            listesil();
-        ilkelemansayisi = static_cast<int>(shared.listelenecekhizmetler.size());
-        olustur();
-        shared.listele_emri = 0;
-    }
-    if (shared.listesil_emri == 1) {
-        listesil();
-        shared.listesil_emri = 0;
-    }
+    run_list_commands(
+        shared.listele_emri, shared.listesil_emri, ilkelemansayisi,
+        static_cast<int>(shared.listelenecekhizmetler.size()), [this] { olustur(); }, [this] { listesil(); });
 }
 
 // The records are kept, not the rows: a row is written from its record when it is needed.
