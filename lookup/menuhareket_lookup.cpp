@@ -45,11 +45,16 @@ platform::Task menuhareket::tekrar_domain_kontrol(QString domain) {
         uyari_goster(uyari[15]);
         co_return;
     }
-    dgp_domain.set_text(domain);
-    dgp_register.set_text(shared.registerer);
-    dgp_bastarih.set_text(shared.bas_tarih);
-    dgp_bittarih.set_text(shared.bit_tarih);
-    dgp_kalangunsayisi.set_text(QString::number(shared.kalangunsayisi));
+    show_lookup({&dgp_domain, &dgp_register, &dgp_bastarih, &dgp_bittarih, &dgp_kalangunsayisi}, domain);
+}
+
+// A panel's five labels show the name and what the last lookup found.
+void menuhareket::show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain) {
+    labels[0]->set_text(domain);
+    labels[1]->set_text(shared.registerer);
+    labels[2]->set_text(shared.bas_tarih);
+    labels[3]->set_text(shared.bit_tarih);
+    labels[4]->set_text(QString::number(shared.kalangunsayisi));
 }
 
 void menuhareket::domainsorgula_buton() {
@@ -83,11 +88,7 @@ void menuhareket::lookup_answer_reaction() {
     domain_eklepaneli.set_active(true);
     domainsorgulapaneli.set_active(false);
     shared.gosterilenpanel = 4;
-    dep_domain.set_text(domain.text());
-    dep_register.set_text(shared.registerer);
-    dep_bastarih.set_text(shared.bas_tarih);
-    dep_bittarih.set_text(shared.bit_tarih);
-    dep_kalangun.set_text(QString::number(shared.kalangunsayisi));
+    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain.text());
     shared.domain_sorgu_cevap = false;
     domain.set_text(QString());
 }

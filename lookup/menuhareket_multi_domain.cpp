@@ -98,11 +98,7 @@ void menuhareket::coklu_domain_degerlendir(const QString& domain, const QString&
         shared.domainsonuc.push_back({domain, karar.sebep});
         return;
     }
-    dep_domain.set_text(domain);
-    dep_register.set_text(shared.registerer);
-    dep_bastarih.set_text(shared.bas_tarih);
-    dep_bittarih.set_text(shared.bit_tarih);
-    dep_kalangun.set_text(QString::number(shared.kalangunsayisi));
+    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain);
     const reminders::LeadTimeResult rule = reminders::sure_kurali(karar.kalangunsayisi, coklu_->toggles);
     // A name already stored is skipped without a word; a failed insert has been logged.
     kaydet({true, domain, shared.registerer, shared.bas_tarih, shared.bit_tarih, karar.kalangunsayisi,

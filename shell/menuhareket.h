@@ -157,6 +157,7 @@ private:
     // Keeps what a lookup cut out of its answer in the shared values, as every lookup does.
     void store_lookup(const DomainKarari& karar);
     void lookup_answer_reaction();
+    void show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain);
     void takvim_ac(std::atomic<bool>& secildi);
     // Market: one sort button's press; the arrows and accessible names of the four buttons.
     void sirala(int button, int& durum);
