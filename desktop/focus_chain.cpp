@@ -46,7 +46,8 @@ void keep_focus_in(QWidget& front, QPointer<QWidget>& placed) {
     QWidget* first = &front;
     do {
         first = first->nextInFocusChain();
-        if (takes_tab_focus(*first, front)) {
+        // The side menu's dimmed backdrop only closes it: the focus starts on the menu's first item.
+        if (takes_tab_focus(*first, front) && first->property("class") != QStringLiteral("backdrop")) {
             first->setFocus(Qt::OtherFocusReason);
             placed = first;
             return;
