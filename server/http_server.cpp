@@ -105,6 +105,7 @@ public:
     ~Session() { --state_.connections; }
 
     void start() { wait_for_request(); }
+    tcp::socket::executor_type executor() { return socket_.get_executor(); }
 
 private:
     using Parser = http::request_parser<http::string_body>;
@@ -338,30 +339,35 @@ int HttpServer::bind(const std::string& host, int port) {
 namespace {
 
 void accept_next(HttpServer& server, HttpServer::State& state, const HttpServerOptions& options) {
-    state.acceptor.async_accept(
-        asio::make_strand(state.io), [&server, &state, &options](error_code ec, tcp::socket socket) {
-            if (!state.acceptor.is_open())
-                return;
-            if (ec) {
-                // Out of descriptors, most often: try again shortly instead of spinning.
-                state.accept_retry.expires_after(std::chrono::milliseconds(50));
-                state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
-                    if (!wait_error)
-                        accept_next(server, state, options);
-                });
-                return;
-            }
-            if (state.connections.load() >= options.max_connections) {
-                server.log_request("-", "hata:busy", std::chrono::steady_clock::now());
-                refuse_busy(socket);
-            } else {
-                ++state.connections;
-                error_code ignored;
-                socket.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Session>(std::move(socket), server, state, options)->start();
-            }
-            accept_next(server, state, options);
-        });
+    // Each connection goes to the next connection thread's io_context, so that all of them serve.
+    asio::io_context& context = *state.contexts[state.next_context];
+    state.next_context = (state.next_context + 1) % state.contexts.size();
+    state.acceptor.async_accept(context, [&server, &state, &options](error_code ec, tcp::socket socket) {
+        if (!state.acceptor.is_open())
+            return;
+        if (ec) {
+            // Out of descriptors, most often: try again shortly instead of spinning.
+            state.accept_retry.expires_after(std::chrono::milliseconds(50));
+            state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
+                if (!wait_error)
+                    accept_next(server, state, options);
+            });
+            return;
+        }
+        if (state.connections.load() >= options.max_connections) {
+            server.log_request("-", "hata:busy", std::chrono::steady_clock::now());
+            refuse_busy(socket);
+        } else {
+            ++state.connections;
+            error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
+            // Started on its own thread, which runs all of its handlers from then on.
+            auto session = std::make_shared<Session>(std::move(socket), server, state, options);
+            auto executor = session->executor();
+            asio::post(executor, [session = std::move(session)] { session->start(); });
+        }
+        accept_next(server, state, options);
+    });
 }
 
 } // namespace
