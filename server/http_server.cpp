@@ -32,11 +32,12 @@ struct HttpServer::State {
     std::atomic<std::size_t> queued{0};
     std::atomic<bool> failed{false};
 
+    // Before the acceptor's: a pending accept holds a socket of one of these, which must outlive it.
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::size_t next_context = 0;
     asio::io_context io; // the acceptor's
     tcp::acceptor acceptor{io};
     asio::steady_timer accept_retry{io};
-    std::vector<std::unique_ptr<asio::io_context>> contexts;
-    std::size_t next_context = 0;
     // Destroyed first: their jobs post back to the connections. Writes have a pool of their own, so
     // that a hung database never holds up the lookups.
     asio::thread_pool workers;
