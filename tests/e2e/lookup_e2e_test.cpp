@@ -47,12 +47,17 @@ protected:
     }
 
     // Runs frames and Qt's events until `done` holds (at most 10 s of waiting).
+    // The app's clock follows the real one here: the server paces the registries by real time, and a
+    // busy machine must not make the app's 0.3 s pauses shorter than the server's.
     template <class Done> bool until(Done done) {
         QElapsedTimer waited;
         waited.start();
-        while (!done() && waited.elapsed() < 10'000) {
+        qint64 last = 0;
+        while (!done() && waited.elapsed() < 30'000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            app->clock.advance_ms(20);
+            const qint64 now = waited.elapsed();
+            app->clock.advance_ms(now - last);
+            last = now;
             app->frames(1);
         }
         return done();
