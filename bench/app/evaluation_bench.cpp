@@ -6,15 +6,6 @@
 
 namespace {
 
-std::unique_ptr<AppDriver> started_app(int count) {
-    auto app = std::make_unique<AppDriver>();
-    app->seed_language(1);
-    app->seed_bulk(portfolio(count, app->clock.now().date()));
-    app->start();
-    app->frames(3);
-    return app;
-}
-
 // Steady state: the stored days are already right, nothing is written.
 void BM_EvaluationAndListRebuild(benchmark::State& state) {
     auto app = started_app(static_cast<int>(state.range(0)));

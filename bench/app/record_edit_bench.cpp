@@ -9,15 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unique_ptr<AppDriver> started_app(int count) {
-    auto app = std::make_unique<AppDriver>();
-    app->seed_language(1);
-    app->seed_bulk(portfolio(count, app->clock.now().date()));
-    app->start();
-    app->frames(3);
-    return app;
-}
-
 // The add-domain panel as a lookup leaves it, with two reminders on.
 void looked_up(AppDriver& app, const QString& name) {
     app.element(u"dep_domain").set_text(name);

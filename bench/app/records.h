@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app_driver.h"
 #include "storage/hizmet_tablosu.h"
 
 #include <QDate>
+#include <memory>
 #include <vector>
 
 // A user's portfolio: mostly domains, some hosting accounts, expiries spread over two years, a tenth
@@ -21,4 +23,14 @@ inline std::vector<hizmetTablosu> portfolio(int count, QDate today) {
         records.push_back(r);
     }
     return records;
+}
+
+// The app in-process on such a portfolio, in English, started and its records listed.
+inline std::unique_ptr<AppDriver> started_app(int count) {
+    auto app = std::make_unique<AppDriver>();
+    app->seed_language(1);
+    app->seed_bulk(portfolio(count, app->clock.now().date()));
+    app->start();
+    app->frames(3);
+    return app;
 }

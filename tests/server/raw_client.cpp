@@ -37,23 +37,28 @@ bool RawConnection::send(const std::string& bytes) {
     return fd_ >= 0;
 }
 
+// Appends what arrives before `deadline` to `into`; false when the time ran out or the peer closed.
+bool RawConnection::receive(std::string& into, std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (fd_ < 0 || left.count() <= 0)
+        return false;
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+        return false;
+    char chunk[16384];
+    const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+    if (n <= 0)
+        return false;
+    into.append(chunk, static_cast<std::size_t>(n));
+    return true;
+}
+
 std::string RawConnection::read_until_closed(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::string out = std::move(pending_);
     pending_.clear();
-    char chunk[16384];
-    while (fd_ >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        pollfd waiting{fd_, POLLIN, 0};
-        if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-        if (n <= 0)
-            break;
-        out.append(chunk, static_cast<std::size_t>(n));
+    while (receive(out, deadline)) {
     }
     return out;
 }
@@ -76,7 +81,6 @@ bool RawConnection::closed_within(std::chrono::milliseconds limit) {
 std::string RawConnection::read_response(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::string& got = pending_;
-    char chunk[16384];
     while (fd_ >= 0) {
         const std::size_t end = got.find("\r\n\r\n");
         if (end != std::string::npos) {
@@ -90,17 +94,8 @@ std::string RawConnection::read_response(std::chrono::milliseconds limit) {
                 }
             }
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (!receive(got, deadline))
             break;
-        pollfd waiting{fd_, POLLIN, 0};
-        if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-        if (n <= 0)
-            break;
-        got.append(chunk, static_cast<std::size_t>(n));
     }
     std::string partial = std::move(got);
     got.clear();

@@ -25,6 +25,8 @@ public:
     std::string read_response(std::chrono::milliseconds limit);
 
 private:
+    bool receive(std::string& into, std::chrono::steady_clock::time_point deadline);
+
     int fd_ = -1;
     std::string pending_;
 };
