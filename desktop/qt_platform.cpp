@@ -1,6 +1,7 @@
 #include "desktop/qt_platform.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QNetworkReply>
@@ -55,4 +56,9 @@ void QtLog::info(const QString& line) {
 
 void QtLog::error(const QString& line) {
     std::fprintf(stderr, "vade: error: %s\n", line.toUtf8().constData());
+}
+
+void QtLinks::open(const QString& address) {
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        log_.error(u"Nothing could open "_s + address);
 }
