@@ -1,6 +1,7 @@
 #include "desktop/link_settings_source.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -37,11 +38,15 @@ const Setting kSettings[] = {
 bool fits(const Setting& setting, const QString& value) {
     if (value.isEmpty())
         return true; // the action opens nothing
+    // "tel://" is not a URL with a host: the number is checked as it stands.
+    static const QRegularExpression telephone(u"^tel:(//)?\\+?[0-9][0-9 ()./-]*$"_s);
+    if (setting.schemes == QStringList{u"tel"_s})
+        return telephone.match(value).hasMatch();
     const QUrl url(value, QUrl::StrictMode);
     if (!url.isValid() || !setting.schemes.contains(url.scheme()))
         return false;
     const bool web = url.scheme().startsWith(u"http"_s);
-    return web ? !url.host().isEmpty() : !url.toString(QUrl::RemoveScheme).isEmpty();
+    return web ? !url.host().isEmpty() : !url.path().isEmpty();
 }
 
 void take(LinkSettings& settings, const Setting& setting, const QString& value, const QString& where,

@@ -159,7 +159,8 @@ int main(int argc, char* argv[]) {
     context.link_settings = link_settings(log);
     App app(context);
     MainWindow window(app);
-    QObject::connect(&instance, &SingleInstance::raise_requested, &window, [&window] {
+    QObject::connect(&instance, &SingleInstance::raise_requested, &window, [&window, &log] {
+        log.info(u"Another start asked for this window: it comes to the front"_s);
         window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
         window.show();
         window.raise();

@@ -59,6 +59,11 @@ void QtLog::error(const QString& line) {
 }
 
 void QtLinks::open(const QString& address) {
-    if (!QDesktopServices::openUrl(QUrl(address)))
+    // A telephone link written "tel://+90..." would be a host with a '+', which no URL allows: the
+    // desktop's diallers take the number after "tel:".
+    QString url = address;
+    if (url.startsWith(u"tel://"_s))
+        url.remove(4, 2);
+    if (!QDesktopServices::openUrl(QUrl(url)))
         log_.error(u"Nothing could open "_s + address);
 }
