@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +62,13 @@ int deliver_due(int argc, char* argv[], const CommandLine& line) {
     if (delivery.shown > 0)
         log.info(u"%1 reminders shown"_s.arg(delivery.shown));
     return 0;
+}
+
+void come_forward(QWidget& window) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 constexpr int kQuickPng = 80;
@@ -124,14 +132,16 @@ int main(int argc, char* argv[]) {
 
     QApplication qt(argc, argv);
     QCoreApplication::setApplicationName(u"vade"_s);
+    QGuiApplication::setDesktopFileName(u"app.vade.Vade"_s); // the window's icon and name on the desktop
 
     const QString data_dir = data_folder(line);
     if (data_dir.isEmpty())
         return 1;
     // A screenshot is a run of its own, offscreen: it neither waits for a window nor hands over to one.
-    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), data_dir);
+    std::optional<SingleInstance> instance;
     if (line.screenshot.isEmpty()) {
-        switch (instance.claim()) {
+        instance.emplace(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), data_dir);
+        switch (instance->claim()) {
         case SingleInstance::Claim::First:
             break;
         case SingleInstance::Claim::HandedOver:
@@ -159,13 +169,11 @@ int main(int argc, char* argv[]) {
     context.link_settings = link_settings(log);
     App app(context);
     MainWindow window(app);
-    QObject::connect(&instance, &SingleInstance::raise_requested, &window, [&window, &log] {
-        log.info(u"Another start asked for this window: it comes to the front"_s);
-        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
+    if (instance)
+        QObject::connect(&*instance, &SingleInstance::raise_requested, &window, [&window, &log] {
+            log.info(u"Another start asked for this window: it comes to the front"_s);
+            come_forward(window);
+        });
     app.start();
     window.frame(); // the first frame lists the records: the window opens with them
     window.show();
