@@ -22,18 +22,19 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 
 set(CPACK_DEBIAN_APP_PACKAGE_NAME vade)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION office)
-# The style sheet's font, which covers Turkish and Cyrillic; the D-Bus daemon carries the reminders.
+# The style sheet's font, which covers Turkish and Cyrillic. A session bus carries the reminders.
 set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "vade-server, qt6-wayland, dbus-user-session")
 set(CPACK_COMPONENT_APP_DESCRIPTION "Tracks when your domains and hosting accounts expire
- Vade keeps a list of web domains and hosting accounts, counts the days until each
- expires, reminds 3, 7, 15 and 30 days before, looks domains up through vade-server
- and shows its shared domain market. In Turkish, English, Spanish, French, German and Russian.")
+Vade keeps a list of web domains and hosting accounts, counts the days until each
+expires, reminds 3, 7, 15 and 30 days before, looks domains up through vade-server
+and shows its shared domain market. In Turkish, English, Spanish, French, German
+and Russian.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME vade-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "Vade's server: domain lookups and the shared market
- vade-server relays the app's domain lookups to the registries (RDAP, then WHOIS)
- and keeps the domain market shared by the app's users, in SQLite or PostgreSQL.")
+vade-server relays the app's domain lookups to the registries (RDAP, then WHOIS)
+and keeps the domain market shared by the app's users, in SQLite or PostgreSQL.")
 
 include(CPack)
