@@ -20,7 +20,6 @@ public:
 
     SingleInstance(const QString& runtime_folder, const QString& data_folder);
     Claim claim();
-    QString socket_path() const { return socket_path_; }
 
 Q_SIGNALS:
     void raise_requested();
