@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A prefix with bin/, and the build's assets/ and an installed share/vade/ as each case has them.
+// A prefix with bin/, and the build's assets/ and an installed share/vade/assets/ as each case has them.
 TEST(AssetsLocation, TheSettingThenTheBuildsFolderThenTheInstalledOne) {
     enum Expect { Configured, Built, Installed };
     const struct {
@@ -28,7 +28,7 @@ TEST(AssetsLocation, TheSettingThenTheBuildsFolderThenTheInstalledOne) {
         QTemporaryDir root;
         const QString bin = root.filePath(u"bin"_s);
         const QString built = root.filePath(u"assets"_s);
-        const QString installed = root.filePath(u"share/vade"_s);
+        const QString installed = root.filePath(u"share/vade/assets"_s);
         for (const QString& folder : {bin, built, installed})
             QDir().mkpath(folder);
         if (c.built_has_template)
@@ -38,7 +38,7 @@ TEST(AssetsLocation, TheSettingThenTheBuildsFolderThenTheInstalledOne) {
         const QString expected = c.expect == Configured ? c.configured
                                  : c.expect == Built    ? built
                                                         : installed;
-        EXPECT_EQ(find_assets_folder(c.configured, bin, u"../share/vade"_s), expected);
+        EXPECT_EQ(find_assets_folder(c.configured, bin, u"../share/vade/assets"_s), expected);
     }
 }
 
