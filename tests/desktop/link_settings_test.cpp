@@ -54,13 +54,13 @@ TEST_F(LinkSettingsOverride, TheFileReplacesWhatItNamesAndTheEnvironmentReplaces
 
 // A value that does not fit is refused with a word and the one before it kept; the rest still counts.
 TEST_F(LinkSettingsOverride, WhatCannotBeUsedIsNamedAndChangesNothing) {
-    write("websitesi_adresi = file:///etc/passwd\n"
+    write("websitesi_adresi = file:///somewhere/script.sh\n"
           "whatsapp_adresi\n"
           "telefonadresi = tel://+1\n"
           "mail_adresi = https://not-mail.example/\n"
           "guncelleme_adresi = https://firma.example/indir\n");
     QProcessEnvironment environment;
-    environment.insert(u"VADE_TELEFON_ADRESI"_s, u"/usr/bin/xterm"_s);
+    environment.insert(u"VADE_TELEFON_ADRESI"_s, u"xterm -e sh"_s);
     environment.insert(u"VADE_WHATSAPP_ADRESI"_s, u"https://"_s);
     const LinkSettings settings = resolve(environment);
     EXPECT_EQ(settings.websitesi_adresi, kBuiltIn.websitesi_adresi);
