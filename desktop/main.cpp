@@ -1,10 +1,14 @@
 #include "app/app.h"
+#include "desktop/assets_location.h"
 #include "desktop/command_line.h"
 #include "desktop/date_dialog.h"
 #include "desktop/desktop_notifications.h"
+#include "desktop/desktop_push.h"
+#include "desktop/link_settings_source.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_platform.h"
 #include "desktop/side_menu_slide.h"
+#include "desktop/single_instance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,16 +16,24 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 QString assets_folder() {
-    const QString configured = qEnvironmentVariable("VADE_ASSETS_DIR");
-    if (!configured.isEmpty())
-        return configured;
-    return QDir(QCoreApplication::applicationDirPath() + u"/../assets"_s).absolutePath();
+    return find_assets_folder(qEnvironmentVariable("VADE_ASSETS_DIR"), QCoreApplication::applicationDirPath(),
+                              QStringLiteral(VADE_INSTALLED_ASSETS));
+}
+
+LinkSettings link_settings(platform::Log& log) {
+    QStringList problems;
+    const LinkSettings settings = resolve_link_settings(built_in_link_settings(), link_settings_file(),
+                                                        QProcessEnvironment::systemEnvironment(), problems);
+    for (const QString& problem : problems)
+        log.error(problem);
+    return settings;
 }
 
 // The data folder of the command line, else the platform's; made when missing. Empty when it cannot be.
@@ -50,6 +62,13 @@ int deliver_due(int argc, char* argv[], const CommandLine& line) {
     if (delivery.shown > 0)
         log.info(u"%1 reminders shown"_s.arg(delivery.shown));
     return 0;
+}
+
+void come_forward(QWidget& window) {
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 constexpr int kQuickPng = 80;
@@ -113,10 +132,26 @@ int main(int argc, char* argv[]) {
 
     QApplication qt(argc, argv);
     QCoreApplication::setApplicationName(u"vade"_s);
+    QGuiApplication::setDesktopFileName(u"app.vade.Vade"_s); // the window's icon and name on the desktop
 
     const QString data_dir = data_folder(line);
     if (data_dir.isEmpty())
         return 1;
+    // A screenshot is a run of its own, offscreen: it neither waits for a window nor hands over to one.
+    std::optional<SingleInstance> instance;
+    if (line.screenshot.isEmpty()) {
+        instance.emplace(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), data_dir);
+        switch (instance->claim()) {
+        case SingleInstance::Claim::First:
+            break;
+        case SingleInstance::Claim::HandedOver:
+            return 0;
+        case SingleInstance::Claim::NoAnswer:
+            std::fprintf(stderr, "vade: Vade already runs on %s but does not answer\n",
+                         data_dir.toUtf8().constData());
+            return 1;
+        }
+    }
     const QString server =
         line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
 
@@ -127,10 +162,18 @@ int main(int argc, char* argv[]) {
     DateDialog date_picker;
     DesktopNotifications notifications(data_dir, clock, log);
     notifications.start();
-    ProcessContext context(platform::Platform{clock, services, http, log, date_picker, notifications},
-                           server);
+    QtLinks links(log);
+    DesktopPush push;
+    ProcessContext context(
+        platform::Platform{clock, services, http, log, date_picker, notifications, links, push}, server);
+    context.link_settings = link_settings(log);
     App app(context);
     MainWindow window(app);
+    if (instance)
+        QObject::connect(&*instance, &SingleInstance::raise_requested, &window, [&window, &log] {
+            log.info(u"Another start asked for this window: it comes to the front"_s);
+            come_forward(window);
+        });
     app.start();
     window.frame(); // the first frame lists the records: the window opens with them
     window.show();

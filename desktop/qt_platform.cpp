@@ -1,6 +1,7 @@
 #include "desktop/qt_platform.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QNetworkReply>
@@ -55,4 +56,14 @@ void QtLog::info(const QString& line) {
 
 void QtLog::error(const QString& line) {
     std::fprintf(stderr, "vade: error: %s\n", line.toUtf8().constData());
+}
+
+void QtLinks::open(const QString& address) {
+    // A telephone link written "tel://+90..." would be a host with a '+', which no URL allows: the
+    // desktop's diallers take the number after "tel:".
+    QString url = address;
+    if (url.startsWith(u"tel://"_s))
+        url.remove(4, 2);
+    if (!QDesktopServices::openUrl(QUrl(url)))
+        log_.error(u"Nothing could open "_s + address);
 }

@@ -42,3 +42,13 @@ public:
     void info(const QString& line) override;
     void error(const QString& line) override;
 };
+
+// Opens an address with the desktop's default program for it (dialler, mail program, browser).
+class QtLinks : public platform::Links {
+public:
+    explicit QtLinks(platform::Log& log) : log_(log) {}
+    void open(const QString& address) override;
+
+private:
+    platform::Log& log_;
+};

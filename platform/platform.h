@@ -4,8 +4,10 @@
 #include "platform/clock.h"
 #include "platform/date_picker.h"
 #include "platform/http.h"
+#include "platform/links.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
+#include "platform/push_messaging.h"
 
 namespace platform {
 
@@ -17,6 +19,8 @@ struct Platform {
     Log& log;
     DatePicker& date_picker;
     Notifications& notifications;
+    Links& links;
+    PushMessaging& push;
 };
 
 } // namespace platform

@@ -74,6 +74,16 @@ public:
     void menu_dil_buton();
     void menu_yardim_buton();
     void menu_hakkinda_buton();
+    // Contact links, the update action and push messaging.
+    void telefonla_arama();
+    void mail();
+    void websitesi();
+    void whatsup();
+    void uygulama_guncelle_buton();
+    // The push client's handlers; they outlive any screen, so they reach only the log.
+    static void OnTokenReceived(platform::Log& log, const QString& sender, const QString& token);
+    static void OnMessageReceived(platform::Log& log, const QString& sender, const platform::PushMessage& e);
+
     // The front end reports that the device's back key went down; the next frame acts on it.
     void back_key_pressed() { back_key_down_ = true; }
 
@@ -151,6 +161,9 @@ private:
     void geri_tusu();
     void back_to_main(ui::Element& panel);
     void open_from_menu(ui::Element& panel, int state);
+    void baglanti_ac(const QString& adres);
+    // Start-up's last step: asks the push client to check its dependencies and, if it can, to start.
+    void push_kaydi();
     // An element of `panel`, so that a name that a list row also uses never reaches the row.
     ui::Element& element_in(const ui::Element& panel, QStringView name) const;
     bool lookup_answered(const QString& answer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "shell/link_settings.h"
 #include "shell/localizations.h"
 #include "shell/shared_state.h"
 #include "storage/veritabani.h"
@@ -20,6 +21,7 @@ public:
 
     platform::Platform platform;
     QString server_url;
+    LinkSettings link_settings;
     SharedState shared;
     veritabani db;
     Localizations localizations;

@@ -54,6 +54,8 @@ public:
     RecordingLog log;
     FakeDatePicker date_picker;
     RecordingNotifications notifications;
+    RecordingLinks links;
+    FakePushMessaging push;
 
 private:
     QTemporaryDir data_;

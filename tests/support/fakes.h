@@ -123,3 +123,33 @@ public:
     QStringList infos;
     QStringList errors;
 };
+
+// Keeps every address the app asked the system to open, in order.
+class RecordingLinks : public platform::Links {
+public:
+    void open(const QString& address) override { opened.append(address); }
+
+    QStringList opened;
+};
+
+// Holds each dependency check until the test answers it, as a real client answers later; keeps the
+// handlers it was started with.
+class FakePushMessaging : public platform::PushMessaging {
+public:
+    void check_dependencies(Checked checked) override { checks.push_back(std::move(checked)); }
+    void start(TokenHandler on_token, MessageHandler on_message) override {
+        ++starts;
+        token_handler = std::move(on_token);
+        message_handler = std::move(on_message);
+    }
+    // Answers every check that waits, oldest first.
+    void answer(const platform::PushStatus& status) {
+        for (Checked& checked : std::exchange(checks, {}))
+            checked(status);
+    }
+
+    std::vector<Checked> checks;
+    int starts = 0;
+    TokenHandler token_handler;
+    MessageHandler message_handler;
+};
