@@ -62,6 +62,7 @@ void menuhareket::start_up() {
     shared.gosterilenpanel = 0;
 
     kayitli_iletisimi_yukle();
+    yenilemeyi_baslat();
 }
 
 void menuhareket::apply_language() {
