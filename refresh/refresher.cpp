@@ -49,6 +49,10 @@ platform::Task Yenileyici::calis(std::optional<int> en_cok) {
             try {
                 uygula(*kayit, cevap);
             } catch (const std::exception& e) {
+                // Not asked again within the hour all the same, so that a failing write cannot make
+                // the refresh ask every second.
+                durumlar_[ID].ID = ID;
+                durumlar_[ID].denendi = baglam_.clock.now().toSecsSinceEpoch();
                 baglam_.log.error(u"The refresh of %1 was not stored: "_s.arg(domain) +
                                   QString::fromUtf8(e.what()));
             }
