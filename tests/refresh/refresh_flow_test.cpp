@@ -218,6 +218,48 @@ TEST(RefreshFlow, ARefreshCutOffHalfWayLeavesTheRecordWhole) {
     EXPECT_TRUE(t.app.notifications.cancelled.empty());
 }
 
+// Days go by while the app runs, and the registry's word changes: not renewed yet, then renewed,
+// then (another name) released; each day's refresh finds it, and no name is asked twice a day.
+TEST(RefreshFlow, AcrossDaysTheRowsFollowWhatTheRegistrySays) {
+    Refresh t;
+    const int id = t.app.seed(test_record(1, u"gunler.com"_s, u"2025-04-03"_s, 20));
+    t.app.seed(test_record(1, u"biten.com"_s, u"2025-06-01"_s, 79));
+    t.start();
+    auto next_day = [&t] {
+        t.app.clock.advance_ms(24 * 60 * 60 * 1000 + 1000);
+        t.app.frames(2);
+        t.pass(35'000); // the refresh's pause when nothing was due
+    };
+    auto answer_all = [&t](const QString& gunler, const QString& biten) {
+        for (int i = 0; i < 2; ++i) {
+            t.pass(1'100);
+            ASSERT_FALSE(t.app.http.pending.empty());
+            const QString asked = t.asked().back();
+            ASSERT_TRUE(t.app.http.answer_next(asked == u"gunler.com" ? gunler : biten));
+        }
+        t.app.frames(1);
+    };
+    auto mark = [&t](const QString& name) { return AppDriver::row_text(*t.row_of(name), u"yenileme"); };
+
+    t.pass(60'000);
+    answer_all(registered(u"gunler.com"_s, u"2025-04-03"_s), registered(u"biten.com"_s, u"2025-06-01"_s));
+    EXPECT_EQ(mark(u"gunler.com"_s), u"Not renewed yet");
+    EXPECT_EQ(mark(u"biten.com"_s), QString());
+    t.pass(60'000);
+    EXPECT_EQ(t.asked().size(), 2u) << "asked once a day";
+
+    next_day();
+    answer_all(registered(u"gunler.com"_s, u"2026-04-03"_s), registered(u"biten.com"_s, u"2025-06-01"_s));
+    EXPECT_EQ(mark(u"gunler.com"_s), u"Renewed");
+    EXPECT_EQ(t.stored(id).bittarih, u"2026-04-03");
+
+    next_day();
+    answer_all(registered(u"gunler.com"_s, u"2026-04-03"_s), u"0"_s);
+    EXPECT_EQ(mark(u"gunler.com"_s), u"Renewed") << "until the record is opened";
+    EXPECT_EQ(mark(u"biten.com"_s), u"Released");
+    EXPECT_EQ(t.asked().size(), 6u);
+}
+
 TEST(RefreshFlow, ARecordAddedByLookupCountsAsConfirmedAtItsAdd) {
     Refresh t;
     t.start();
