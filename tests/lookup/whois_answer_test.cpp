@@ -78,8 +78,9 @@ namespace {
 // The server's answer with the registry's status after the dates: the three values cut as from any
 // answer, and the status read beside them; an answer without status lines gives none.
 TEST(WhoisAnswer, StatusLinesAfterTheDatesLeaveTheCutValuesAndAreReadOnTheirOwn) {
-    const QString plain = u"Domain Name: DUSEN.COM\nRegistrar: Yeni Kayit A.S.\nRegistrar IANA ID: 99\n"
-                          u"Creation Date: 2018-06-01T00:00:00Z\nRegistry Expiry Date: 2025-02-10T00:00:00Z"_s;
+    const QString plain =
+        u"Domain Name: DUSEN.COM\nRegistrar: Yeni Kayit A.S.\nRegistrar IANA ID: 99\n"
+        u"Creation Date: 2018-06-01T00:00:00Z\nRegistry Expiry Date: 2025-02-10T00:00:00Z"_s;
     const QString with_status = plain + u"\nDomain Status: redemption period\nDomain Status: client hold\n"
                                         u"Domain Status: redemption period\n"
                                         u"Registry Deletion Date: 2025-04-16T00:00:00Z"_s;
