@@ -82,7 +82,7 @@ Karar Yenileyici::uygula(const hizmetTablosu& kayit, const QString& cevap) {
     const auto found = durumlar_.find(kayit.ID);
     YenilemeDurumu onceki = found == durumlar_.end() ? YenilemeDurumu{} : found->second;
     onceki.ID = kayit.ID;
-    const Karar karar = yanit_karari(kayit, onceki, cevap, baglam_.clock.now());
+    Karar karar = yanit_karari(kayit, onceki, cevap, baglam_.clock.now());
     if (karar.sonuc == Sonuc::Yenilendi) {
         yenilendi(karar);
     } else if (!baglam_.db.yenileme_yaz(karar.durum)) {
@@ -96,8 +96,8 @@ Karar Yenileyici::uygula(const hizmetTablosu& kayit, const QString& cevap) {
 
 // The new dates, the reminders' identifiers and the state go in one transaction; the device is told
 // of the reminders only once it is committed.
-void Yenileyici::yenilendi(const Karar& karar) {
-    const hizmetTablosu& k = karar.kayit;
+void Yenileyici::yenilendi(Karar& karar) {
+    hizmetTablosu& k = karar.kayit;
     const reminders::LeadTimeResult rule =
         reminders::sure_kurali(k.kalangunsayisi, {k.notification1Var == 1, k.notification2Var == 1,
                                                   k.notification3Var == 1, k.notification4Var == 1});
@@ -125,6 +125,14 @@ void Yenileyici::yenilendi(const Karar& karar) {
         if (!baglam_.db.yenileme_yaz(karar.durum))
             throw DbError("the refresh state could not be written");
         transaction.commit();
+    }
+    // The record as written: the slots the lead-time rule left, the identifiers the plan stored.
+    int* vars[] = {&k.notification1Var, &k.notification2Var, &k.notification3Var, &k.notification4Var};
+    int* ids[] = {&k.notification1ID, &k.notification2ID, &k.notification3ID, &k.notification4ID};
+    for (int slot = 0; slot < reminders::kSlots; ++slot) {
+        *vars[slot] = s[slot] ? 1 : 0;
+        if (plan.store[slot])
+            *ids[slot] = *plan.store[slot];
     }
     plan.store = {};
     reminders::uygula(baglam_.db, baglam_.notifications, baglam_.log, k.ID, plan);

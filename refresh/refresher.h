@@ -45,7 +45,7 @@ public:
 
 private:
     const hizmetTablosu* bul(int ID) const;
-    void yenilendi(const Karar& karar);
+    void yenilendi(Karar& karar);
 
     Baglam baglam_;
     Durumlar& durumlar_;

@@ -86,6 +86,11 @@ TEST(RefreshFlow, ARenewalMovesTheDateAndReschedulesTheRemindersUnderTheStoredId
     ASSERT_EQ(t.app.notifications.pending.size(), 2u);
     EXPECT_EQ(t.app.notifications.pending.at(5000).fire_time, QDateTime(QDate(2026, 3, 25), QTime(10, 0)));
     EXPECT_NE(now.notification4ID, 0);
+    // The records as the app holds them are the records as stored: a later update of the record
+    // reschedules under the same identifiers.
+    const auto held = std::ranges::find(t.app.shared().hizmetler, id, &hizmetTablosu::ID);
+    ASSERT_NE(held, t.app.shared().hizmetler.end());
+    EXPECT_EQ(*held, now);
     EXPECT_EQ(t.app.notifications.pending.at(now.notification4ID).fire_time,
               QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
 
