@@ -265,6 +265,28 @@ TEST(RefreshFlow, AcrossDaysTheRowsFollowWhatTheRegistrySays) {
     EXPECT_EQ(t.asked().size(), 6u);
 }
 
+// The screen is rebuilt (a new language) while an answer is on its way: the old screen's refresh
+// goes with it, its late answer is dropped, and the new screen's refresh asks again in its own time.
+TEST(RefreshFlow, ARebuildWhileAnAnswerIsOnItsWayDropsItAndStartsAfresh) {
+    Refresh t;
+    const int id = t.app.seed(test_record(1, u"yeniden.com"_s, u"2025-04-01"_s, 18));
+    t.start();
+    t.pass(61'000);
+    ASSERT_EQ(t.app.http.pending.size(), 1u);
+    t.app.context().localizations.clear(); // as the language panel does before it stores
+    t.app.context().db.updateayar(0);
+    t.app.frames(2);
+    ASSERT_TRUE(t.app.http.answer_next(registered(u"yeniden.com"_s, u"2026-04-01"_s)));
+    t.app.frames(2);
+    EXPECT_EQ(t.stored(id).bittarih, u"2025-04-01");
+    t.pass(61'000);
+    ASSERT_EQ(t.asked().size(), 2u);
+    ASSERT_TRUE(t.app.http.answer_next(registered(u"yeniden.com"_s, u"2026-04-01"_s)));
+    t.app.frames(1);
+    EXPECT_EQ(t.stored(id).bittarih, u"2026-04-01");
+    EXPECT_EQ(AppDriver::row_text(*t.row_of(u"yeniden.com"_s), u"yenileme"), u"Yenilendi");
+}
+
 TEST(RefreshFlow, ARecordAddedByLookupCountsAsConfirmedAtItsAdd) {
     Refresh t;
     t.start();
