@@ -144,5 +144,7 @@ void faturaListeleme::kaydi_yenile(SharedState& shared, const hizmetTablosu& r) 
     named(u"register"_s)->set_text(r.register_);
     named(u"bitistarihi"_s)->set_text(r.bittarih);
     named(u"kalangunsayisi"_s)->set_text(QString::number(r.kalangunsayisi));
+    // A lapsed domain renewed can be offered again, as a build would show it.
+    named(u"satisakoybuton"_s)->set_active(r.hizmettur == 1 && r.kalangunsayisi >= 1);
     write_refresh_mark(*named(u"yenileme"_s), *named(u"eskibitistarihi"_s), *named(u"soluk"_s), r, shared);
 }

@@ -99,6 +99,7 @@ TEST(RefreshFlow, ARenewalMovesTheDateAndReschedulesTheRemindersUnderTheStoredId
     EXPECT_EQ(AppDriver::row_text(*row, u"yenileme"), u"Renewed");
     EXPECT_EQ(AppDriver::row_text(*row, u"eskibitistarihi"), u"2025-04-01");
     EXPECT_EQ(AppDriver::row_text(*row, u"bitistarihi"), u"2026-04-01");
+    EXPECT_EQ(AppDriver::row_text(*row, u"kalangunsayisi"), u"383");
 
     // Opening the record is seeing the renewal: the panel says it, the row no longer does.
     t.app.shared().secilenhizmetID = id;
