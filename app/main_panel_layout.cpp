@@ -60,10 +60,12 @@ std::unique_ptr<Element> build_service_row() {
     label(*row, u"bitistarihi"_s, u"row-value"_s);
     label(*row, u"kalangunsayisi"_s, u"row-days"_s);
     label(*row, u"textkalangunsayisi"_s, u"row-caption"_s);
+    label(*row, u"yenileme"_s, u"row-caption"_s);
+    label(*row, u"eskibitistarihi"_s, u"row-value"_s);
     Element& sale = add(*row, Kind::Button, u"satisakoybuton"_s, u"row-sale"_s);
     label(sale, u"Text"_s, u"row-sale-text"_s);
     // The row's data, read back by its click handlers.
-    for (const QString& name : {u"sirano"_s, u"ID"_s, u"tur"_s, u"satisdurum"_s})
+    for (const QString& name : {u"sirano"_s, u"ID"_s, u"tur"_s, u"satisdurum"_s, u"soluk"_s})
         hidden(label(*row, name, u"data"_s));
     return row;
 }

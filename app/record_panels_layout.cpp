@@ -84,6 +84,8 @@ void build_detail_panels(Element& screen) {
     field(domain, u"dtp_t3"_s, value_label, u"dgp_bastarih"_s);
     field(domain, u"dtp_t4"_s, value_label, u"dgp_bittarih"_s);
     field(domain, u"dtp_t5"_s, value_label, u"dgp_kalangunsayisi"_s);
+    // The registry's word on the name, as the last refresh found it.
+    field(domain, u"dtp_t15"_s, value_label, u"dgp_durum"_s);
     reminders(domain, u"dtp_t6"_s, numbered(u"dtp_t"_s, 7, 4), reminder_toggles(u"dgp_"_s));
     Element& domain_actions = panel(domain, u"dgp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(domain_actions, u"tekrar_domain_sorgula_buton"_s, u"dtp_t14"_s, u"secondary"_s);

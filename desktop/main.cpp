@@ -9,10 +9,13 @@
 #include "desktop/qt_platform.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/single_instance.h"
+#include "refresh/due_refresh.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -48,6 +51,11 @@ QString data_folder(const CommandLine& line) {
     return QDir(folder).absolutePath();
 }
 
+// A timer's run refreshes a few due domains first, so that a renewal since the app last ran cancels
+// its reminders before they are shown; bounded, so that the timer never runs long.
+constexpr int kDueRefreshNames = 20;
+constexpr qint64 kDueRefreshMs = 60'000;
+
 // Shows what is due without a window or a display, for a timer that runs while the app is closed.
 int deliver_due(int argc, char* argv[], const CommandLine& line) {
     QCoreApplication qt(argc, argv);
@@ -58,6 +66,21 @@ int deliver_due(int argc, char* argv[], const CommandLine& line) {
     QtClock clock;
     QtLog log;
     DesktopNotifications notifications(data_dir, clock, log);
+    {
+        QtHttp http;
+        veritabani db(data_dir, log, {});
+        Localizations texts(assets_folder() + u"/lang"_s, log);
+        NotificationManager manager(notifications);
+        const QString server =
+            line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
+        if (QFile::exists(data_dir + u"/manager.db"_s))
+            yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, kDueRefreshNames,
+                                   kDueRefreshMs, [](qint64 ms) {
+                                       QEventLoop wait;
+                                       QTimer::singleShot(static_cast<int>(ms), &wait, &QEventLoop::quit);
+                                       wait.exec();
+                                   });
+    }
     const DesktopNotifications::Delivery delivery = notifications.deliver_due();
     if (delivery.shown > 0)
         log.info(u"%1 reminders shown"_s.arg(delivery.shown));

@@ -10,6 +10,22 @@
 
 using namespace Qt::StringLiterals;
 
+QtClock::QtClock() : started_(QDateTime::currentDateTime()), started_ms_(monotonic_ms()) {
+    const int offset_days = qEnvironmentVariableIntValue("VADE_CLOCK_OFFSET_DAYS");
+    started_ = started_.addDays(offset_days);
+    bool set = false;
+    const double day_seconds = qEnvironmentVariable("VADE_CLOCK_DAY_SECONDS").toDouble(&set);
+    if (set && day_seconds > 0)
+        speed_ = 86'400.0 / day_seconds;
+    adjusted_ = offset_days != 0 || speed_ != 1.0;
+}
+
+QDateTime QtClock::now() const {
+    if (!adjusted_)
+        return QDateTime::currentDateTime();
+    return started_.addMSecs(static_cast<qint64>(static_cast<double>(monotonic_ms() - started_ms_) * speed_));
+}
+
 qint64 QtClock::monotonic_ms() const {
     static QElapsedTimer started = [] {
         QElapsedTimer t;

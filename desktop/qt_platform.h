@@ -5,10 +5,20 @@
 #include <QNetworkAccessManager>
 
 // The desktop's implementations of the device parts.
+// The device's clock. To watch what happens over days, two settings that no user needs move the
+// date (VADE_CLOCK_OFFSET_DAYS) and let one day pass in a number of real seconds
+// (VADE_CLOCK_DAY_SECONDS); pauses stay real either way.
 class QtClock : public platform::Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QtClock();
+    QDateTime now() const override;
     qint64 monotonic_ms() const override;
+
+private:
+    QDateTime started_;
+    qint64 started_ms_ = 0;
+    double speed_ = 1.0;
+    bool adjusted_ = false;
 };
 
 class QtServices : public platform::AppServices {

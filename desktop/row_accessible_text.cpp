@@ -26,7 +26,11 @@ QString row_accessible_text(const ui::Element& row, const QString& on_sale, cons
         text_of(row, u"sebep"), // a lookup result's reason
         text_of(row, u"texttur"),
         text_of(row, u"register"),
-        captioned(text_of(row, u"textbitistarihi"), text_of(row, u"bitistarihi")),
+        text_of(row, u"yenileme"), // what the last refresh found
+        captioned(text_of(row, u"textbitistarihi"),
+                  text_of(row, u"eskibitistarihi").isEmpty()
+                      ? text_of(row, u"bitistarihi")
+                      : text_of(row, u"eskibitistarihi") + u" → "_s + text_of(row, u"bitistarihi")),
         captioned(text_of(row, u"textkalangunsayisi"), text_of(row, u"kalangunsayisi")),
     };
     const ui::Element* sale = row.find(u"satisakoybuton");

@@ -86,9 +86,18 @@ RowLayout lay_out_row(const ui::Element& row, const QRect& rect, const QFont& fo
                         fit(small, text_of(row, u"register"), Qt::ElideMiddle, registrar_room, false),
                     small, Qt::AlignLeft | Qt::AlignVCenter};
 
-    // The expiry date with its caption on a line of its own, across the whole width.
-    const QString expiry =
-        text_of(row, u"textbitistarihi").simplified() + u" "_s + text_of(row, u"bitistarihi");
+    // The expiry date with its caption on a line of its own, across the whole width. After a renewal
+    // the one it replaced comes first; where both dates and the caption do not fit, the row's mark
+    // ("renewed") stands for the caption.
+    const QString old_expiry = text_of(row, u"eskibitistarihi");
+    const QString expiry_caption = text_of(row, u"textbitistarihi").simplified();
+    QString expiry = expiry_caption + u" "_s + text_of(row, u"bitistarihi");
+    if (!old_expiry.isEmpty()) {
+        const QString dates = old_expiry + u" → "_s + text_of(row, u"bitistarihi");
+        expiry = QFontMetrics(small).horizontalAdvance(expiry_caption + u" "_s + dates) <= full
+                     ? expiry_caption + u" "_s + dates
+                     : dates;
+    }
     out.expiry = {QRect(left, card.top() + 58, full, 16), fit(small, expiry, Qt::ElideRight, full, true),
                   small, Qt::AlignLeft | Qt::AlignVCenter};
 
@@ -103,6 +112,14 @@ RowLayout lay_out_row(const ui::Element& row, const QRect& rect, const QFont& fo
                             Qt::AlignCenter};
         out.offered = text_of(row, u"satisdurum") == u"1";
     }
+    const QString mark = text_of(row, u"yenileme").simplified();
+    if (!mark.isEmpty()) {
+        const int mark_width = (out.sale_button.isEmpty() ? right : out.sale_button.left() - kGap) - left;
+        out.refresh_mark = {QRect(left, card.top() + 82, mark_width, 26),
+                            fit(small, mark, Qt::ElideRight, mark_width, true), small,
+                            Qt::AlignLeft | Qt::AlignVCenter};
+    }
+    out.faded = text_of(row, u"soluk") == u"1";
     out.interface_text_elided = elided;
     return out;
 }

@@ -27,6 +27,10 @@ struct RowLayout {
     QRect sale_button;
     Text sale_caption;
     bool offered = false;
+    // What the last refresh found ("renewed", "not renewed yet", "released"), beside the sale button;
+    // a released name's row is drawn faded.
+    Text refresh_mark;
+    bool faded = false;
     // A text of the interface (the kind, a caption, the date, the days, the sale button's caption) had to
     // be cut to fit. A long domain or registrar name may be cut in the middle; that is no fault.
     bool interface_text_elided = false;

@@ -43,12 +43,14 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    const QColor state = state_colour(layout.days_left);
+    const QColor state = layout.faded ? palette::kMuted : state_colour(layout.days_left);
     const bool hovered = option.state & QStyle::State_MouseOver;
 
     QPainterPath shape;
     shape.addRoundedRect(layout.card, 12, 12);
-    painter->fillPath(shape, hovered ? palette::kCardHover : palette::kCard);
+    painter->fillPath(shape, layout.faded ? palette::kBorder
+                             : hovered    ? palette::kCardHover
+                                          : palette::kCard);
     // The current row of a focused list is framed, so that the keyboard's place shows.
     const bool current = option.state & QStyle::State_HasFocus;
     painter->setPen(current ? QPen(palette::kAccent, 2) : QPen(palette::kBorder, 1));
@@ -69,7 +71,7 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(layout.domain ? palette::kAccent : palette::kHosting);
     draw(*painter, layout.badge_sign);
 
-    painter->setPen(palette::kText);
+    painter->setPen(layout.faded ? palette::kMuted : palette::kText);
     draw(*painter, layout.title);
     painter->setPen(palette::kMuted);
     draw(*painter, layout.subtitle);
@@ -79,6 +81,11 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     draw(*painter, layout.days);
     painter->setPen(palette::kMuted);
     draw(*painter, layout.days_caption);
+
+    if (!layout.refresh_mark.text.isEmpty()) {
+        painter->setPen(layout.faded ? palette::kMuted : palette::kAccent);
+        draw(*painter, layout.refresh_mark);
+    }
 
     if (!layout.sale_button.isEmpty()) {
         QPainterPath pill;

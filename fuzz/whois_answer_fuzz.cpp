@@ -21,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (!values->registerer.isEmpty() && values->registerer.back().isSpace()))
                 std::abort();
         }
+        // The status read beside the values: whole dates only, no empty or repeated value.
+        RegistryStatus status = cut_registry_status(answer);
+        if ((!status.silinme.isEmpty() && status.silinme.size() != 10) ||
+            status.durumlar.contains(QString()) || status.durumlar.removeDuplicates() != 0)
+            std::abort();
     }
     return 0;
 }

@@ -48,3 +48,22 @@ std::optional<WhoisValues> cut_whois_answer(const QString& answer) {
     return WhoisValues{without_trailing_space(answer.mid(value_start, iana - value_start)), *bas_tarih,
                        *bit_tarih};
 }
+
+RegistryStatus cut_registry_status(const QString& answer) {
+    static const QString status_label = u"Domain Status: "_s;
+    static const QString deletion_label = u"Registry Deletion Date: "_s;
+    RegistryStatus out;
+    for (QStringView line : QStringView(answer).split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(status_label)) {
+            const QString words = line.sliced(status_label.size()).trimmed().toString();
+            if (!words.isEmpty() && !out.durumlar.contains(words))
+                out.durumlar.append(words);
+        } else if (line.startsWith(deletion_label) && out.silinme.isEmpty()) {
+            const QString date = line.sliced(deletion_label.size()).left(kDateLength).toString();
+            if (stored_date(date))
+                out.silinme = date;
+        }
+    }
+    return out;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What a lookup takes from the WHOIS text that the server relays.
@@ -16,3 +17,12 @@ struct WhoisValues {
 // date's 10 characters, or an expiry that is no date "yyyy-MM-dd" — a lookup then fails as it does
 // for an unknown name, and nothing cut short is ever stored.
 std::optional<WhoisValues> cut_whois_answer(const QString& answer);
+
+// What the server adds after the dates: the registry's status values ("Domain Status:" lines, in
+// lower-case words) and when it may release the name ("Registry Deletion Date:", "yyyy-MM-dd", empty
+// when not given or no date). An answer without these lines gives neither.
+struct RegistryStatus {
+    QStringList durumlar;
+    QString silinme;
+};
+RegistryStatus cut_registry_status(const QString& answer);

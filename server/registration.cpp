@@ -13,6 +13,8 @@ namespace vade::server {
 namespace {
 
 constexpr std::size_t max_registrar_length = 200;
+constexpr std::size_t max_status_length = 48;
+constexpr std::size_t max_statuses = 12;
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -145,7 +147,45 @@ std::optional<std::string> first_value(const std::vector<WhoisLine>& lines,
     return std::nullopt;
 }
 
+void add_status(std::vector<std::string>& statuses, std::string_view raw) {
+    std::string words = status_words(raw);
+    if (words.empty() || statuses.size() >= max_statuses)
+        return;
+    for (const auto& known : statuses) {
+        if (known == words)
+            return;
+    }
+    statuses.push_back(std::move(words));
+}
+
 } // namespace
+
+std::string status_words(std::string_view raw) {
+    std::string_view code = trim_blanks(raw);
+    // WHOIS follows the code with a link to its explanation.
+    if (const std::size_t link = code.find("://"); link != std::string_view::npos)
+        code = trim_blanks(code.substr(0, code.rfind(' ', link)));
+    std::string out;
+    for (const char c : code) {
+        if (c >= 'A' && c <= 'Z') {
+            if (!out.empty() && out.back() != ' ')
+                out.push_back(' ');
+            out.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (c >= 'a' && c <= 'z') {
+            out.push_back(c);
+        } else if (c == ' ' || c == '_' || c == '-') {
+            if (!out.empty() && out.back() != ' ')
+                out.push_back(' ');
+        } else {
+            return {}; // digits, punctuation, line breaks: no status value
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    if (out.size() > max_status_length)
+        return {};
+    return out;
+}
 
 std::optional<std::string> iso_timestamp(std::string_view date) {
     const std::string text(trim_blanks(date));
@@ -200,6 +240,15 @@ std::optional<Registration> registration_from_rdap(std::string_view json) {
                 result.created = *date;
             if (action == "expiration" && result.expires.empty())
                 result.expires = *date;
+            if (action == "deletion" && result.deletes.empty())
+                result.deletes = *date;
+        }
+    }
+    const auto& statuses = document.value("status", nlohmann::json());
+    if (statuses.is_array()) {
+        for (const auto& status : statuses) {
+            if (status.is_string())
+                add_status(result.statuses, status.get<std::string>());
         }
     }
     if (result.created.empty() || result.expires.empty())
@@ -253,6 +302,10 @@ std::optional<Registration> registration_from_whois(std::string_view text) {
             break;
         }
     }
+    for (const auto& line : lines) {
+        if (line.label == "domain status")
+            add_status(result.statuses, line.value);
+    }
     return result;
 }
 
@@ -266,6 +319,14 @@ std::string render_whois_form(std::string_view name, const Registration& registr
     out += "Registrar IANA ID: " + registration.iana_id + "\n";
     out += "Creation Date: " + registration.created + "\n";
     out += "Registry Expiry Date: " + registration.expires;
+    for (const auto& status : registration.statuses) {
+        // Only words reach the answer: a value can never carry a label of the lines above.
+        const std::string words = status_words(status);
+        if (!words.empty())
+            out += "\nDomain Status: " + words;
+    }
+    if (const auto deletes = iso_timestamp(registration.deletes))
+        out += "\nRegistry Deletion Date: " + *deletes;
     return out;
 }
 

@@ -1,11 +1,28 @@
 #include "shell/fatura_listeleme.h"
 
 #include "shell/list_commands.h"
+#include "shell/refresh_mark.h"
 #include "ui/child_path.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+void write_refresh_mark(ui::Element& mark, ui::Element& old_expiry, ui::Element& faded,
+                        const hizmetTablosu& r, const SharedState& shared) {
+    const auto found = shared.yenileme.find(r.ID);
+    const YenilemeDurumu* durum = found == shared.yenileme.end() ? nullptr : &found->second;
+    const YenilemeIsareti isaret = yenileme_isareti(r, durum);
+    mark.set_text(isaret == YenilemeIsareti::Yok ? QString()
+                                                 : shared.t_yenileme_isareti[static_cast<int>(isaret) - 1]);
+    old_expiry.set_text(isaret == YenilemeIsareti::Yenilendi ? durum->onceki_bittarih : QString());
+    faded.set_text(isaret == YenilemeIsareti::Birakildi ? u"1"_s : u"0"_s);
+}
+
+} // namespace
 
 const std::array<QString, faturaListeleme::child_count>& faturaListeleme::child_names() {
     static const std::array<QString, child_count> names = {
@@ -24,6 +41,9 @@ const std::array<QString, faturaListeleme::child_count>& faturaListeleme::child_
         u"satisdurum"_s,
         u"satisakoybuton"_s,
         u"Text"_s,
+        u"yenileme"_s,
+        u"eskibitistarihi"_s,
+        u"soluk"_s,
     };
     return names;
 }
@@ -85,6 +105,7 @@ void faturaListeleme::fill_row(ui::Element& row, int i) {
     child(row, satisdurum).set_text(r.satisdurumu != 0 ? u"1"_s : u"0"_s);
     if (r.kalangunsayisi < 1)
         child(row, satisakoybuton).set_active(false);
+    write_refresh_mark(child(row, yenileme), child(row, eskibitistarihi), child(row, soluk), r, shared);
 
     child(row, satisakoybuton).on_click([this, &row] { satisbutonu_tiklandi(row); });
     row.on_click([this, &row] { satir_tiklandi(row); });
@@ -106,4 +127,24 @@ void faturaListeleme::satir_tiklandi(ui::Element& row) {
         shared.domaintiklandi = 1;
     else
         shared.hostingtiklandi = 1;
+}
+
+void faturaListeleme::kaydi_yenile(SharedState& shared, const hizmetTablosu& r) {
+    if (!shared.elemanlar)
+        return;
+    const auto& shown = shared.listelenecekhizmetler;
+    const auto at =
+        std::find_if(shown.begin(), shown.end(), [&r](const hizmetTablosu& s) { return s.ID == r.ID; });
+    ui::Element* row =
+        at == shown.end() ? nullptr : shared.elemanlar->at(static_cast<int>(at - shown.begin()));
+    const QString id = QString::number(r.ID);
+    auto named = [row](const QString& name) { return row->find(name); };
+    if (!row || !named(u"ID"_s) || named(u"ID"_s)->text() != id)
+        return;
+    named(u"register"_s)->set_text(r.register_);
+    named(u"bitistarihi"_s)->set_text(r.bittarih);
+    named(u"kalangunsayisi"_s)->set_text(QString::number(r.kalangunsayisi));
+    // A lapsed domain renewed can be offered again, as a build would show it.
+    named(u"satisakoybuton"_s)->set_active(r.hizmettur == 1 && r.kalangunsayisi >= 1);
+    write_refresh_mark(*named(u"yenileme"_s), *named(u"eskibitistarihi"_s), *named(u"soluk"_s), r, shared);
 }

@@ -36,11 +36,17 @@ public:
         satisdurum,
         satisakoybuton,
         satisakoybuton_Text,
+        yenileme,        // what the last refresh found: "renewed", "not renewed yet", "released"
+        eskibitistarihi, // the expiry before a renewal, while the row says "renewed"
+        soluk,           // "1" when the name was released: the row is drawn grey
         child_count
     };
     static const std::array<QString, child_count>& child_names();
 
     void fill_row(ui::Element& row, int index) override;
+
+    // Rewrites the row of `r` in place after a refresh answer, when the list shows it.
+    static void kaydi_yenile(SharedState& shared, const hizmetTablosu& r);
 
 private:
     ui::Element& child(ui::Element& row, Child which) const;

@@ -1,5 +1,7 @@
 #include "shell/line_receivers.h"
 
+#include "shell/refresh_lines.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,6 +19,7 @@ std::vector<LineReceivers> build() {
         {6, {u"dep_t1"_s, u"dsp_t1"_s}},
         {7, {u"dtp_t14"_s, u"dsp_t2"_s}},
         {8, {u"cde_t1"_s, u"dsp_t3"_s}},
+        {refresh_lines::kStatusCaption, {u"dtp_t15"_s}},
     };
     for (int k = 0; k < 3; ++k) {
         const QString n = QString::number(k + 2);

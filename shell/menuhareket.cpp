@@ -1,5 +1,7 @@
 #include "shell/menuhareket.h"
 
+#include "refresh/refresher.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -41,12 +43,13 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
       toggle_30gun(element(u"toggle_30gun")), dgp_domain(element(u"dgp_domain")),
       dgp_register(element(u"dgp_register")), dgp_bastarih(element(u"dgp_bastarih")),
       dgp_bittarih(element(u"dgp_bittarih")), dgp_kalangunsayisi(element(u"dgp_kalangunsayisi")),
-      toggle_dgp_3gun(element(u"toggle_dgp_3gun")), toggle_dgp_7gun(element(u"toggle_dgp_7gun")),
-      toggle_dgp_15gun(element(u"toggle_dgp_15gun")), toggle_dgp_30gun(element(u"toggle_dgp_30gun")),
-      hgp_isim(element(u"hgp_isim")), hgp_kayitfirmasi(element(u"hgp_kayitfirmasi")),
-      hgp_kalangunsayisi(element(u"hgp_kalangunsayisi")), toggle_hgp_3gun(element(u"toggle_hgp_3gun")),
-      toggle_hgp_7gun(element(u"toggle_hgp_7gun")), toggle_hgp_15gun(element(u"toggle_hgp_15gun")),
-      toggle_hgp_30gun(element(u"toggle_hgp_30gun")), domain(element_in(domainsorgulapaneli, u"domain")),
+      dgp_durum(element(u"dgp_durum")), toggle_dgp_3gun(element(u"toggle_dgp_3gun")),
+      toggle_dgp_7gun(element(u"toggle_dgp_7gun")), toggle_dgp_15gun(element(u"toggle_dgp_15gun")),
+      toggle_dgp_30gun(element(u"toggle_dgp_30gun")), hgp_isim(element(u"hgp_isim")),
+      hgp_kayitfirmasi(element(u"hgp_kayitfirmasi")), hgp_kalangunsayisi(element(u"hgp_kalangunsayisi")),
+      toggle_hgp_3gun(element(u"toggle_hgp_3gun")), toggle_hgp_7gun(element(u"toggle_hgp_7gun")),
+      toggle_hgp_15gun(element(u"toggle_hgp_15gun")), toggle_hgp_30gun(element(u"toggle_hgp_30gun")),
+      domain(element_in(domainsorgulapaneli, u"domain")),
       cokluliste(element_in(coklu_domain_eklepaneli, u"cokluliste")),
       toggle_ce_3gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_3gun")),
       toggle_ce_7gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_7gun")),

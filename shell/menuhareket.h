@@ -3,6 +3,7 @@
 #include "platform/date_picker.h"
 #include "platform/scheduler.h"
 #include "shell/process_context.h"
+#include "shell/refresh_lines.h"
 #include "storage/market_records.h"
 #include "tracking/notification_manager.h"
 #include "tracking/reminder_plan.h"
@@ -11,9 +12,14 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 struct DomainKarari;
+namespace yenileme {
+class Yenileyici;
+struct Karar;
+} // namespace yenileme
 
 // The screen's controller. Its instance fields are the screen's elements, bound by name when the
 // screen is built; the shared state lives in the process context and outlives the controller. Its
@@ -24,6 +30,7 @@ public:
                 NotificationManager& notifications);
     menuhareket(const menuhareket&) = delete;
     menuhareket& operator=(const menuhareket&) = delete;
+    ~menuhareket();
 
     // Runs once each time the screen has been built, before its first frame.
     void start_up();
@@ -120,6 +127,10 @@ public:
     platform::Task _domainliste_degerlendirme();
     platform::Task coklu_domain_kontrol(QString domain);
 
+    // The scheduled refresh of the domains' dates (refresh/).
+    void yenilemeyi_baslat();
+    yenileme::Yenileyici* yenileyici() const { return yenileyici_.get(); }
+
     // Market list and categories.
     void kategori_dropdown_doldur(int deger);
     QString kategori_bul(const QString& no) const;
@@ -215,6 +226,12 @@ private:
     void guncellemeyi_bitir(const hizmetTablosu& written, bool domain, const QString& shown_name,
                             const reminders::LeadTimeResult& rule);
 
+    // The refresh: an answer applied, a record added, a record opened in the detail panel.
+    void yenileme_gosterildi(const yenileme::Karar& karar);
+    void yenileme_eklendi(bool domain);
+    void yenileme_acildi(const hizmetTablosu& r);
+    std::unique_ptr<yenileme::Yenileyici> yenileyici_;
+
     ProcessContext& context_;
     SharedState& shared;
     veritabani& db;
@@ -303,6 +320,7 @@ public:
     ui::Element& dgp_bastarih;
     ui::Element& dgp_bittarih;
     ui::Element& dgp_kalangunsayisi;
+    ui::Element& dgp_durum;
     ui::Element& toggle_dgp_3gun;
     ui::Element& toggle_dgp_7gun;
     ui::Element& toggle_dgp_15gun;
@@ -341,6 +359,8 @@ public:
     QString ilerleme_metni;
     // The market's texts of resource lines 111 to 119, by line - 111.
     std::array<QString, 9> pazar_metni;
+    // The detail panel's words for the registry status, lines refresh_lines::kActive onwards.
+    std::array<QString, refresh_lines::kPanelWordCount> durum_sozleri;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

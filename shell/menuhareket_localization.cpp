@@ -68,6 +68,10 @@ void menuhareket::dil_degisimini_yap() {
     ilerleme_metni = lines[120];
     for (int k = 0; k < static_cast<int>(pazar_metni.size()); ++k)
         pazar_metni[k] = lines[111 + k];
+    for (int k = 0; k < 3; ++k)
+        shared.t_yenileme_isareti[k] = lines[refresh_lines::kRowMarks + k];
+    for (int k = 0; k < refresh_lines::kPanelWordCount; ++k)
+        durum_sozleri[k] = lines[refresh_lines::kActive + k];
     takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 

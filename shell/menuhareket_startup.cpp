@@ -62,7 +62,8 @@ void menuhareket::start_up() {
     shared.gosterilenpanel = 0;
 
     kayitli_iletisimi_yukle();
-    push_kaydi();
+    yenilemeyi_baslat();
+    push_kaydi(); // the last step of start-up
 }
 
 void menuhareket::apply_language() {

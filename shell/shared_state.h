@@ -4,12 +4,15 @@
 #include "storage/hizmet_tablosu.h"
 #include "storage/market_records.h"
 #include "storage/record_list.h"
+#include "storage/yenileme_durumu.h"
 #include "ui/row_array.h"
 
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 using ui::RowArray;
@@ -68,6 +71,11 @@ struct SharedState {
     QString t_iletisim;
     QString t_uyari;
     QString t_sureuyarisi;
+
+    // The scheduled refresh: each record's state by ID, and what a row says of it ("renewed", "not
+    // renewed yet", "released") in the current language.
+    std::unordered_map<int, YenilemeDurumu> yenileme;
+    std::array<QString, 3> t_yenileme_isareti;
 
     // The row arrays of the service, market and lookup-result list views; absent until their first build.
     std::optional<RowArray> elemanlar;

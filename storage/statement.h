@@ -15,6 +15,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     Statement& bind(int index, int value);
+    Statement& bind(int index, qint64 value);
     Statement& bind(int index, const QString& value);
     // Steps once: true while a row is available.
     bool step();

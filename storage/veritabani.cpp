@@ -1,6 +1,7 @@
 #include "storage/veritabani.h"
 
 #include "storage/db_error.h"
+#include "storage/migration.h"
 #include "storage/shared_texts.h"
 #include "storage/statement.h"
 
@@ -40,6 +41,12 @@ const char* const kUpdateNot2 = "UPDATE hizmetler SET notification2ID = ?2 WHERE
 const char* const kUpdateNot3 = "UPDATE hizmetler SET notification3ID = ?2 WHERE ID = ?1";
 const char* const kUpdateNot4 = "UPDATE hizmetler SET notification4ID = ?2 WHERE ID = ?1";
 const char* const kDelete = "DELETE FROM hizmetler WHERE ID = ?1";
+const char* const kYenilemeOku =
+    "SELECT ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
+    "silinme FROM yenileme";
+const char* const kYenilemeYaz =
+    "INSERT OR REPLACE INTO yenileme (ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
+    "silinme) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
 QString message(const std::exception& e) {
     return QString::fromUtf8(e.what());
@@ -85,6 +92,10 @@ sqlite3* veritabani::startDB() {
     sqlite3_busy_timeout(db, 2000);
     // Every evaluation reads the whole table: mapped pages spare a copy and a system call per page.
     sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    // A file that cannot take the refresh's table still serves every record as before.
+    if (const std::string failed = migrate(db); !failed.empty())
+        log_.error(QStringLiteral("The refresh state could not be added to manager.db: ") +
+                   QString::fromStdString(failed));
     dbConnection = db;
     return dbConnection;
 }
@@ -303,6 +314,36 @@ int veritabani::delete_hizmet(int ID) {
     StatementUse s(prepared(kDelete));
     s->bind(1, ID).run();
     return 0;
+}
+
+std::vector<YenilemeDurumu> veritabani::yenileme_oku() {
+    std::vector<YenilemeDurumu> out;
+    StatementUse s(prepared(kYenilemeOku));
+    while (s->step()) {
+        YenilemeDurumu& d = out.emplace_back();
+        d.ID = s->column_int(0);
+        d.elle = s->column_int(1) != 0;
+        d.dogrulandi = s->column_int64(2);
+        d.denendi = s->column_int64(3);
+        d.onceki_bittarih = s->column_text(4);
+        d.birakildi = s->column_int(5) != 0;
+        d.durumlar = s->column_text(6);
+        d.silinme = s->column_text(7);
+    }
+    return out;
+}
+
+bool veritabani::yenileme_yaz(const YenilemeDurumu& d) {
+    startDB();
+    const bool records_were_unchanged = records_unchanged();
+    const bool written = logged_write(kYenilemeYaz, [&](Statement& s) {
+        s.bind(1, d.ID).bind(2, d.elle ? 1 : 0).bind(3, d.dogrulandi).bind(4, d.denendi);
+        s.bind(5, d.onceki_bittarih).bind(6, d.birakildi ? 1 : 0).bind(7, d.durumlar).bind(8, d.silinme);
+    });
+    // No record changed: the records as last read still hold.
+    if (written && records_were_unchanged)
+        cache_->changes_at_read = sqlite3_total_changes64(startDB());
+    return written;
 }
 
 veritabani::Transaction::Transaction(veritabani& db) : db_(db) {

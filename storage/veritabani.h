@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "storage/hizmet_tablosu.h"
+#include "storage/yenileme_durumu.h"
 
 #include <QString>
 #include <functional>
@@ -52,6 +53,11 @@ public:
     void update_notification3ID(int ID, int notificationID);
     void update_notification4ID(int ID, int notificationID);
     int delete_hizmet(int ID);
+
+    // The refresh state kept beside the records (made by storage/migration.cpp when the file opens).
+    // The read throws DbError; the write logs its failure and reports false.
+    std::vector<YenilemeDurumu> yenileme_oku();
+    bool yenileme_yaz(const YenilemeDurumu& durum);
 
     // Groups many writes into one commit; rolls back unless committed.
     class Transaction {

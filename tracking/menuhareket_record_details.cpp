@@ -34,6 +34,7 @@ void menuhareket::domain_detay_goster() {
     dgp_bastarih.set_text(r->bastarih);
     dgp_bittarih.set_text(r->bittarih);
     dgp_kalangunsayisi.set_text(QString::number(r->kalangunsayisi));
+    yenileme_acildi(*r);
 }
 
 void menuhareket::hosting_detay_goster() {

@@ -28,6 +28,7 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
     if (!db.inserthizmet(k.domain ? 1 : 2, name, k.register_.trimmed(), k.bastarih, k.bittarih, k.R, 0, s[0],
                          0, s[1], 0, s[2], 0, s[3], 0))
         return SaveResult::InsertFailed;
+    yenileme_eklendi(k.domain);
     if (!any)
         return SaveResult::Saved;
 

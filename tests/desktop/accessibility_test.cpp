@@ -114,6 +114,23 @@ TEST(Accessibility, ARowSaysWhatItShows) {
     EXPECT_EQ(row_accessible_text(row, u"On sale"_s, u"Not on sale"_s).toStdString(), "eski.net, 0");
 }
 
+// What a row shows of the last refresh is said too: the mark, and a renewal's old and new dates.
+TEST(Accessibility, ARowSaysWhatTheRefreshFound) {
+    RenderedApp shown({test_record(1, u"example.com"_s, u"2026-03-30"_s)});
+    SharedState& shared = shown.app.shared();
+    const int id = shared.hizmetler.front().ID;
+    shared.yenileme[id] = {id, false, 1, 1, u"2025-03-30"_s, false, {}, {}};
+    shown.app.app().screen().controller().hizmet_degerlendirme();
+    shown.window->frame();
+    QCoreApplication::processEvents();
+    auto* list = shown.widget<QListView>(u"hizmetlistesi");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(
+        list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().toStdString(),
+        "example.com, Domain, Registrar, Renewed, Expiry date: 2025-03-30 → 2026-03-30, Days left: 381, "
+        "Not on sale");
+}
+
 // The icon-only buttons say what they do, in the interface language, and the date buttons say it in a
 // tooltip too; the tabs are tabs, selected as their highlight shows.
 TEST(Accessibility, IconButtonsAndTabsInEveryLanguage) {

@@ -4,6 +4,7 @@
 #include "every_panel.h"
 #include "market/categories.h"
 #include "shell/localizations.h"
+#include "shell/refresh_lines.h"
 #include "test_record.h"
 
 #include <QApplication>
@@ -99,6 +100,71 @@ TEST(TextFit, NothingIsCutInAnyLanguage) {
                 EXPECT_EQ(laid.sale_button.isEmpty(), !row->find(u"satisakoybuton")->active());
             }
         }
+    }
+}
+
+// The refresh's row marks (with a renewal's old and new dates, and beside the longest sale caption)
+// and the detail panel's registry status at its longest show whole in every language at the window's
+// narrowest. With VADE_PANEL_SHOTS set to a folder, the list and the panel are saved there.
+TEST(TextFit, RefreshMarksAndRegistryStatusShowWholeInEveryLanguage) {
+    const QString shots = qEnvironmentVariable("VADE_PANEL_SHOTS");
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        hizmetTablosu released = test_record(1, u"serbest-kalan-alan.com.tr"_s, u"2025-04-20"_s);
+        released.satisdurumu = 1;
+        RenderedApp shown({test_record(1, u"yenilenen-alan.com"_s, u"2026-03-20"_s),
+                           test_record(1, u"yenilenmeyen.net"_s, u"2025-03-30"_s), released},
+                          dil);
+        SharedState& shared = shown.app.shared();
+        const qint64 now = shown.app.clock.now().toSecsSinceEpoch();
+        for (const hizmetTablosu& r : shared.hizmetler) {
+            YenilemeDurumu& d = shared.yenileme[r.ID];
+            d.ID = r.ID;
+            d.dogrulandi = d.denendi = now;
+            d.onceki_bittarih = r.domain.startsWith(u"yenilenen") ? u"2025-03-20"_s : QString();
+            d.birakildi = r.satisdurumu == 1;
+        }
+        shown.app.app().screen().controller().hizmet_degerlendirme();
+        shown.window->resize(shown.window->minimumWidth(), shown.window->height());
+        shown.window->frame();
+        QCoreApplication::processEvents();
+        auto* list = shown.widget<QListView>(u"hizmetlistesi");
+        auto* model = static_cast<RowListModel*>(list->model());
+        ASSERT_EQ(model->rowCount(), 3);
+        QStringList marks;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, 0);
+            const RowLayout laid = lay_out_row(*model->row(index), list->visualRect(index), list->font());
+            EXPECT_FALSE(laid.interface_text_elided)
+                << language << " row " << r << ": " << laid.expiry.text.toStdString() << " | "
+                << laid.refresh_mark.text.toStdString() << " | " << laid.sale_caption.text.toStdString();
+            marks.append(laid.refresh_mark.text);
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_TRUE(marks.contains(shared.t_yenileme_isareti[k])) << language << " mark " << k;
+        if (!shots.isEmpty())
+            shown.window->grab().save(shots + u"/refresh-rows-"_s + Localizations::code(dil) + u".png"_s);
+
+        // The most the panel says at once (a phase excludes the others, a released or unchecked name
+        // says only that), dates filled in.
+        QStringList words;
+        const auto& sozler = shown.app.app().screen().controller().durum_sozleri;
+        for (int line :
+             {refresh_lines::kRenewedFromTo, refresh_lines::kRedemption, refresh_lines::kRestoreUntil,
+              refresh_lines::kReleasedOn, refresh_lines::kActive, refresh_lines::kTransferLocked,
+              refresh_lines::kProtected, refresh_lines::kOnHold, refresh_lines::kCheckedOn})
+            words.append(QString(sozler[line - refresh_lines::kActive])
+                             .replace(u"%1"_s, u"2025-03-20"_s)
+                             .replace(u"%2"_s, u"2026-03-20"_s));
+        shown.app.element(u"domaindetaypaneli").set_active(true);
+        shown.app.element(u"dgp_durum").set_text(words.join(u'\n'));
+        shown.window->frame();
+        QCoreApplication::processEvents();
+        QWidget* status = shown.widget(u"dgp_durum");
+        ASSERT_TRUE(status && status->isVisible());
+        EXPECT_EQ(clipped_text(*status), std::string()) << language;
+        if (!shots.isEmpty())
+            shown.window->grab().save(shots + u"/refresh-status-"_s + Localizations::code(dil) + u".png"_s);
     }
 }
 

@@ -72,3 +72,30 @@ TEST(LookupRequest, PostsTheNameAsItIsToTheServerScript) {
 }
 
 } // namespace
+
+namespace {
+
+// The server's answer with the registry's status after the dates: the three values cut as from any
+// answer, and the status read beside them; an answer without status lines gives none.
+TEST(WhoisAnswer, StatusLinesAfterTheDatesLeaveTheCutValuesAndAreReadOnTheirOwn) {
+    const QString plain =
+        u"Domain Name: DUSEN.COM\nRegistrar: Yeni Kayit A.S.\nRegistrar IANA ID: 99\n"
+        u"Creation Date: 2018-06-01T00:00:00Z\nRegistry Expiry Date: 2025-02-10T00:00:00Z"_s;
+    const QString with_status = plain + u"\nDomain Status: redemption period\nDomain Status: client hold\n"
+                                        u"Domain Status: redemption period\n"
+                                        u"Registry Deletion Date: 2025-04-16T00:00:00Z"_s;
+    const auto before = cut_whois_answer(plain);
+    const auto after = cut_whois_answer(with_status);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->registerer, before->registerer);
+    EXPECT_EQ(after->bas_tarih, before->bas_tarih);
+    EXPECT_EQ(after->bit_tarih, u"2025-02-10"_s);
+
+    const RegistryStatus status = cut_registry_status(with_status);
+    EXPECT_EQ(status.durumlar, (QStringList{u"redemption period"_s, u"client hold"_s}));
+    EXPECT_EQ(status.silinme, u"2025-04-16"_s);
+    EXPECT_TRUE(cut_registry_status(plain).durumlar.isEmpty());
+    EXPECT_TRUE(cut_registry_status(u"Registry Deletion Date: soon"_s).silinme.isEmpty());
+}
+
+} // namespace

@@ -109,7 +109,10 @@ TEST_F(Lookup, RdapAnswerBecomesWhoisFormTheAppCuts) {
                       "Registrar: Örnek Kayıt Hizmetleri, Inc.\n"
                       "Registrar IANA ID: 1068\n"
                       "Creation Date: 1997-09-15T04:00:00Z\n"
-                      "Registry Expiry Date: 2028-09-14T04:00:00Z");
+                      "Registry Expiry Date: 2028-09-14T04:00:00Z\n"
+                      "Domain Status: client delete prohibited\n"
+                      "Domain Status: client transfer prohibited");
+    // The status lines come after the dates: an app that knows nothing of them cuts the same values.
     const auto cut = cut_like_the_app(answer);
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->registrar, "Örnek Kayıt Hizmetleri, Inc.");

@@ -1,0 +1,89 @@
+#include "refresh/refresher.h"
+#include "refresh/status_words.h"
+#include "shell/fatura_listeleme.h"
+#include "shell/menuhareket.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The first request waits until start-up's own requests and the first evaluation are done.
+constexpr double kIlkBekleme = 60.0;
+
+} // namespace
+
+menuhareket::~menuhareket() = default;
+
+void menuhareket::yenilemeyi_baslat() {
+    try {
+        shared.yenileme.clear();
+        for (YenilemeDurumu& d : db.yenileme_oku())
+            shared.yenileme[d.ID] = std::move(d);
+    } catch (const std::exception& e) {
+        // The records are still tracked as before; only their dates are not refreshed.
+        context_.platform.log.error(u"The refresh state cannot be read: "_s + QString::fromUtf8(e.what()));
+        return;
+    }
+    yenileyici_ = std::make_unique<yenileme::Yenileyici>(
+        yenileme::Yenileyici::Baglam{db, scheduler_, context_.platform.clock, context_.platform.log,
+                                     notifications_, context_.server_url},
+        shared.yenileme, [this]() -> const std::vector<hizmetTablosu>& { return shared.hizmetler; },
+        [this] { return hatirlatma_metinleri(true); },
+        [this](const yenileme::Karar& karar) { yenileme_gosterildi(karar); });
+    scheduler_.start([](menuhareket& self) -> platform::Task {
+        co_await self.scheduler_.pause(kIlkBekleme);
+        self.scheduler_.start(self.yenileyici_->calis());
+    }(*this));
+}
+
+// The record as read and as listed follow the answer, and its row is rewritten in place: the list
+// keeps its place, and nothing else is read again.
+void menuhareket::yenileme_gosterildi(const yenileme::Karar& karar) {
+    const hizmetTablosu& r = karar.kayit;
+    const auto found = std::ranges::find(shared.hizmetler, r.ID, &hizmetTablosu::ID);
+    if (found != shared.hizmetler.end())
+        *found = r;
+    // A panel open on the record keeps its labels, but takes the identifiers the refresh stored, so
+    // that its update reschedules under them rather than leave a second reminder pending.
+    for (hizmetTablosu& held : shared.eldekihizmet) {
+        if (held.ID != r.ID)
+            continue;
+        held.notification1ID = r.notification1ID;
+        held.notification2ID = r.notification2ID;
+        held.notification3ID = r.notification3ID;
+        held.notification4ID = r.notification4ID;
+    }
+    faturaListeleme::kaydi_yenile(shared, r);
+}
+
+void menuhareket::yenileme_eklendi(bool domain) {
+    if (!yenileyici_)
+        return;
+    try {
+        YenilemeDurumu durum;
+        durum.ID = db.soneklenenID_bul();
+        // A domain's dates were just given by the registry; a hosting account's were typed by hand.
+        durum.elle = !domain;
+        if (domain)
+            durum.dogrulandi = context_.platform.clock.now().toSecsSinceEpoch();
+        yenileyici_->kaydet(durum);
+    } catch (const std::exception& e) {
+        context_.platform.log.error(u"The new record's refresh state failed: "_s +
+                                    QString::fromUtf8(e.what()));
+    }
+}
+
+// Opening the record is seeing its renewal: the row stops saying "renewed".
+void menuhareket::yenileme_acildi(const hizmetTablosu& r) {
+    const auto found = shared.yenileme.find(r.ID);
+    const YenilemeDurumu* durum = found == shared.yenileme.end() ? nullptr : &found->second;
+    dgp_durum.set_text(yenileme::durum_metni(r, durum, durum_sozleri));
+    if (!durum || durum->onceki_bittarih.isEmpty() || !yenileyici_)
+        return;
+    YenilemeDurumu seen = *durum;
+    seen.onceki_bittarih.clear();
+    if (yenileyici_->kaydet(seen))
+        faturaListeleme::kaydi_yenile(shared, r);
+}
