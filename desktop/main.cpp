@@ -1,7 +1,9 @@
 #include "app/app.h"
 #include "desktop/command_line.h"
+#include "desktop/data_commands.h"
 #include "desktop/date_dialog.h"
 #include "desktop/desktop_notifications.h"
+#include "desktop/file_dialog.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_platform.h"
 #include "desktop/side_menu_slide.h"
@@ -52,6 +54,18 @@ int deliver_due(int argc, char* argv[], const CommandLine& line) {
     return 0;
 }
 
+// The records' exchange with files, without a window or a display.
+int data_command(int argc, char* argv[], const CommandLine& line) {
+    QCoreApplication qt(argc, argv);
+    QCoreApplication::setApplicationName(u"vade"_s);
+    const QString data_dir = data_folder(line);
+    if (data_dir.isEmpty())
+        return 1;
+    return run_data_command(line, data_dir, assets_folder(),
+                            line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL)
+                                                      : line.server_url);
+}
+
 constexpr int kQuickPng = 80;
 
 // Saves the window once the first evaluation has been painted, or after 15 s whatever it shows. The
@@ -100,6 +114,8 @@ int main(int argc, char* argv[]) {
     }
     if (line.deliver_due)
         return deliver_due(argc, argv, line);
+    if (line.has_data_command())
+        return data_command(argc, argv, line);
     if (!line.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a display Qt would abort; say what to do instead.
@@ -125,9 +141,10 @@ int main(int argc, char* argv[]) {
     QtHttp http;
     QtLog log;
     DateDialog date_picker;
+    FileDialog files;
     DesktopNotifications notifications(data_dir, clock, log);
     notifications.start();
-    ProcessContext context(platform::Platform{clock, services, http, log, date_picker, notifications},
+    ProcessContext context(platform::Platform{clock, services, http, log, date_picker, notifications, files},
                            server);
     App app(context);
     MainWindow window(app);

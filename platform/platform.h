@@ -3,6 +3,7 @@
 #include "platform/app_services.h"
 #include "platform/clock.h"
 #include "platform/date_picker.h"
+#include "platform/file_chooser.h"
 #include "platform/http.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
@@ -17,6 +18,7 @@ struct Platform {
     Log& log;
     DatePicker& date_picker;
     Notifications& notifications;
+    FileChooser& files;
 };
 
 } // namespace platform

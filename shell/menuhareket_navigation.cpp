@@ -30,7 +30,7 @@ void menuhareket::panelleri_kapat() {
     for (ui::Element* panel :
          {&domainsorgulapaneli, &secimpaneli, &domain_eklepaneli, &coklu_domain_eklepaneli,
           &hosting_eklepaneli, &hosting_gun_paneli, &domaindetaypaneli, &domainmarket_paneli, &dilpaneli,
-          &yardimpaneli, &hakkindapaneli})
+          &yardimpaneli, &hakkindapaneli, &csv_onizleme_paneli})
         panel->set_active(false);
 }
 

@@ -54,6 +54,7 @@ public:
     RecordingLog log;
     FakeDatePicker date_picker;
     RecordingNotifications notifications;
+    FakeFileChooser files;
 
 private:
     QTemporaryDir data_;
