@@ -166,19 +166,14 @@ void menuhareket::csv_onayla_buton() {
     scheduler_.start(sirali_sorgula(std::move(names)));
 }
 
-// A name that cannot be added is listed with its reason, as a multi-domain add lists it.
 void menuhareket::aktarim_sorgusu(const QString& domain, const QString& answer) {
-    const DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
-    if (karar.values)
-        store_lookup(karar);
-    if (!karar.kaydedilir()) {
-        shared.domainsonuc.push_back({domain, karar.sebep});
+    const std::optional<DomainKarari> karar = sorgu_karari(domain, answer);
+    if (!karar)
         return;
-    }
     hizmetTablosu k = aktarim_->sorgulanacak.take(domain);
-    k.register_ = karar.values->registerer.trimmed();
-    k.bastarih = karar.values->bas_tarih;
-    k.bittarih = karar.values->bit_tarih;
+    k.register_ = karar->values->registerer.trimmed();
+    k.bastarih = karar->values->bas_tarih;
+    k.bittarih = karar->values->bit_tarih;
     aktarim_->sorgulanan.push_back(std::move(k));
 }
 

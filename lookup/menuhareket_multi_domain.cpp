@@ -96,16 +96,24 @@ platform::Task menuhareket::coklu_domain_kontrol(QString domain) {
     coklu_bitir();
 }
 
-// Handled within one frame from the parse to the insert, so two names never mix in the shared values
-// or in the add-domain panel's labels.
-void menuhareket::coklu_domain_degerlendir(const QString& domain, const QString& answer) {
-    const DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
+std::optional<DomainKarari> menuhareket::sorgu_karari(const QString& domain, const QString& answer) {
+    DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
     if (karar.values)
         store_lookup(karar);
     if (!karar.kaydedilir()) {
         shared.domainsonuc.push_back({domain, karar.sebep});
-        return;
+        return std::nullopt;
     }
+    return karar;
+}
+
+// Handled within one frame from the parse to the insert, so two names never mix in the shared values
+// or in the add-domain panel's labels.
+void menuhareket::coklu_domain_degerlendir(const QString& domain, const QString& answer) {
+    const std::optional<DomainKarari> judged = sorgu_karari(domain, answer);
+    if (!judged)
+        return;
+    const DomainKarari& karar = *judged;
     show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain);
     const reminders::LeadTimeResult rule = reminders::sure_kurali(karar.kalangunsayisi, coklu_->toggles);
     // A name already stored is skipped without a word; a failed insert has been logged.

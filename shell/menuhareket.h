@@ -212,6 +212,9 @@ private:
     SaveResult kaydet(const YeniKayit& kayit);
     // Schedules the reminders of a record just stored; `ID`: the new record's, else the last inserted.
     void yeni_kaydin_hatirlatmalari(const YeniKayit& kayit, std::optional<int> ID = std::nullopt);
+    // One name's answer judged as a multi-domain add judges it, its values kept in the shared values;
+    // a name that cannot be added is listed with its reason (and nothing is returned).
+    std::optional<DomainKarari> sorgu_karari(const QString& domain, const QString& answer);
     // A multi-domain run: one name's answer judged, then saved or listed.
     void coklu_domain_degerlendir(const QString& domain, const QString& answer);
     // The paced lookups of a run that `coklu_` describes: one name every 0.3 s.
