@@ -22,6 +22,22 @@ enum Column { Kind, Name, Registrar, Created, Expires, DaysLeft, Reminders, OnSa
 const QString kDomain = u"domain"_s;
 const QString kHosting = u"hosting"_s;
 
+// A spreadsheet runs a cell that starts with one of these as a formula: a registrar's text from a
+// lookup could make it open a link or run a command. Such a text is written after a quote, which
+// spreadsheets show as text and the import takes off again.
+bool formula_start(const QString& text) {
+    static const QString starts = u"=+-@\t\r"_s;
+    return !text.isEmpty() && starts.contains(text.front());
+}
+
+QString as_text_cell(const QString& text) {
+    return formula_start(text) ? u'\'' + text : text;
+}
+
+QString from_text_cell(const QString& cell) {
+    return cell.startsWith(u'\'') && formula_start(cell.mid(1)) ? cell.mid(1) : cell;
+}
+
 QString reminders_text(const hizmetTablosu& r) {
     const std::array<int, reminders::kSlots> on = {r.notification1Var, r.notification2Var, r.notification3Var,
                                                    r.notification4Var};
@@ -83,10 +99,10 @@ Parsed parse_row(const csv::Record& record, const std::array<int, ColumnCount>& 
         r.hizmettur = 2;
     else
         return {std::nullopt, false, LineFault::Kind};
-    r.domain = value(Name);
+    r.domain = from_text_cell(value(Name));
     if (r.domain.isEmpty())
         return {std::nullopt, false, LineFault::Name};
-    r.register_ = value(Registrar);
+    r.register_ = from_text_cell(value(Registrar));
     r.bastarih = value(Created);
     r.bittarih = value(Expires);
     for (const QString& date : {r.bastarih, r.bittarih})
@@ -120,9 +136,9 @@ QByteArray records_csv(const std::vector<hizmetTablosu>& records, QDate today) {
     for (const hizmetTablosu& r : records) {
         // A lapsed record shows 0 days, as the lists show it.
         const int days = std::max(0, kalan_gun(today, r.bittarih).value_or(r.kalangunsayisi));
-        out.append(csv::row({r.hizmettur == 1 ? kDomain : kHosting, r.domain, r.register_, r.bastarih,
-                             r.bittarih, QString::number(days), reminders_text(r),
-                             QString::number(r.satisdurumu == 1 ? 1 : 0)}));
+        out.append(csv::row({r.hizmettur == 1 ? kDomain : kHosting, as_text_cell(r.domain),
+                             as_text_cell(r.register_), r.bastarih, r.bittarih, QString::number(days),
+                             reminders_text(r), QString::number(r.satisdurumu == 1 ? 1 : 0)}));
     }
     return out;
 }

@@ -191,6 +191,9 @@ void menuhareket::geri_tusu() {
     case kMarket:
         domainmarket_geri_buton();
         break;
+    case kImportPreview:
+        csv_vazgec_buton();
+        break;
     default:
         // About, language and help reach here only after the menu closed; the results panel is left
         // only through its own button.

@@ -89,8 +89,10 @@ TEST_F(ImportFlow, ThePreviewCountsAndNamesTheWrongLinesAndNothingIsStoredUntilC
                                             line(lines::kWrongLine).arg(7).arg(line(lines::kFirstFault + 6)));
     EXPECT_EQ(stored_names(), QStringList{u"stored.com"_s});
 
-    app.press(u"csv_vazgec_buton");
-    EXPECT_FALSE(app.shown(u"csv_onizleme_paneli"));
+    app.press_back();
+    app.frames(1);
+    EXPECT_FALSE(app.shown(u"csv_onizleme_paneli")) << "the back key cancels the preview";
+    EXPECT_EQ(app.shared().gosterilenpanel, 0);
     EXPECT_EQ(stored_names(), QStringList{u"stored.com"_s});
     EXPECT_TRUE(app.notifications.scheduled.empty());
 

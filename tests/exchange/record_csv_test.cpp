@@ -56,6 +56,22 @@ TEST(RecordCsv, AnExportImportsBackAsTheSameRecords) {
     EXPECT_EQ(preview.dated.back().kayit.register_, u"Hoster\nİkinci satır"_s);
 }
 
+// A spreadsheet would run a cell that starts like a formula; such texts go out after a quote and come
+// back without it.
+TEST(RecordCsv, TextsThatLookLikeFormulasAreWrittenAsTextAndReadBackAsTheyWere) {
+    hizmetTablosu r = test_record(2, u"-backup-host"_s, u"2026-01-01"_s);
+    r.register_ = u"=HYPERLINK(\"http://x\",\"y\")"_s;
+    const QByteArray file =
+        exchange::records_csv({r, test_record(1, u"'quoted.com"_s, u"2026-01-01"_s)}, kToday);
+    EXPECT_TRUE(file.contains("hosting,'-backup-host,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\","))
+        << file.constData();
+    const exchange::ImportPreview p = exchange::preview_import(file, {});
+    ASSERT_EQ(p.dated.size(), 2u);
+    EXPECT_EQ(p.dated[0].kayit.domain, u"-backup-host"_s);
+    EXPECT_EQ(p.dated[0].kayit.register_, r.register_);
+    EXPECT_EQ(p.dated[1].kayit.domain, u"'quoted.com"_s) << "a quote before anything else stays";
+}
+
 TEST(RecordCsv, AHeaderNamesItsColumnsInAnyOrderAndAListOfNamesIsLookedUp) {
     const exchange::ImportPreview named =
         exchange::preview_import("Expires,Name,Kind,Created\n2025-12-01,site.example,hosting,2024-12-01\n"
