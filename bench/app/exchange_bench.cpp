@@ -74,6 +74,33 @@ void BM_ImportStore(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportStore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The whole confirmation from the menu: 10,000 dated records stored, each with two reminders
+// scheduled and their identifiers written, the alert and the new evaluation.
+void BM_ImportConfirm(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppDriver app;
+        app.seed_language(1);
+        app.start();
+        app.frames(2);
+        std::vector<hizmetTablosu> records = portfolio(kRecords, app.clock.now().date());
+        for (hizmetTablosu& r : records)
+            r.notification1Var = r.notification4Var = 1;
+        const QString path = app.data_folder() + u"/in.csv"_s;
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(exchange::records_csv(records, app.clock.now().date()));
+        file.close();
+        menuhareket& controller = app.app().screen().controller();
+        controller.csv_onizle(path);
+        state.ResumeTiming();
+        controller.csv_onayla_buton();
+        if (!controller.son_aktarim_yazildi())
+            state.SkipWithError("the import failed");
+    }
+}
+BENCHMARK(BM_ImportConfirm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 } // namespace
 
 BENCHMARK_MAIN();
