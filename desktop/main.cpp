@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,13 +39,19 @@ QString data_folder(const CommandLine& line) {
     return QDir(folder).absolutePath();
 }
 
-// Shows what is due without a window or a display, for a timer that runs while the app is closed.
-int deliver_due(int argc, char* argv[], const CommandLine& line) {
+// Runs `command` on the data folder without a window or a display.
+int without_window(int argc, char* argv[], const CommandLine& line,
+                   const std::function<int(const QString& data_dir)>& command) {
     QCoreApplication qt(argc, argv);
     QCoreApplication::setApplicationName(u"vade"_s);
     const QString data_dir = data_folder(line);
     if (data_dir.isEmpty())
         return 1;
+    return command(data_dir);
+}
+
+// Shows what is due, for a timer that runs while the app is closed.
+int deliver_due(const QString& data_dir) {
     QtClock clock;
     QtLog log;
     DesktopNotifications notifications(data_dir, clock, log);
@@ -54,16 +61,8 @@ int deliver_due(int argc, char* argv[], const CommandLine& line) {
     return 0;
 }
 
-// The records' exchange with files, without a window or a display.
-int data_command(int argc, char* argv[], const CommandLine& line) {
-    QCoreApplication qt(argc, argv);
-    QCoreApplication::setApplicationName(u"vade"_s);
-    const QString data_dir = data_folder(line);
-    if (data_dir.isEmpty())
-        return 1;
-    return run_data_command(line, data_dir, assets_folder(),
-                            line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL)
-                                                      : line.server_url);
+QString server_url(const CommandLine& line) {
+    return line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
 }
 
 constexpr int kQuickPng = 80;
@@ -113,9 +112,12 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (line.deliver_due)
-        return deliver_due(argc, argv, line);
+        return without_window(argc, argv, line, deliver_due);
+    // The records' exchange with files.
     if (line.has_data_command())
-        return data_command(argc, argv, line);
+        return without_window(argc, argv, line, [&line](const QString& data_dir) {
+            return run_data_command(line, data_dir, assets_folder(), server_url(line));
+        });
     if (!line.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a display Qt would abort; say what to do instead.
@@ -133,8 +135,7 @@ int main(int argc, char* argv[]) {
     const QString data_dir = data_folder(line);
     if (data_dir.isEmpty())
         return 1;
-    const QString server =
-        line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
+    const QString server = server_url(line);
 
     QtClock clock;
     QtServices services(data_dir, assets_folder());
