@@ -55,6 +55,7 @@ void build_market_panels(Element& screen);
 std::unique_ptr<Element> build_market_row();
 void build_results_panel(Element& screen);
 std::unique_ptr<Element> build_result_row();
+void build_import_preview(Element& screen);
 void build_menu_panels(Element& screen, const QString& assets_folder);
 void build_side_menu(Element& screen);
 void build_overlays(Element& screen);

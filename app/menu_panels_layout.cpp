@@ -59,9 +59,15 @@ void build_side_menu(Element& screen) {
     Element& menu = panel(layer, u"yanpanel_icerik"_s, Arrange::Column, u"side-menu-card"_s);
     label(menu, u"menu_baslik"_s, u"menu-title"_s);
     const std::pair<QString, QString> items[] = {
-        {u"menu_home_buton"_s, u"menu_t0"_s},     {u"menu_domainmarket_buton"_s, u"menu_t1"_s},
-        {u"menu_dil_buton"_s, u"menu_t2"_s},      {u"menu_yardim_buton"_s, u"menu_t3"_s},
-        {u"menu_hakkinda_buton"_s, u"menu_t4"_s}, {u"uygulama_guncelle_buton"_s, u"menu_t5"_s},
+        {u"menu_home_buton"_s, u"menu_t0"_s},
+        {u"menu_domainmarket_buton"_s, u"menu_t1"_s},
+        {u"menu_csv_disa_aktar_buton"_s, u"menu_t7"_s},
+        {u"menu_csv_ice_aktar_buton"_s, u"menu_t8"_s},
+        {u"menu_takvim_disa_aktar_buton"_s, u"menu_t9"_s},
+        {u"menu_dil_buton"_s, u"menu_t2"_s},
+        {u"menu_yardim_buton"_s, u"menu_t3"_s},
+        {u"menu_hakkinda_buton"_s, u"menu_t4"_s},
+        {u"uygulama_guncelle_buton"_s, u"menu_t5"_s},
         {u"menu_cikis_buton"_s, u"menu_t6"_s},
     };
     for (const auto& [item, caption] : items)

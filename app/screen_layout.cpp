@@ -16,6 +16,7 @@ ScreenLayout build_screen_layout(const QString& assets_folder) {
     build_detail_panels(screen);
     build_market_panels(screen);
     build_results_panel(screen);
+    build_import_preview(screen);
     build_menu_panels(screen, assets_folder);
     build_side_menu(screen);
     build_overlays(screen);

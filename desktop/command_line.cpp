@@ -14,11 +14,20 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& env_
         {u"--server"_s, [&](const QString& v) { line.server_url = v; }},
         {u"--screenshot"_s, [&](const QString& v) { line.screenshot = v; }},
         {u"--press"_s, [&](const QString& v) { line.press.append(v); }},
+        {u"--export-csv"_s, [&](const QString& v) { line.export_csv = v; }},
+        {u"--import-csv"_s, [&](const QString& v) { line.import_csv = v; }},
+        {u"--export-ics"_s, [&](const QString& v) { line.export_ics = v; }},
+        {u"--backup"_s, [&](const QString& v) { line.backup = v; }},
+        {u"--restore"_s, [&](const QString& v) { line.restore = v; }},
     };
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == u"--deliver-due"_s) {
             line.deliver_due = true;
+            continue;
+        }
+        if (argument == u"--yes"_s) {
+            line.yes = true;
             continue;
         }
         bool known = false;
@@ -40,7 +49,16 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& env_
             return line;
         }
     }
-    if (!line.press.isEmpty() && line.screenshot.isEmpty())
+    const int data_commands = static_cast<int>(!line.export_csv.isEmpty()) + !line.import_csv.isEmpty() +
+                              !line.export_ics.isEmpty() + !line.backup.isEmpty() + !line.restore.isEmpty();
+    if (data_commands > 1)
+        line.error =
+            u"give one of --export-csv, --import-csv, --export-ics, --backup and --restore at a time"_s;
+    else if (data_commands == 1 && (line.deliver_due || !line.screenshot.isEmpty()))
+        line.error = u"a file command opens no window and delivers no reminders"_s;
+    else if (line.yes && line.import_csv.isEmpty())
+        line.error = u"--yes goes with --import-csv"_s;
+    else if (!line.press.isEmpty() && line.screenshot.isEmpty())
         line.error = u"--press goes with --screenshot"_s;
     else if (line.deliver_due && !line.screenshot.isEmpty())
         line.error = u"--deliver-due opens no window to take a screenshot of"_s;
@@ -49,11 +67,18 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& env_
 
 QString usage() {
     return u"usage: vade [--data-dir DIR] [--server URL] [--screenshot FILE [--press NAME]... | "
-           u"--deliver-due]\n"
+           u"--deliver-due | --export-csv FILE | --import-csv FILE [--yes] | --export-ics FILE | --backup "
+           u"FILE | "
+           u"--restore FILE]\n"
            u"  --data-dir DIR     the private data folder (also VADE_DATA_DIR)\n"
            u"  --server URL       the base URL of vade-server (also VADE_SERVER_URL)\n"
            u"  --screenshot FILE  run offscreen, save the window as a PNG once the records are shown, and "
            u"quit\n"
            u"  --press NAME       before the screenshot, press the button of this name (again for more)\n"
-           u"  --deliver-due      show the reminders that are due, without a window, and quit\n"_s;
+           u"  --deliver-due      show the reminders that are due, without a window, and quit\n"
+           u"  --export-csv FILE  write every record to a CSV file\n"
+           u"  --import-csv FILE  show what importing a CSV file would add; with --yes, add it\n"
+           u"  --export-ics FILE  write the expiries and their reminders to an iCalendar file\n"
+           u"  --backup FILE      copy the database to FILE, also while Vade is running\n"
+           u"  --restore FILE     check a backup and put it in place of the database, keeping the old one\n"_s;
 }

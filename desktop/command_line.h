@@ -9,11 +9,23 @@ struct CommandLine {
     QString screenshot;       // empty: open the window
     QStringList press;        // buttons to press, in order, before the screenshot is taken
     bool deliver_due = false; // show the due reminders and quit, without a window
-    QString error;            // set when the arguments cannot be used
+    // The records' exchange with files, each run without a window: at most one of these is set.
+    QString export_csv;
+    QString import_csv;
+    bool yes = false; // store what --import-csv previews
+    QString export_ics;
+    QString backup;
+    QString restore;
+    bool has_data_command() const {
+        return !(export_csv.isEmpty() && import_csv.isEmpty() && export_ics.isEmpty() && backup.isEmpty() &&
+                 restore.isEmpty());
+    }
+    QString error; // set when the arguments cannot be used
 };
 
-// Reads `--data-dir DIR`, `--server URL`, `--screenshot FILE` and `--press NAME` (also as
-// --name=value) and the flag `--deliver-due`; the environment variables VADE_DATA_DIR and VADE_SERVER_URL
+// Reads `--data-dir DIR`, `--server URL`, `--screenshot FILE`, `--press NAME`, `--export-csv FILE`,
+// `--import-csv FILE`, `--export-ics FILE`, `--backup FILE` and `--restore FILE` (also as --name=value)
+// and the flags `--deliver-due` and `--yes`; the environment variables VADE_DATA_DIR and VADE_SERVER_URL
 // stand in for the first two.
 CommandLine parse_command_line(const QStringList& arguments, const QString& env_data_dir,
                                const QString& env_server_url);

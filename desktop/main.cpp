@@ -1,9 +1,11 @@
 #include "app/app.h"
 #include "desktop/assets_location.h"
 #include "desktop/command_line.h"
+#include "desktop/data_commands.h"
 #include "desktop/date_dialog.h"
 #include "desktop/desktop_notifications.h"
 #include "desktop/desktop_push.h"
+#include "desktop/file_dialog.h"
 #include "desktop/link_settings_source.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_platform.h"
@@ -19,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -51,18 +54,28 @@ QString data_folder(const CommandLine& line) {
     return QDir(folder).absolutePath();
 }
 
-// A timer's run refreshes a few due domains first, so that a renewal since the app last ran cancels
-// its reminders before they are shown; bounded, so that the timer never runs long.
-constexpr int kDueRefreshNames = 20;
-constexpr qint64 kDueRefreshMs = 60'000;
-
-// Shows what is due without a window or a display, for a timer that runs while the app is closed.
-int deliver_due(int argc, char* argv[], const CommandLine& line) {
+// Runs `command` on the data folder without a window or a display.
+int without_window(int argc, char* argv[], const CommandLine& line,
+                   const std::function<int(const QString& data_dir)>& command) {
     QCoreApplication qt(argc, argv);
     QCoreApplication::setApplicationName(u"vade"_s);
     const QString data_dir = data_folder(line);
     if (data_dir.isEmpty())
         return 1;
+    return command(data_dir);
+}
+
+QString server_url(const CommandLine& line) {
+    return line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
+}
+
+// A timer's run refreshes a few due domains first, so that a renewal since the app last ran cancels
+// its reminders before they are shown; bounded, so that the timer never runs long.
+constexpr int kDueRefreshNames = 20;
+constexpr qint64 kDueRefreshMs = 60'000;
+
+// Shows what is due, for a timer that runs while the app is closed.
+int deliver_due(const QString& data_dir, const QString& server) {
     QtClock clock;
     QtLog log;
     DesktopNotifications notifications(data_dir, clock, log);
@@ -71,8 +84,6 @@ int deliver_due(int argc, char* argv[], const CommandLine& line) {
         veritabani db(data_dir, log, {});
         Localizations texts(assets_folder() + u"/lang"_s, log);
         NotificationManager manager(notifications);
-        const QString server =
-            line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
         if (QFile::exists(data_dir + u"/manager.db"_s))
             yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, kDueRefreshNames,
                                    kDueRefreshMs, [](qint64 ms) {
@@ -141,7 +152,14 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (line.deliver_due)
-        return deliver_due(argc, argv, line);
+        return without_window(argc, argv, line, [&line](const QString& data_dir) {
+            return deliver_due(data_dir, server_url(line));
+        });
+    // The records' exchange with files.
+    if (line.has_data_command())
+        return without_window(argc, argv, line, [&line](const QString& data_dir) {
+            return run_data_command(line, data_dir, assets_folder(), server_url(line));
+        });
     if (!line.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a display Qt would abort; say what to do instead.
@@ -175,20 +193,21 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    const QString server =
-        line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
+    const QString server = server_url(line);
 
     QtClock clock;
     QtServices services(data_dir, assets_folder());
     QtHttp http;
     QtLog log;
     DateDialog date_picker;
+    FileDialog files;
     DesktopNotifications notifications(data_dir, clock, log);
     notifications.start();
     QtLinks links(log);
     DesktopPush push;
     ProcessContext context(
-        platform::Platform{clock, services, http, log, date_picker, notifications, links, push}, server);
+        platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
+        server);
     context.link_settings = link_settings(log);
     App app(context);
     MainWindow window(app);

@@ -52,7 +52,11 @@ platform::Task menuhareket::_domainliste_degerlendirme() {
         for (int k = 0; k < reminders::kSlots; ++k)
             run.toggles[k] = toggles[k]->on();
         run.names = static_cast<int>(std::ranges::count_if(parcalar, sorgulanacak));
-        coklu_ = run;
+        run.judge = [this](const QString& domain, const QString& answer) {
+            coklu_domain_degerlendir(domain, answer);
+        };
+        run.finish = [this] { coklu_sonucu_goster(); };
+        coklu_ = std::move(run);
         coklu_ilerleme_goster();
     } catch (const std::exception& e) {
         context_.platform.log.error(u"The list could not be read: "_s + QString::fromUtf8(e.what()));
@@ -60,7 +64,11 @@ platform::Task menuhareket::_domainliste_degerlendirme() {
         uyari_goster(uyari[12]);
         co_return;
     }
+    // Its first request leaves at once, as this task's would.
+    scheduler_.start(sirali_sorgula(std::move(parcalar)));
+}
 
+platform::Task menuhareket::sirali_sorgula(QStringList parcalar) {
     for (const QString& parca : parcalar) {
         if (sorgulanacak(parca)) {
             ++coklu_->outstanding;
@@ -76,7 +84,7 @@ platform::Task menuhareket::_domainliste_degerlendirme() {
 platform::Task menuhareket::coklu_domain_kontrol(QString domain) {
     const QString answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, domain));
     try {
-        coklu_domain_degerlendir(domain, answer);
+        coklu_->judge(domain, answer);
     } catch (const std::exception& e) {
         // The run still ends: it waits for this answer.
         context_.platform.log.error(u"The answer for "_s + domain + u" could not be handled: "_s +
@@ -88,16 +96,24 @@ platform::Task menuhareket::coklu_domain_kontrol(QString domain) {
     coklu_bitir();
 }
 
-// Handled within one frame from the parse to the insert, so two names never mix in the shared values
-// or in the add-domain panel's labels.
-void menuhareket::coklu_domain_degerlendir(const QString& domain, const QString& answer) {
-    const DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
+std::optional<DomainKarari> menuhareket::sorgu_karari(const QString& domain, const QString& answer) {
+    DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
     if (karar.values)
         store_lookup(karar);
     if (!karar.kaydedilir()) {
         shared.domainsonuc.push_back({domain, karar.sebep});
-        return;
+        return std::nullopt;
     }
+    return karar;
+}
+
+// Handled within one frame from the parse to the insert, so two names never mix in the shared values
+// or in the add-domain panel's labels.
+void menuhareket::coklu_domain_degerlendir(const QString& domain, const QString& answer) {
+    const std::optional<DomainKarari> judged = sorgu_karari(domain, answer);
+    if (!judged)
+        return;
+    const DomainKarari& karar = *judged;
     show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain);
     const reminders::LeadTimeResult rule = reminders::sure_kurali(karar.kalangunsayisi, coklu_->toggles);
     // A name already stored is skipped without a word; a failed insert has been logged.
@@ -113,9 +129,14 @@ void menuhareket::coklu_ilerleme_goster() {
 void menuhareket::coklu_bitir() {
     if (!coklu_ || !coklu_->pieces_done || coklu_->outstanding > 0)
         return;
+    const std::function<void()> finish = std::move(coklu_->finish);
     coklu_.reset();
     islemdevam_ilerleme.set_active(false);
     islemdevamediyor_paneli.set_active(false);
+    finish();
+}
+
+void menuhareket::coklu_sonucu_goster() {
     panelleri_kapat();
     temelpanel.set_active(true);
     shared.gosterilenpanel = kMain;

@@ -3,6 +3,7 @@
 #include "platform/app_services.h"
 #include "platform/clock.h"
 #include "platform/date_picker.h"
+#include "platform/file_chooser.h"
 #include "platform/http.h"
 #include "platform/links.h"
 #include "platform/log.h"
@@ -21,6 +22,7 @@ struct Platform {
     Notifications& notifications;
     Links& links;
     PushMessaging& push;
+    FileChooser& files;
 };
 
 } // namespace platform

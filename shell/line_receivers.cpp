@@ -1,6 +1,7 @@
 #include "shell/line_receivers.h"
 
 #include "shell/refresh_lines.h"
+#include "shell/exchange_lines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,6 +91,13 @@ std::vector<LineReceivers> build() {
         {104, {u"hp_t8"_s}},
         {107, {u"satista_metni"_s}},
         {108, {u"satista_degil_metni"_s}},
+        // The exchange of records with files: its menu items and its import preview.
+        {exchange_lines::kMenuExportCsv, {u"menu_t7"_s}},
+        {exchange_lines::kMenuImportCsv, {u"menu_t8"_s}},
+        {exchange_lines::kMenuExportCalendar, {u"menu_t9"_s}},
+        {exchange_lines::kPreviewTitle, {u"cop_t1"_s}},
+        {exchange_lines::kCancel, {u"cop_t2"_s}},
+        {exchange_lines::kConfirm, {u"cop_t3"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

@@ -55,7 +55,10 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
       toggle_ce_7gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_7gun")),
       toggle_ce_15gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_15gun")),
       toggle_ce_30gun(element_in(coklu_domain_eklepaneli, u"toggle_ce_30gun")),
-      islemdevam_ilerleme(element_in(islemdevamediyor_paneli, u"islemdevam_ilerleme")) {
+      islemdevam_ilerleme(element_in(islemdevamediyor_paneli, u"islemdevam_ilerleme")),
+      csv_onizleme_paneli(element(u"csv_onizleme_paneli")),
+      cop_ozet(element_in(csv_onizleme_paneli, u"cop_ozet")),
+      cop_hatalar(element_in(csv_onizleme_paneli, u"cop_hatalar")) {
     using M = menuhareket;
     const std::pair<QStringView, void (M::*)()> buttons[] = {
         {u"yaklasanhizmet_buton", &M::yaklasanhizmet_buton},
@@ -111,6 +114,11 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"satisbilgileripaneli_geri_buton", &M::satisbilgileripaneli_geri_buton},
         {u"satistancikar_onay_buton", &M::satistancikar_onay_buton},
         {u"satistancikaronay_geri_buton", &M::satistancikaronay_geri_buton},
+        {u"menu_csv_disa_aktar_buton", &M::menu_csv_disa_aktar_buton},
+        {u"menu_csv_ice_aktar_buton", &M::menu_csv_ice_aktar_buton},
+        {u"menu_takvim_disa_aktar_buton", &M::menu_takvim_disa_aktar_buton},
+        {u"csv_onayla_buton", &M::csv_onayla_buton},
+        {u"csv_vazgec_buton", &M::csv_vazgec_buton},
     };
     for (const auto& [name, handler] : buttons)
         bind(name, handler);

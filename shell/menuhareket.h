@@ -2,6 +2,7 @@
 
 #include "platform/date_picker.h"
 #include "platform/scheduler.h"
+#include "shell/exchange_lines.h"
 #include "shell/process_context.h"
 #include "shell/refresh_lines.h"
 #include "storage/market_records.h"
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,7 @@ namespace yenileme {
 class Yenileyici;
 struct Karar;
 } // namespace yenileme
+struct CsvAktarimi;
 
 // The screen's controller. Its instance fields are the screen's elements, bound by name when the
 // screen is built; the shared state lives in the process context and outlives the controller. Its
@@ -130,6 +133,20 @@ public:
     // The scheduled refresh of the domains' dates (refresh/).
     void yenilemeyi_baslat();
     yenileme::Yenileyici* yenileyici() const { return yenileyici_.get(); }
+    // Exchanging the records with files: CSV export and import, the calendar of expiries.
+    void menu_csv_disa_aktar_buton();
+    void menu_csv_ice_aktar_buton();
+    void menu_takvim_disa_aktar_buton();
+    void csv_onayla_buton();
+    void csv_vazgec_buton();
+    // Reads the file and shows what importing it would do; false (after an alert) when it cannot be read.
+    bool csv_onizle(const QString& path);
+    // A confirmed import that has not yet stored its records (its names are being looked up).
+    bool aktarim_suruyor() const;
+    // How many names without dates the import shown in the preview would look up.
+    int aktarim_bekleyen_sorgular() const;
+    // Whether the last confirmed import stored its records.
+    bool son_aktarim_yazildi() const { return son_aktarim_yazildi_; }
 
     // Market list and categories.
     void kategori_dropdown_doldur(int deger);
@@ -215,11 +232,31 @@ private:
     // The save of every add flow after its own checks and the lead-time rule: the name, duplicates,
     // the insert and the new record's reminders.
     SaveResult kaydet(const YeniKayit& kayit);
+    // Schedules the reminders of a record just stored; `ID`: the new record's, else the last inserted.
+    void yeni_kaydin_hatirlatmalari(const YeniKayit& kayit, std::optional<int> ID = std::nullopt);
+    // One name's answer judged as a multi-domain add judges it, its values kept in the shared values;
+    // a name that cannot be added is listed with its reason (and nothing is returned).
+    std::optional<DomainKarari> sorgu_karari(const QString& domain, const QString& answer);
     // A multi-domain run: one name's answer judged, then saved or listed.
     void coklu_domain_degerlendir(const QString& domain, const QString& answer);
+    // The paced lookups of a run that `coklu_` describes: one name every 0.3 s.
+    platform::Task sirali_sorgula(QStringList parcalar);
     void coklu_ilerleme_goster();
     // Ends the run once every piece was handled and every answer has come.
     void coklu_bitir();
+    // What a multi-domain add shows when its run has ended.
+    void coklu_sonucu_goster();
+    // An import: the answer for one name without dates, and the store once every name was looked up.
+    void aktarim_sorgusu(const QString& domain, const QString& answer);
+    void aktarimi_yaz();
+    void dosyaya_aktar(const QString& path, bool takvim);
+    // Asks for a file; `chosen` runs only while this controller exists.
+    void dosya_sec(platform::FileChooser::Purpose purpose, int title_line, const QString& suggested,
+                   const QString& filter, void (menuhareket::*chosen)(const QString&));
+    void aktarim_secildi(const QString& path) { csv_onizle(path); }
+    void csv_secildi(const QString& path) { dosyaya_aktar(path, false); }
+    void takvim_secildi(const QString& path) { dosyaya_aktar(path, true); }
+    const QString& aktarim_metni(int line) const;
     // Opens a detail panel on the record `secilenhizmetID` names; the held copy, or none.
     const hizmetTablosu* ayrinti_ac(ui::Element& panel, int state, const Toggles& toggles);
     // After a written update: the reminders redone, the alert, the held copy refreshed, the lists.
@@ -242,16 +279,24 @@ private:
     bool evaluate_in_first_frame_ = false;
     QDate shown_date_;
     bool back_key_down_ = false;
-    // The multi-domain run in progress: the reminder choice as it stood when it started, the names it
-    // sent, the answers it has handled and those it still waits for.
+    // The paced lookups in progress: the reminder choice as it stood when a multi-domain add started,
+    // the names sent, the answers handled and those still waited for; what judges each answer and
+    // what ends the run (a multi-domain add saves each name, an import stores all at the end).
     struct CokluCalisma {
         reminders::Flags toggles{};
         int names = 0;
         int checked = 0;
         int outstanding = 0;
         bool pieces_done = false;
+        std::function<void(const QString& domain, const QString& answer)> judge;
+        std::function<void()> finish;
     };
     std::optional<CokluCalisma> coklu_;
+    // The import shown in the preview or confirmed; shared so that the header needs no definition.
+    std::shared_ptr<CsvAktarimi> aktarim_;
+    bool son_aktarim_yazildi_ = false;
+    // Expires with this controller: an answer that comes after a rebuild finds it gone.
+    std::shared_ptr<int> canli_ = std::make_shared<int>(0);
     // The sort button that ordered the list last (-1: the server's order) and whether descending.
     int son_siralama_ = -1;
     bool son_siralama_azalan_ = false;
@@ -339,6 +384,9 @@ public:
     ui::Element& toggle_ce_15gun;
     ui::Element& toggle_ce_30gun;
     ui::Element& islemdevam_ilerleme;
+    ui::Element& csv_onizleme_paneli;
+    ui::Element& cop_ozet;
+    ui::Element& cop_hatalar;
 
     // Sort toggles of the market buttons: 0 the next press sorts ascending, 1 descending.
     int domainegore_sirala_durum = 0;
@@ -361,6 +409,8 @@ public:
     std::array<QString, 9> pazar_metni;
     // The detail panel's words for the registry status, lines refresh_lines::kActive onwards.
     std::array<QString, refresh_lines::kPanelWordCount> durum_sozleri;
+    // The texts of the CSV and calendar exchange, from resource line `exchange_lines::kFirst` on.
+    std::array<QString, exchange_lines::kCount> aktarim_metinleri;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

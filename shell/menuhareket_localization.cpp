@@ -66,6 +66,8 @@ void menuhareket::dil_degisimini_yap() {
     shared.t_sureuyarisi = lines[94];
     kayit_hatasi = lines[110];
     ilerleme_metni = lines[120];
+    for (int k = 0; k < exchange_lines::kCount; ++k)
+        aktarim_metinleri[k] = lines[exchange_lines::kFirst + k];
     for (int k = 0; k < static_cast<int>(pazar_metni.size()); ++k)
         pazar_metni[k] = lines[111 + k];
     for (int k = 0; k < 3; ++k)

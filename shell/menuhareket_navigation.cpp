@@ -30,7 +30,7 @@ void menuhareket::panelleri_kapat() {
     for (ui::Element* panel :
          {&domainsorgulapaneli, &secimpaneli, &domain_eklepaneli, &coklu_domain_eklepaneli,
           &hosting_eklepaneli, &hosting_gun_paneli, &domaindetaypaneli, &domainmarket_paneli, &dilpaneli,
-          &yardimpaneli, &hakkindapaneli})
+          &yardimpaneli, &hakkindapaneli, &csv_onizleme_paneli})
         panel->set_active(false);
 }
 
@@ -190,6 +190,9 @@ void menuhareket::geri_tusu() {
         break;
     case kMarket:
         domainmarket_geri_buton();
+        break;
+    case kImportPreview:
+        csv_vazgec_buton();
         break;
     default:
         // About, language and help reach here only after the menu closed; the results panel is left

@@ -15,4 +15,5 @@ enum PanelState : int {
     kLanguage = 10,
     kHelp = 11,
     kResults = 13,
+    kImportPreview = 14,
 };

@@ -158,6 +158,14 @@ bool veritabani::domain_kayit_kontrol(const QString& domain) {
     return s->step();
 }
 
+QString veritabani::ad_anahtari(const QString& domain) {
+    QString key = domain;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
 int veritabani::data_version() {
     StatementUse s(prepared(kDataVersion));
     return s->step() ? s->column_int(0) : 0;

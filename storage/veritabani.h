@@ -32,6 +32,9 @@ public:
     void updateayar(int dildeger);
     // True when a record of either kind has this name, letter case aside.
     bool domain_kayit_kontrol(const QString& domain);
+    // The key under which `domain_kayit_kontrol` matches a name: ASCII letters folded to lower case,
+    // as SQLite's lower() folds. Two names with one key are duplicates.
+    static QString ad_anahtari(const QString& domain);
     void hizmet_oku(std::vector<hizmetTablosu>& hizmetler);
     int hizmetsayisi(int durum);
     int soneklenenID_bul();

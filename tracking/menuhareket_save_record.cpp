@@ -32,9 +32,14 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
     if (!any)
         return SaveResult::Saved;
 
+    yeni_kaydin_hatirlatmalari(k);
+    return SaveResult::Saved;
+}
+
+void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k, std::optional<int> ID) {
     try {
         reminders::Request request;
-        request.ID = db.soneklenenID_bul();
+        request.ID = ID ? *ID : db.soneklenenID_bul();
         request.R = k.R;
         request.slots = k.slots;
         request.name = k.shown_name;
@@ -48,7 +53,6 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
         context_.platform.log.error(u"The reminders of the new record failed: "_s +
                                     QString::fromUtf8(e.what()));
     }
-    return SaveResult::Saved;
 }
 
 void menuhareket::domain_kaydet_buton() {

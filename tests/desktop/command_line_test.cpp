@@ -35,6 +35,17 @@ TEST(CommandLine, DeliverDueIsAFlagBesideTheDataFolder) {
     EXPECT_TRUE(usage().contains(u"--deliver-due"_s));
 }
 
+TEST(CommandLine, FileCommandsTakeTheirFile) {
+    const CommandLine line = parse({u"--import-csv=my file.csv"_s, u"--yes"_s});
+    EXPECT_TRUE(line.error.isEmpty());
+    EXPECT_EQ(line.import_csv, u"my file.csv"_s);
+    EXPECT_TRUE(line.yes);
+    EXPECT_TRUE(line.has_data_command());
+    EXPECT_FALSE(parse({}).has_data_command());
+    for (const QString& option : {u"--export-csv"_s, u"--export-ics"_s, u"--backup"_s, u"--restore"_s})
+        EXPECT_TRUE(usage().contains(option));
+}
+
 TEST(CommandLine, MistakesAreNamed) {
     const std::pair<QStringList, QString> cases[] = {
         {{u"--bogus"_s}, u"unknown option --bogus"_s},
@@ -44,6 +55,12 @@ TEST(CommandLine, MistakesAreNamed) {
         {{u"--deliver-due"_s, u"--screenshot"_s, u"s.png"_s},
          u"--deliver-due opens no window to take a screenshot of"_s},
         {{u"--deliver-due=1"_s}, u"unknown option --deliver-due=1"_s},
+        {{u"--export-csv"_s, u"a.csv"_s, u"--backup"_s, u"b.db"_s},
+         u"give one of --export-csv, --import-csv, --export-ics, --backup and --restore at a time"_s},
+        {{u"--restore"_s, u"b.db"_s, u"--deliver-due"_s},
+         u"a file command opens no window and delivers no reminders"_s},
+        {{u"--yes"_s}, u"--yes goes with --import-csv"_s},
+        {{u"--export-ics"_s}, u"--export-ics needs a value"_s},
     };
     for (const auto& [args, error] : cases)
         EXPECT_EQ(parse(args).error, error) << args.join(u' ').toStdString();

@@ -29,6 +29,7 @@ inline void for_each_panel(RenderedApp& shown, const std::function<void(const QS
         u"cikispaneli"_s,
         u"satisbilgileripaneli"_s,
         u"satistancikaronay_paneli"_s,
+        u"csv_onizleme_paneli"_s,
     };
     MainWindow& window = *shown.window;
     check(u"temelpanel"_s);

@@ -8,6 +8,7 @@
 #include "test_record.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -215,6 +216,60 @@ TEST(TextFit, AMarketRowShowsItsCategoryAndNoticeWhole) {
         EXPECT_EQ(laid.category_text, longest) << Localizations::code(dil).toStdString();
         EXPECT_EQ(laid.contact_text, notice.simplified()) << Localizations::code(dil).toStdString();
         EXPECT_TRUE(laid.notice);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A file with a line of every kind of fault, more than the preview lists, read from the side menu.
+TEST(TextFit, TheImportPreviewShowsItsCountsAndEveryReasonWhole) {
+    const QByteArray file = "kind,name,registrar,created,expires,days_left,reminders,on_sale\r\n"
+                            "domain,good.example,R,2020-01-01,2030-01-01,,3,0\r\n"
+                            "server,a.com,R,2020-01-01,2030-01-01,,,0\r\n"
+                            "domain,,R,2020-01-01,2030-01-01,,,0\r\n"
+                            "domain,ab,,,,,,\r\n"
+                            "domain,d.com,R,2020-02-30,2030-01-01,,,0\r\n"
+                            "hosting,e.com,R,2020-01-01,,,,0\r\n"
+                            "domain,f.com,R,2020-01-01,2030-01-01,,5,0\r\n"
+                            "domain,g.com,R,2020-01-01,2030-01-01,,,yes\r\n"
+                            "domain,h.com,R,2020-01-01,2030-01-01,,,0,x\r\n"
+                            "domain,example.com,R,2020-01-01,2030-01-01,,,0\r\n"
+                            "domain,\"i.com\r\n";
+    const QString shots = qEnvironmentVariable("VADE_PANEL_SHOTS");
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown(portfolio(), dil);
+        const QString path = shown.app.data_folder() + u"/in.csv"_s;
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        shown.app.files.path = path;
+        shown.window->resize(shown.window->minimumWidth(), shown.window->height());
+        shown.app.press(u"hareketebasla");
+        shown.app.press(u"menu_csv_ice_aktar_buton");
+        shown.window->frame();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shown.widget(u"cop_hatalar")->isVisible()) << language;
+        for (QWidget* widget : shown.window->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            const std::string text = clipped_text(*widget);
+            EXPECT_TRUE(text.empty())
+                << language << " " << widget->objectName().toStdString() << ": \"" << text << "\"";
+        }
+        if (!shots.isEmpty())
+            shown.window->grab().save(shots + u"/"_s + Localizations::code(dil) +
+                                      u"_csv_preview_filled.png"_s);
+
+        shown.app.press(u"csv_onayla_buton");
+        shown.window->frame();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown.widget(u"csv_onizleme_paneli")->isVisible());
+        EXPECT_TRUE(shown.widget(u"kullaniciuyaripaneli")->isVisible());
+        EXPECT_EQ(shown.app.row_count(), 5) << language;
     }
 }
 

@@ -18,10 +18,10 @@ AppDriver::AppDriver(QDateTime now, platform::Http* real_http, const QString& se
     services.data = data_.path();
     services.assets = test_assets_folder();
     http.answer_always(u"liste_oku"_s, u"0"_s);
-    context_ =
-        std::make_unique<ProcessContext>(platform::Platform{clock, services, real_http ? *real_http : http,
-                                                            log, date_picker, notifications, links, push},
-                                         server_url);
+    context_ = std::make_unique<ProcessContext>(
+        platform::Platform{clock, services, real_http ? *real_http : http, log, date_picker, notifications,
+                           links, push, files},
+        server_url);
     app_ = std::make_unique<App>(*context_);
 }
 

@@ -56,6 +56,7 @@ public:
     RecordingNotifications notifications;
     RecordingLinks links;
     FakePushMessaging push;
+    FakeFileChooser files;
 
 private:
     QTemporaryDir data_;

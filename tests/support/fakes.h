@@ -93,6 +93,26 @@ private:
     Picked picked_;
 };
 
+// Answers every file choice at once with the path the test set; none while `path` is empty.
+class FakeFileChooser : public platform::FileChooser {
+public:
+    struct Choice {
+        Purpose purpose;
+        QString title;
+        QString suggested;
+    };
+
+    void choose(Purpose purpose, const QString& title, const QString& suggested, const QString&,
+                Chosen chosen) override {
+        choices.push_back({purpose, title, suggested});
+        if (!path.isEmpty())
+            chosen(path);
+    }
+
+    QString path;
+    std::vector<Choice> choices;
+};
+
 // Keeps what the app scheduled, by identifier, and every call in order.
 class RecordingNotifications : public platform::Notifications {
 public:

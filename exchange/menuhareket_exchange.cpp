@@ -1,0 +1,224 @@
+#include "exchange/files.h"
+#include "exchange/import_store.h"
+#include "exchange/record_csv.h"
+#include "lookup/domain_judgement.h"
+#include "shell/menuhareket.h"
+#include "shell/panel_state.h"
+
+#include <QHash>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using Purpose = platform::FileChooser::Purpose;
+namespace lines = exchange_lines;
+
+// An import from the preview to its store.
+struct CsvAktarimi {
+    exchange::ImportPreview onizleme;
+    // The domains without dates that wait for their lookup, by name, and those looked up since.
+    QHash<QString, hizmetTablosu> sorgulanacak;
+    std::vector<hizmetTablosu> sorgulanan;
+    bool suruyor = false;
+};
+
+namespace {
+
+// The preview lists this many wrong lines and counts the rest.
+constexpr int kListedWrongLines = 8;
+
+const QString kCsvFilter = u"CSV (*.csv)"_s;
+const QString kCalendarFilter = u"iCalendar (*.ics)"_s;
+
+} // namespace
+
+const QString& menuhareket::aktarim_metni(int line) const {
+    return aktarim_metinleri[line - lines::kFirst];
+}
+
+void menuhareket::dosya_sec(Purpose purpose, int title_line, const QString& suggested, const QString& filter,
+                            void (menuhareket::*chosen)(const QString&)) {
+    // The menu slides out; the main panel is in front while the choice is open.
+    panelleri_kapat();
+    temelpanel.set_active(true);
+    shared.gosterilenpanel = kMain;
+    context_.platform.files.choose(purpose, aktarim_metni(title_line), suggested, filter,
+                                   [this, alive = std::weak_ptr<int>(canli_), chosen](const QString& path) {
+                                       if (alive.lock())
+                                           (this->*chosen)(path);
+                                   });
+}
+
+void menuhareket::menu_csv_disa_aktar_buton() {
+    dosya_sec(Purpose::Save, lines::kMenuExportCsv, u"vade.csv"_s, kCsvFilter, &menuhareket::csv_secildi);
+}
+
+void menuhareket::menu_takvim_disa_aktar_buton() {
+    dosya_sec(Purpose::Save, lines::kMenuExportCalendar, u"vade.ics"_s, kCalendarFilter,
+              &menuhareket::takvim_secildi);
+}
+
+void menuhareket::menu_csv_ice_aktar_buton() {
+    dosya_sec(Purpose::Open, lines::kMenuImportCsv, QString(), kCsvFilter, &menuhareket::aktarim_secildi);
+}
+
+void menuhareket::dosyaya_aktar(const QString& path, bool takvim) {
+    const QDateTime now = context_.platform.clock.now();
+    const QString error =
+        takvim ? exchange::export_calendar(db, path, now) : exchange::export_csv(db, path, now);
+    if (!error.isEmpty()) {
+        context_.platform.log.error(error);
+        uyari_goster(aktarim_metni(lines::kCannotSave));
+        return;
+    }
+    uyari_goster(aktarim_metni(lines::kSaved));
+}
+
+bool menuhareket::csv_onizle(const QString& path) {
+    QString error;
+    const std::optional<QByteArray> file = exchange::read_file(path, error);
+    QSet<QString> stored;
+    if (file) {
+        try {
+            std::vector<hizmetTablosu> records;
+            db.hizmet_oku(records);
+            stored.reserve(static_cast<qsizetype>(records.size()));
+            for (const hizmetTablosu& r : records)
+                stored.insert(veritabani::ad_anahtari(r.domain));
+        } catch (const std::exception& e) {
+            error = u"The records could not be read: "_s + QString::fromUtf8(e.what());
+        }
+    }
+    if (!error.isEmpty()) {
+        context_.platform.log.error(error);
+        uyari_goster(aktarim_metni(lines::kCannotRead));
+        return false;
+    }
+    aktarim_ = std::make_shared<CsvAktarimi>();
+    exchange::ImportPreview& p = aktarim_->onizleme;
+    p = exchange::preview_import(*file, stored);
+
+    const QStringList summary = {
+        aktarim_metni(lines::kToAdd).arg(p.to_add()),
+        aktarim_metni(lines::kToLookUp).arg(p.to_look_up.size()),
+        aktarim_metni(lines::kDuplicates).arg(p.duplicates),
+        aktarim_metni(lines::kWrongLines).arg(p.wrong.size()),
+    };
+    cop_ozet.set_text(summary.join(u'\n'));
+    QStringList wrong;
+    for (std::size_t i = 0; i < p.wrong.size() && i < kListedWrongLines; ++i) {
+        const int fault = lines::kFirstFault + static_cast<int>(p.wrong[i].fault);
+        wrong.append(aktarim_metni(lines::kWrongLine).arg(p.wrong[i].line).arg(aktarim_metni(fault)));
+    }
+    if (p.wrong.size() > kListedWrongLines)
+        wrong.append(aktarim_metni(lines::kMore).arg(p.wrong.size() - kListedWrongLines));
+    cop_hatalar.set_text(wrong.join(u'\n'));
+    cop_hatalar.set_active(!wrong.isEmpty());
+    csv_onizleme_paneli.set_active(true);
+    shared.gosterilenpanel = kImportPreview;
+    return true;
+}
+
+bool menuhareket::aktarim_suruyor() const {
+    return aktarim_ && aktarim_->suruyor;
+}
+
+int menuhareket::aktarim_bekleyen_sorgular() const {
+    return aktarim_ ? static_cast<int>(aktarim_->onizleme.to_look_up.size()) : 0;
+}
+
+void menuhareket::csv_vazgec_buton() {
+    aktarim_.reset();
+    back_to_main(csv_onizleme_paneli);
+}
+
+void menuhareket::csv_onayla_buton() {
+    // A run of lookups in progress (its busy panel covers the screen) is never joined by another.
+    if (!aktarim_ || aktarim_->suruyor || coklu_)
+        return;
+    back_to_main(csv_onizleme_paneli);
+    CsvAktarimi& a = *aktarim_;
+    if (a.onizleme.to_add() == 0) {
+        aktarim_.reset();
+        son_aktarim_yazildi_ = true; // nothing to store is no failure
+        uyari_goster(aktarim_metni(lines::kNothingToImport));
+        return;
+    }
+    a.suruyor = true;
+    son_aktarim_yazildi_ = false;
+    if (a.onizleme.to_look_up.empty()) {
+        aktarimi_yaz();
+        return;
+    }
+    // The names without dates go through the paced lookups of a multi-domain add.
+    QStringList names;
+    for (const exchange::ImportRow& row : a.onizleme.to_look_up) {
+        names.append(row.kayit.domain);
+        a.sorgulanacak.insert(row.kayit.domain, row.kayit);
+    }
+    shared.domainsonuc.clear();
+    CokluCalisma run;
+    run.names = static_cast<int>(names.size());
+    run.judge = [this](const QString& domain, const QString& answer) { aktarim_sorgusu(domain, answer); };
+    run.finish = [this] { aktarimi_yaz(); };
+    coklu_ = std::move(run);
+    islemdevamediyor_paneli.set_active(true);
+    coklu_ilerleme_goster();
+    scheduler_.start(sirali_sorgula(std::move(names)));
+}
+
+void menuhareket::aktarim_sorgusu(const QString& domain, const QString& answer) {
+    const std::optional<DomainKarari> karar = sorgu_karari(domain, answer);
+    if (!karar)
+        return;
+    hizmetTablosu k = aktarim_->sorgulanacak.take(domain);
+    k.register_ = karar->values->registerer.trimmed();
+    k.bastarih = karar->values->bas_tarih;
+    k.bittarih = karar->values->bit_tarih;
+    aktarim_->sorgulanan.push_back(std::move(k));
+}
+
+void menuhareket::aktarimi_yaz() {
+    const std::shared_ptr<CsvAktarimi> a = std::exchange(aktarim_, nullptr);
+    std::vector<hizmetTablosu> kayitlar;
+    kayitlar.reserve(a->onizleme.dated.size() + a->sorgulanan.size());
+    for (const exchange::ImportRow& row : a->onizleme.dated)
+        kayitlar.push_back(row.kayit);
+    kayitlar.insert(kayitlar.end(), a->sorgulanan.begin(), a->sorgulanan.end());
+    const QDate today = context_.platform.clock.now().date();
+    for (hizmetTablosu& k : kayitlar)
+        exchange::settle(k, today);
+
+    const std::optional<std::vector<int>> ids = exchange::store_all(db, kayitlar);
+    son_aktarim_yazildi_ = ids.has_value();
+    if (!ids) {
+        context_.platform.log.error(u"The import stored nothing: a record could not be written."_s);
+        uyari_goster(aktarim_metni(lines::kNothingImported));
+        return;
+    }
+    // Reminders only once every record is stored: a rolled-back import leaves none behind. Their
+    // identifiers are written in one commit, not one per reminder.
+    try {
+        veritabani::Transaction transaction(db);
+        for (std::size_t i = 0; i < kayitlar.size(); ++i) {
+            const hizmetTablosu& k = kayitlar[i];
+            const reminders::Flags slots = {k.notification1Var == 1, k.notification2Var == 1,
+                                            k.notification3Var == 1, k.notification4Var == 1};
+            const YeniKayit kayit = {k.hizmettur == 1, k.domain,         k.register_, k.bastarih,
+                                     k.bittarih,       k.kalangunsayisi, slots,       {}};
+            if (std::ranges::any_of(slots, [](bool on) { return on; }))
+                yeni_kaydin_hatirlatmalari(kayit, (*ids)[i]);
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        // The records are stored; only some reminder identifiers may be missing.
+        context_.platform.log.error(u"The reminders of the imported records failed: "_s +
+                                    QString::fromUtf8(e.what()));
+    }
+    if (!shared.domainsonuc.empty()) {
+        domainsonuclistele_paneli.set_active(true);
+        shared.domainsonuc_listele_emri = 1;
+        shared.gosterilenpanel = kResults;
+    }
+    uyari_goster(aktarim_metni(lines::kImported).arg(kayitlar.size()));
+    hizmet_degerlendirme();
+}

@@ -1,0 +1,182 @@
+#include "exchange/record_csv.h"
+
+#include "exchange/csv.h"
+#include "lookup/pasted_list.h"
+#include "storage/veritabani.h"
+#include "tracking/remaining_days.h"
+#include "tracking/reminder_plan.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace exchange {
+
+namespace {
+
+enum Column { Kind, Name, Registrar, Created, Expires, DaysLeft, Reminders, OnSale, ColumnCount };
+
+const QString kDomain = u"domain"_s;
+const QString kHosting = u"hosting"_s;
+
+// A spreadsheet runs a cell that starts with one of these as a formula: a registrar's text from a
+// lookup could make it open a link or run a command. Such a text is written after a quote, which
+// spreadsheets show as text and the import takes off again.
+bool formula_start(const QString& text) {
+    static const QString starts = u"=+-@\t\r"_s;
+    return !text.isEmpty() && starts.contains(text.front());
+}
+
+QString as_text_cell(const QString& text) {
+    return formula_start(text) ? u'\'' + text : text;
+}
+
+QString from_text_cell(const QString& cell) {
+    return cell.startsWith(u'\'') && formula_start(cell.mid(1)) ? cell.mid(1) : cell;
+}
+
+QString reminders_text(const hizmetTablosu& r) {
+    const std::array<int, reminders::kSlots> on = {r.notification1Var, r.notification2Var, r.notification3Var,
+                                                   r.notification4Var};
+    QStringList days;
+    for (int k = 0; k < reminders::kSlots; ++k)
+        if (on[k] == 1)
+            days.append(QString::number(reminders::kLeadDays[k]));
+    return days.join(u' ');
+}
+
+// The position of each known column in the header; -1 for one it lacks. Nothing when the first
+// record is no header.
+std::optional<std::array<int, ColumnCount>> header(const csv::Record& first) {
+    std::array<int, ColumnCount> at;
+    at.fill(-1);
+    for (qsizetype k = 0; k < first.fields.size(); ++k) {
+        const qsizetype known = kColumns.indexOf(first.fields[k].trimmed().toLower());
+        if (known >= 0 && at[known] < 0)
+            at[known] = static_cast<int>(k);
+    }
+    if (at[Name] < 0)
+        return std::nullopt;
+    return at;
+}
+
+bool valid_date(const QString& text) {
+    return QDate::fromString(text, u"yyyy-MM-dd"_s).isValid();
+}
+
+// The reminder slots a text such as "3 7 30" asks for; nothing when it names another lead time.
+std::optional<std::array<int, reminders::kSlots>> parse_reminders(const QString& text) {
+    std::array<int, reminders::kSlots> on{};
+    static const QRegularExpression separators(u"[\\s;]+"_s);
+    for (const QString& day : text.split(separators, Qt::SkipEmptyParts)) {
+        const auto* lead = std::ranges::find(reminders::kLeadDays, day.toInt());
+        if (lead == reminders::kLeadDays.end() || QString::number(*lead) != day)
+            return std::nullopt;
+        on[lead - reminders::kLeadDays.begin()] = 1;
+    }
+    return on;
+}
+
+struct Parsed {
+    std::optional<ImportRow> row;
+    bool look_up = false;
+    LineFault fault = LineFault::Columns;
+};
+
+Parsed parse_row(const csv::Record& record, const std::array<int, ColumnCount>& at, int header_size) {
+    if (record.fields.size() > header_size)
+        return {std::nullopt, false, LineFault::Columns};
+    auto value = [&](Column c) { return at[c] < 0 ? QString() : record.fields.value(at[c]).trimmed(); };
+    ImportRow row{record.line, {}};
+    hizmetTablosu& r = row.kayit;
+    const QString kind = value(Kind).toLower();
+    if (kind.isEmpty() || kind == kDomain || kind == u"1"_s)
+        r.hizmettur = 1;
+    else if (kind == kHosting || kind == u"2"_s)
+        r.hizmettur = 2;
+    else
+        return {std::nullopt, false, LineFault::Kind};
+    r.domain = from_text_cell(value(Name));
+    if (r.domain.isEmpty())
+        return {std::nullopt, false, LineFault::Name};
+    r.register_ = from_text_cell(value(Registrar));
+    r.bastarih = value(Created);
+    r.bittarih = value(Expires);
+    for (const QString& date : {r.bastarih, r.bittarih})
+        if (!date.isEmpty() && !valid_date(date))
+            return {std::nullopt, false, LineFault::Date};
+    const bool no_dates = r.bastarih.isEmpty() && r.bittarih.isEmpty();
+    const bool look_up = r.hizmettur == 1 && no_dates;
+    if (!look_up && (r.bastarih.isEmpty() || r.bittarih.isEmpty()))
+        return {std::nullopt, false, LineFault::Dates};
+    if (look_up && !sorgulanacak(r.domain))
+        return {std::nullopt, false, LineFault::ShortName};
+    const auto on = parse_reminders(value(Reminders));
+    if (!on)
+        return {std::nullopt, false, LineFault::Reminders};
+    r.notification1Var = (*on)[0];
+    r.notification2Var = (*on)[1];
+    r.notification3Var = (*on)[2];
+    r.notification4Var = (*on)[3];
+    const QString sale = value(OnSale);
+    if (!sale.isEmpty() && sale != u"0"_s && sale != u"1"_s)
+        return {std::nullopt, false, LineFault::OnSale};
+    r.satisdurumu = sale == u"1"_s ? 1 : 0;
+    return {row, look_up, {}};
+}
+
+} // namespace
+
+QByteArray records_csv(const std::vector<hizmetTablosu>& records, QDate today) {
+    QByteArray out = csv::row(kColumns);
+    out.reserve(static_cast<qsizetype>(records.size()) * 96);
+    for (const hizmetTablosu& r : records) {
+        // A lapsed record shows 0 days, as the lists show it.
+        const int days = std::max(0, kalan_gun(today, r.bittarih).value_or(r.kalangunsayisi));
+        out.append(csv::row({r.hizmettur == 1 ? kDomain : kHosting, as_text_cell(r.domain),
+                             as_text_cell(r.register_), r.bastarih, r.bittarih, QString::number(days),
+                             reminders_text(r), QString::number(r.satisdurumu == 1 ? 1 : 0)}));
+    }
+    return out;
+}
+
+ImportPreview preview_import(QByteArrayView file, const QSet<QString>& stored) {
+    const csv::Table table = csv::read(file);
+    ImportPreview preview;
+    std::array<int, ColumnCount> at;
+    at.fill(-1);
+    at[Name] = 0;
+    int header_size = 1;
+    std::size_t first = 0;
+    if (!table.records.empty()) {
+        if (const auto found = header(table.records.front())) {
+            at = *found;
+            header_size = static_cast<int>(table.records.front().fields.size());
+            first = 1;
+        }
+    }
+    QSet<QString> seen;
+    seen.reserve(static_cast<qsizetype>(table.records.size()));
+    for (std::size_t i = first; i < table.records.size(); ++i) {
+        Parsed parsed = parse_row(table.records[i], at, header_size);
+        if (!parsed.row) {
+            preview.wrong.push_back({table.records[i].line, parsed.fault});
+            continue;
+        }
+        const QString key = veritabani::ad_anahtari(parsed.row->kayit.domain);
+        if (stored.contains(key) || seen.contains(key)) {
+            ++preview.duplicates;
+            continue;
+        }
+        seen.insert(key);
+        (parsed.look_up ? preview.to_look_up : preview.dated).push_back(std::move(*parsed.row));
+    }
+    if (table.unclosed_quote_line)
+        preview.wrong.push_back({*table.unclosed_quote_line, LineFault::Quote});
+    return preview;
+}
+
+} // namespace exchange
