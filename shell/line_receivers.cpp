@@ -1,7 +1,7 @@
 #include "shell/line_receivers.h"
 
-#include "shell/refresh_lines.h"
 #include "shell/exchange_lines.h"
+#include "shell/refresh_lines.h"
 
 using namespace Qt::StringLiterals;
 
