@@ -67,10 +67,11 @@ bool valid_date(const QString& text) {
     return QDate::fromString(text, u"yyyy-MM-dd"_s).isValid();
 }
 
-// The reminder slots a text such as "3 7 30" asks for; nothing when it names another lead time.
+// The reminder slots a text such as "3 7 30" asks for (a spreadsheet user may also write "3,7,30" or
+// "3; 7"); nothing when it names another lead time.
 std::optional<std::array<int, reminders::kSlots>> parse_reminders(const QString& text) {
     std::array<int, reminders::kSlots> on{};
-    static const QRegularExpression separators(u"[\\s;]+"_s);
+    static const QRegularExpression separators(u"[\\s;,]+"_s);
     for (const QString& day : text.split(separators, Qt::SkipEmptyParts)) {
         const auto* lead = std::ranges::find(reminders::kLeadDays, day.toInt());
         if (lead == reminders::kLeadDays.end() || QString::number(*lead) != day)

@@ -122,6 +122,24 @@ TEST(RecordCsv, WrongLinesAreNamedByNumberAndReason) {
     EXPECT_EQ(list.wrong[0].line, 2) << "a list of names has one column";
 }
 
+TEST(RecordCsv, RemindersAreReadWhicheverSeparatorTheyAreWrittenWith) {
+    const exchange::ImportPreview p =
+        exchange::preview_import("kind,name,registrar,created,expires,days_left,reminders,on_sale\n"
+                                 "domain,a.com,R,2020-01-01,2026-01-01,,3 7 30,0\n"
+                                 "domain,b.com,R,2020-01-01,2026-01-01,,\"3,7,30\",0\n"
+                                 "domain,c.com,R,2020-01-01,2026-01-01,,3; 7;30,0\n",
+                                 {});
+    ASSERT_TRUE(p.wrong.empty());
+    ASSERT_EQ(p.dated.size(), 3u);
+    for (const auto& row : p.dated) {
+        const hizmetTablosu& r = row.kayit;
+        EXPECT_EQ((std::array<int, 4>{r.notification1Var, r.notification2Var, r.notification3Var,
+                                      r.notification4Var}),
+                  (std::array<int, 4>{1, 1, 0, 1}))
+            << r.domain.toStdString();
+    }
+}
+
 TEST(RecordCsv, DuplicatesOfStoredNamesAndOfEarlierLinesAreCountedLetterCaseAside) {
     const QSet<QString> stored = {veritabani::ad_anahtari(u"Stored.COM"_s)};
     const exchange::ImportPreview p = exchange::preview_import(
