@@ -471,7 +471,7 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
         if (!lookup_limiter_.allow(client))
             return whole(std::string(answer_error), "hata:rate-limited");
         const std::string* domain = form.get("domain");
-        auto text = lookup_(domain == nullptr ? std::string() : *domain);
+        auto text = lookup_(domain == nullptr ? std::string() : *domain, client);
         const std::string_view result =
             text.find("Registry Expiry Date") != std::string::npos ? "whois" : result_of(text);
         return whole(std::move(text), result);

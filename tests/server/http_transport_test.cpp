@@ -34,7 +34,7 @@ class HttpTransport : public ::testing::Test {
 protected:
     void start(HttpServerOptions options, LookupFunction lookup = nullptr) {
         if (!lookup)
-            lookup = [](const std::string&) { return std::string("hata"); };
+            lookup = [](const std::string&, const std::string&) { return std::string("hata"); };
         server_.reset();
         server_ = std::make_unique<RunningServer>(options, market_, std::move(lookup));
     }
@@ -190,7 +190,7 @@ TEST_F(HttpTransport, LookupsWaitingOnARegistryDoNotHoldUpTheList) {
     int waiting = 0;
     HttpServerOptions options = small_limits();
     options.threads = 1;
-    start(options, [&](const std::string&) {
+    start(options, [&](const std::string&, const std::string&) {
         std::unique_lock lock(mutex);
         ++waiting;
         changed.notify_all();

@@ -6,7 +6,10 @@
 #include "server_fixture.h"
 #include "whois_servers.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace vade::server::testing {
 namespace {
@@ -86,7 +89,7 @@ protected:
         options_.limits.total = 300ms;
         options_.limits.max_bytes = 64 * 1024;
         options_.whois_port = whois_.port();
-        options_.registry_queries_per_minute = 0;
+        options_.registry.per_minute = 0;
         options_.clock = [this] { return now_; };
         service_ = std::make_unique<LookupService>(options_, *RdapBootstrap::parse(bootstrap_json_),
                                                    WhoisServerTable::parse(table, "app\n"));
@@ -243,8 +246,7 @@ TEST_F(Lookup, NamesWithoutAnyServiceAnswerError) {
 }
 
 TEST_F(Lookup, EachRegistryIsRateLimited) {
-    options_.registry_queries_per_minute = 1;
-    options_.registry_burst = 2;
+    options_.registry = {.per_minute = 1, .burst = 2, .max_wait = 0ms};
     LookupService limited(options_, *RdapBootstrap::parse(bootstrap_json_),
                           WhoisServerTable::parse(".org 127.0.0.1\n", ""));
     EXPECT_EQ(limited.lookup("bir.org"), "0");
@@ -255,6 +257,55 @@ TEST_F(Lookup, EachRegistryIsRateLimited) {
     EXPECT_EQ(limited.lookup("uc.org"), "0");
 }
 
+// A list pasted into the app leaves faster than the registry's budget refills: the lookups past
+// the burst wait for their tokens instead of answering "hata".
+TEST_F(Lookup, LookupsOverTheRegistryBudgetWaitForATokenInsteadOfFailing) {
+    options_.clock = std::chrono::steady_clock::now;
+    options_.registry = {.per_minute = 1200, .burst = 2, .max_wait = 2s};
+    LookupService paced(options_, *RdapBootstrap::parse(bootstrap_json_),
+                        WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(paced.lookup("liste" + std::to_string(i) + ".org", "kullanici"), "0") << i;
+    EXPECT_EQ(whois_.queries(), 12);
+
+    // The wait is bounded: past it the lookup answers "hata" and nothing goes upstream.
+    options_.registry = {.per_minute = 1, .burst = 1, .max_wait = 100ms};
+    LookupService starved(options_, *RdapBootstrap::parse(bootstrap_json_),
+                          WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    EXPECT_EQ(starved.lookup("ilk.org", "kullanici"), "0");
+    EXPECT_EQ(starved.lookup("ikinci.org", "kullanici"), "hata");
+    EXPECT_EQ(whois_.queries(), 13);
+}
+
+// One client asking as fast as it can from many threads takes no more than its share of a
+// registry: another user's lookups are all answered, and the fast client is the one refused.
+TEST_F(Lookup, AFastClientCannotTakeAnotherUsersShareOfARegistry) {
+    options_.clock = std::chrono::steady_clock::now;
+    options_.registry = {.per_minute = 300, .burst = 1, .max_wait = 1500ms, .max_waiting_per_client = 4};
+    LookupService shared(options_, *RdapBootstrap::parse(bootstrap_json_),
+                         WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    std::atomic<bool> done{false};
+    std::atomic<int> fast_answers{0}, fast_refusals{0}, counter{0};
+    std::vector<std::thread> fast;
+    for (int t = 0; t < 8; ++t) {
+        fast.emplace_back([&] {
+            while (!done) {
+                const auto answer = shared.lookup("hizli" + std::to_string(++counter) + ".org", "hizli");
+                ++(answer == "0" ? fast_answers : fast_refusals);
+            }
+        });
+    }
+    std::vector<std::string> answers;
+    for (int i = 0; i < 6; ++i)
+        answers.push_back(shared.lookup("sakin" + std::to_string(i) + ".org", "sakin"));
+    done = true;
+    for (auto& thread : fast)
+        thread.join();
+    EXPECT_EQ(answers, std::vector<std::string>(6, "0"));
+    EXPECT_GT(fast_answers, 0);
+    EXPECT_GT(fast_refusals, 0) << "over its share, the fast client is refused";
+}
+
 TEST_F(Lookup, ServedOverHttpWithThePaddedPieceOfAList) {
     rdap_.set("/domain/ornekalan.com", {200, rdap_found, {}});
     StorePlace place(Backend::sqlite);
@@ -262,7 +313,8 @@ TEST_F(Lookup, ServedOverHttpWithThePaddedPieceOfAList) {
     HttpServerOptions http;
     http.client_lookups_per_minute = 1;
     http.client_lookup_burst = 2;
-    RunningServer server(http, market, [this](const std::string& d) { return service_->lookup(d); });
+    RunningServer server(
+        http, market, [this](const std::string& d, const std::string& c) { return service_->lookup(d, c); });
     const auto result = server.post({{"komut", "domainkontrol"}, {"domain", " ornekalan.com"}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->get_header_value("Content-Type"), "text/plain; charset=utf-8");

@@ -37,10 +37,11 @@ protected:
         market_ = std::make_unique<MarketService>(place_->open(), std::chrono::milliseconds(200));
         HttpServerOptions options;
         options.client_writes_per_minute = 0;
-        server_ = std::make_unique<RunningServer>(options, *market_, [this](const std::string& d) {
-            looked_up_.push_back(d);
-            return std::string("hata");
-        });
+        server_ = std::make_unique<RunningServer>(options, *market_,
+                                                  [this](const std::string& d, const std::string&) {
+                                                      looked_up_.push_back(d);
+                                                      return std::string("hata");
+                                                  });
     }
 
     std::string answer(const Fields& fields) const {
@@ -282,7 +283,8 @@ TEST_P(MarketProtocol, WritesOverTheClientRateAnswerError) {
     HttpServerOptions options;
     options.client_writes_per_minute = 1;
     options.client_write_burst = 2;
-    RunningServer limited(options, *market_, [](const std::string&) { return std::string("hata"); });
+    RunningServer limited(options, *market_,
+                          [](const std::string&, const std::string&) { return std::string("hata"); });
     EXPECT_EQ(limited.post(offer_fields("birinci", "com"))->body, "1");
     EXPECT_EQ(limited.post(offer_fields("ikinci", "com"))->body, "1");
     EXPECT_EQ(limited.post(offer_fields("ucuncu", "com"))->body, "hata");

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "rate_limiter.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace vade::server {
+
+struct RegistryBudgetOptions {
+    double per_minute = 120; // towards each registry host; 0 lets everything through
+    double burst = 20;
+    // How long a query waits for a token before its lookup answers "hata".
+    std::chrono::milliseconds max_wait{3000};
+    // Queries one client may have waiting at once, over all hosts: past it it is refused at once,
+    // so that one client cannot hold every lookup thread.
+    std::size_t max_waiting_per_client = 16;
+    std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
+};
+
+// Each registry's query budget, shared fairly between the clients that ask it: while tokens are
+// short the queries wait, and each new token goes to the next waiting client in turn, so a client
+// that asks a hundred times gets no more of it than one that asks once.
+// Waiting blocks the calling thread (a lookup thread, never a connection thread).
+class RegistryBudget {
+public:
+    explicit RegistryBudget(RegistryBudgetOptions options);
+
+    // True when a query to `host` may go out now on behalf of `client`.
+    bool acquire(const std::string& host, const std::string& client);
+
+private:
+    struct Host {
+        TokenBucket bucket;
+        std::deque<std::string> turns;                        // clients with waiting queries, in turn
+        std::unordered_map<std::string, std::size_t> waiting; // by client
+    };
+
+    bool take_if_free(Host& host);
+    void leave(Host& host, const std::string& client, bool served);
+
+    RegistryBudgetOptions options_;
+    double per_second_;
+    double burst_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::unordered_map<std::string, Host> hosts_;
+    std::unordered_map<std::string, std::size_t> waiting_by_client_;
+};
+
+} // namespace vade::server
