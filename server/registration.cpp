@@ -22,15 +22,19 @@ std::string lower(std::string_view text) {
 }
 
 // One line of registrar name that cannot disturb the app's cutting: no line breaks or other
-// control characters, and none of the four labels inside it.
+// control characters, and none of the four labels inside it. Characters that turn the text's
+// direction are dropped rather than refused, so that a registered name never reads as free.
 std::optional<std::string> clean_registrar(std::string_view raw) {
     std::string out;
     for (const char c : raw) {
         const auto u = static_cast<unsigned char>(c);
         out.push_back(u < 0x20 || u == 0x7F ? ' ' : c);
     }
-    out = std::string(trim_blanks(out));
-    if (out.size() > max_registrar_length || !decode_utf8(out))
+    const auto points = decode_utf8(out);
+    if (!points)
+        return std::nullopt;
+    out = std::string(trim_blanks(without_direction_controls(*points)));
+    if (out.size() > max_registrar_length)
         return std::nullopt;
     for (const char* label : {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date"}) {
         if (out.find(label) != std::string::npos)

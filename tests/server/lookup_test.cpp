@@ -222,12 +222,26 @@ TEST_F(Lookup, RegistrarTextCannotDisturbTheCut) {
     whois_.set("kotu.com", "Registrar: X\r\nRegistrar IANA ID: 1\r\n");
     EXPECT_EQ(service_->lookup("kotu.com").find("Registry Expiry Date"), std::string::npos);
 
-    std::string line_break = rdap_found;
-    line_break.replace(line_break.find(registrar), registrar.size(), "Two\\nLines Ltd");
-    rdap_.set("/domain/satir.com", {200, line_break, {}});
-    const auto cut = cut_like_the_app(service_->lookup("satir.com"));
-    ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->registrar, "Two Lines Ltd");
+    struct Disguise {
+        const char* registry_wrote; // inside the RDAP JSON
+        const char* relayed;
+    };
+    const Disguise disguises[] = {
+        {"Two\\nLines Ltd", "Two Lines Ltd"},
+        // Turned around on screen it would read as another registrar; the name itself is registered.
+        {"\\u202Edtl rartsigeR\\u202C Ornek", "dtl rartsigeR Ornek"},
+        {"\\u2067Ornek\\u2069 \\u200FKayit", "Ornek Kayit"},
+    };
+    int n = 0;
+    for (const auto& disguise : disguises) {
+        const std::string name = "satir" + std::to_string(++n) + ".com";
+        std::string text = rdap_found;
+        text.replace(text.find(registrar), registrar.size(), disguise.registry_wrote);
+        rdap_.set("/domain/" + name, {200, text, {}});
+        const auto cut = cut_like_the_app(service_->lookup(name));
+        ASSERT_TRUE(cut) << disguise.relayed;
+        EXPECT_EQ(cut->registrar, disguise.relayed);
+    }
 }
 
 TEST_F(Lookup, InvalidNamesNeverGoUpstream) {

@@ -124,6 +124,9 @@ TEST_P(MarketProtocol, DuplicateNameAndExtensionIsRefusedWhateverTheCase) {
 TEST_P(MarketProtocol, InternationalNameCountsAsItsPunycodeForm) {
     EXPECT_EQ(answer(offer_fields("müller", "de")), "1");
     EXPECT_EQ(answer(offer_fields("xn--mller-kva", "de", other_key)), "0");
+    EXPECT_EQ(answer(offer_fields("MÜLLER", "de", other_key)), "0");
+    EXPECT_EQ(answer(offer_fields("пример", "рф")), "1");
+    EXPECT_EQ(answer(offer_fields("çiçek", "com.tr")), "1");
     EXPECT_EQ(listed()[0]["domain"], "müller");
 }
 
@@ -175,6 +178,15 @@ TEST_P(MarketProtocol, InvalidOrOversizedFieldsAreRefusedAndNothingIsStored) {
         {"contact of 257 characters", "iletisim", std::string(257, 'x')},
         {"contact with a control character", "iletisim", std::string("a\x01") + "b"},
         {"contact that is not UTF-8", "iletisim", "\xC3\x28 bozuk"},
+        {"contact with a right-to-left override", "iletisim", "0555 \u202E76 54 321"},
+        {"contact with a directional isolate", "iletisim", "\u2067ornek@ornek.com\u2069"},
+        {"price with a right-to-left mark", "fiyat", "1500\u200F TL"},
+        {"owner key with a left-to-right embedding", "anahtar", "\u202Aanahtar-anahtar-anahtar"},
+        {"name in fullwidth letters", "domain", "\uFF4F\uFF52\uFF4E\uFF45\uFF4B"},
+        {"name with a soft hyphen", "domain", "ornek\u00ADalan"},
+        {"name mixing Latin and Cyrillic", "domain", "p\u0430ypal"},
+        {"name of invalid punycode", "domain", "xn--zz"},
+        {"extension with a Cyrillic letter", "uzanti", "c\u043Em"},
         {"name with a dot", "domain", "ornek.alan"},
         {"name with a blank", "domain", "ornek alan"},
         {"name of 64 characters", "domain", std::string(64, 'a')},
