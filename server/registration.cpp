@@ -64,6 +64,13 @@ std::string format_date(int year, int month, int day) {
     return text;
 }
 
+// A member's text, or empty when it is missing or of another type: value() would throw for a
+// number where a registry should have written a string.
+std::string text_at(const nlohmann::json& object, const char* key) {
+    const auto member = object.find(key);
+    return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
 std::string vcard_name(const nlohmann::json& entity) {
     const auto& vcard = entity.value("vcardArray", nlohmann::json());
     if (!vcard.is_array() || vcard.size() < 2 || !vcard[1].is_array())
@@ -186,7 +193,7 @@ std::optional<std::string> iso_timestamp(std::string_view date) {
 
 std::optional<Registration> registration_from_rdap(std::string_view json) {
     const auto document = nlohmann::json::parse(json, nullptr, false);
-    if (!document.is_object() || document.value("objectClassName", "") != "domain") {
+    if (!document.is_object() || text_at(document, "objectClassName") != "domain") {
         return std::nullopt;
     }
     Registration result;
@@ -196,7 +203,7 @@ std::optional<Registration> registration_from_rdap(std::string_view json) {
             if (!event.is_object() || !event.contains("eventDate") || !event["eventDate"].is_string()) {
                 continue;
             }
-            const std::string action = event.value("eventAction", "");
+            const std::string action = text_at(event, "eventAction");
             const auto date = iso_timestamp(event["eventDate"].get<std::string>());
             if (!date)
                 continue;
@@ -220,7 +227,7 @@ std::optional<Registration> registration_from_rdap(std::string_view json) {
             const auto& ids = entity.value("publicIds", nlohmann::json());
             if (ids.is_array()) {
                 for (const auto& id : ids) {
-                    if (id.is_object() && id.value("type", "") == "IANA Registrar ID" &&
+                    if (id.is_object() && text_at(id, "type") == "IANA Registrar ID" &&
                         id.contains("identifier") && id["identifier"].is_string()) {
                         result.iana_id = clean_iana_id(id["identifier"].get<std::string>());
                     }

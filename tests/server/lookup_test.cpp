@@ -213,6 +213,29 @@ TEST_F(Lookup, GarbageFromBothIsNoRegistration) {
     EXPECT_EQ(answer.find("Registry Expiry Date"), std::string::npos) << answer;
 }
 
+// A registry that writes a number where a text belongs: the answer is no registration (the WHOIS
+// server is asked instead), never an exception out of the lookup.
+TEST_F(Lookup, RdapMembersOfAnotherTypeAreNoRegistration) {
+    const char* answers[] = {
+        R"({"objectClassName":5})",
+        R"({"objectClassName":"domain","events":[{"eventAction":7,"eventDate":"2020-01-01T00:00:00Z"}]})",
+        R"({"objectClassName":"domain","events":[{"eventAction":"registration","eventDate":"2020-01-01T00:00:00Z"},
+            {"eventAction":"expiration","eventDate":"2030-01-01T00:00:00Z"}],
+            "entities":[{"roles":["registrar"],"publicIds":[{"type":[],"identifier":"1"}]}]})",
+    };
+    int n = 0;
+    for (const char* answer : answers) {
+        const std::string name = "tur" + std::to_string(++n) + ".com";
+        rdap_.set("/domain/" + name, {200, answer, {}});
+        std::string got;
+        EXPECT_NO_THROW(got = service_->lookup(name)) << answer;
+        if (n < 3)
+            EXPECT_EQ(got.find("Registry Expiry Date"), std::string::npos) << answer;
+        else
+            EXPECT_NE(got.find("Registry Expiry Date: 2030-01-01"), std::string::npos) << answer;
+    }
+}
+
 TEST_F(Lookup, RegistrarTextCannotDisturbTheCut) {
     const std::string registrar = "Örnek Kayıt Hizmetleri, Inc.";
     std::string hostile = rdap_found;
