@@ -16,10 +16,12 @@ bool RegistryBudget::take_if_free(Host& host) {
     return true;
 }
 
-void RegistryBudget::leave(Host& host, const std::string& client, bool served) {
+void RegistryBudget::leave(Host& host, const std::string& client, std::uint64_t ticket, bool served) {
     if (--waiting_by_client_[client] == 0)
         waiting_by_client_.erase(client);
-    const bool more = --host.waiting[client] > 0;
+    auto& tickets = host.waiting[client];
+    tickets.erase(std::ranges::find(tickets, ticket));
+    const bool more = !tickets.empty();
     if (!more)
         host.waiting.erase(client);
     if (served) {
@@ -51,17 +53,20 @@ bool RegistryBudget::acquire(const std::string& host_name, const std::string& cl
         return false;
     }
     ++waiting_by_client_[client];
-    if (host.waiting[client]++ == 0)
+    const std::uint64_t ticket = next_ticket_++;
+    auto& tickets = host.waiting[client];
+    if (tickets.empty())
         host.turns.push_back(client);
+    tickets.push_back(ticket);
 
     while (true) {
-        if (host.turns.front() == client && take_if_free(host)) {
-            leave(host, client, true);
+        if (host.turns.front() == client && host.waiting[client].front() == ticket && take_if_free(host)) {
+            leave(host, client, ticket, true);
             return true;
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
-            leave(host, client, false);
+            leave(host, client, ticket, false);
             return false;
         }
         // Awake when the next token is due (the front client takes it) or when the turns change.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -37,12 +38,13 @@ public:
 private:
     struct Host {
         TokenBucket bucket;
-        std::deque<std::string> turns;                        // clients with waiting queries, in turn
-        std::unordered_map<std::string, std::size_t> waiting; // by client
+        std::deque<std::string> turns; // clients with waiting queries, in turn
+        // Each client's waiting queries by ticket, first come first served within the client.
+        std::unordered_map<std::string, std::deque<std::uint64_t>> waiting;
     };
 
     bool take_if_free(Host& host);
-    void leave(Host& host, const std::string& client, bool served);
+    void leave(Host& host, const std::string& client, std::uint64_t ticket, bool served);
 
     RegistryBudgetOptions options_;
     double per_second_;
@@ -51,6 +53,7 @@ private:
     std::condition_variable changed_;
     std::unordered_map<std::string, Host> hosts_;
     std::unordered_map<std::string, std::size_t> waiting_by_client_;
+    std::uint64_t next_ticket_ = 0;
 };
 
 } // namespace vade::server

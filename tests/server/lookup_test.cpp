@@ -305,13 +305,28 @@ TEST_F(Lookup, LookupsOverTheRegistryBudgetWaitForATokenInsteadOfFailing) {
         EXPECT_EQ(paced.lookup("liste" + std::to_string(i) + ".org", "kullanici"), "0") << i;
     EXPECT_EQ(whois_.queries(), 12);
 
+    // Sent all at once, as the app's pasted list piles up at a slow registry: each waits its turn,
+    // first come first served, so none waits longer than the queue ahead of it.
+    options_.registry = {.per_minute = 600, .burst = 1, .max_wait = 1500ms};
+    LookupService queued(options_, *RdapBootstrap::parse(bootstrap_json_),
+                         WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    std::vector<std::string> answers(10);
+    std::vector<std::thread> asking;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        asking.emplace_back(
+            [&, i] { answers[i] = queued.lookup("kuyruk" + std::to_string(i) + ".org", "kullanici"); });
+    for (auto& thread : asking)
+        thread.join();
+    EXPECT_EQ(answers, std::vector<std::string>(10, "0"));
+    EXPECT_EQ(whois_.queries(), 22);
+
     // The wait is bounded: past it the lookup answers "hata" and nothing goes upstream.
     options_.registry = {.per_minute = 1, .burst = 1, .max_wait = 100ms};
     LookupService starved(options_, *RdapBootstrap::parse(bootstrap_json_),
                           WhoisServerTable::parse(".org 127.0.0.1\n", ""));
     EXPECT_EQ(starved.lookup("ilk.org", "kullanici"), "0");
     EXPECT_EQ(starved.lookup("ikinci.org", "kullanici"), "hata");
-    EXPECT_EQ(whois_.queries(), 13);
+    EXPECT_EQ(whois_.queries(), 23);
 }
 
 // One client asking as fast as it can from many threads takes no more than its share of a
