@@ -60,7 +60,7 @@ std::string usage() {
   --registry-queries-per-minute N   towards each registry server, shared fairly between
                                     clients (default 120)
   --registry-wait-ms N              how long a lookup waits for its turn at a busy registry
-                                    before it answers "hata" (default 3000)
+                                    before it answers "hata" (default 5000)
   --client-address-header NAME      header with the client's address, behind a proxy
   --trusted-proxy-hops N            proxies that append to that header; the Nth entry from the
                                     right is the client's (default 1)

@@ -17,16 +17,19 @@ struct RegistryBudgetOptions {
     double per_minute = 120; // towards each registry host; 0 lets everything through
     double burst = 20;
     // How long a query waits for a token before its lookup answers "hata".
-    std::chrono::milliseconds max_wait{3000};
+    std::chrono::milliseconds max_wait{5000};
     // Queries one client may have waiting at once, over all hosts: past it it is refused at once,
     // so that one client cannot hold every lookup thread.
     std::size_t max_waiting_per_client = 16;
+    // How long a client's use of a registry counts against it (it halves in about 40 s): long
+    // enough that a client that took the whole burst waits behind a user who comes a moment later.
+    std::chrono::seconds usage_memory{60};
     std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
 };
 
 // Each registry's query budget, shared fairly between the clients that ask it: while tokens are
-// short the queries wait, and each new token goes to the next waiting client in turn, so a client
-// that asks a hundred times gets no more of it than one that asks once.
+// short the queries wait, and each new token goes to the waiting client that has used the registry
+// least of late, so a client that has just asked a hundred times waits behind one that asks once.
 // Waiting blocks the calling thread (a lookup thread, never a connection thread).
 class RegistryBudget {
 public:
@@ -36,15 +39,22 @@ public:
     bool acquire(const std::string& host, const std::string& client);
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct Client {
+        double used = 0; // tokens taken, fading with `usage_memory`
+        Clock::time_point updated;
+        std::deque<std::uint64_t> tickets; // its waiting queries, first come first served
+    };
     struct Host {
         TokenBucket bucket;
-        std::deque<std::string> turns; // clients with waiting queries, in turn
-        // Each client's waiting queries by ticket, first come first served within the client.
-        std::unordered_map<std::string, std::deque<std::uint64_t>> waiting;
+        std::unordered_map<std::string, Client> clients;
+        std::size_t waiting = 0;
     };
 
-    bool take_if_free(Host& host);
-    void leave(Host& host, const std::string& client, std::uint64_t ticket, bool served);
+    double used_now(Client& client, Clock::time_point now) const;
+    bool is_next(Host& host, const std::string& client, std::uint64_t ticket, Clock::time_point now);
+    void take(Host& host, Client& client, Clock::time_point now);
+    void forget_idle_clients(Host& host, Clock::time_point now);
 
     RegistryBudgetOptions options_;
     double per_second_;

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <mutex>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -73,8 +74,24 @@ std::string rdap_registered(const std::string& registrar) {
            registrar + R"("]]]}]})";
 }
 
+// A GET has no body: the request ends with its header.
+std::string read_request(int fd) {
+    std::string request;
+    std::string buffer(4096, '\0');
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+        pollfd readable{fd, POLLIN, 0};
+        if (::poll(&readable, 1, 5000) <= 0)
+            break;
+        const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+        if (n <= 0)
+            break;
+        request.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return request;
+}
+
 void answer_registry(int fd) {
-    const std::string request = read_some(fd, 5000);
+    const std::string request = read_request(fd);
     const std::size_t start = request.find("/domain/");
     const std::string name = start == std::string::npos
                                  ? std::string()
