@@ -29,8 +29,11 @@ int open_connection(int port, bool wait) {
 std::string read_some(int fd, int ms) {
     std::string out;
     std::string buffer(65536, '\0');
+    // Known once the header is in: the whole response's size, so that a long answer is not searched
+    // again with every piece.
+    std::size_t whole = 0;
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end) {
+    while (Clock::now() < end && (whole == 0 || out.size() < whole)) {
         pollfd p{fd, POLLIN, 0};
         const int left = static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
@@ -40,11 +43,12 @@ std::string read_some(int fd, int ms) {
         if (n <= 0)
             break;
         out.append(buffer.data(), static_cast<std::size_t>(n));
+        if (whole > 0)
+            continue;
         const std::size_t head = out.find("\r\n\r\n");
         const std::size_t length = out.find("Content-Length: ");
-        if (head != std::string::npos && length != std::string::npos &&
-            out.size() >= head + 4 + std::stoul(out.substr(length + 16)))
-            break;
+        if (head != std::string::npos && length != std::string::npos && length < head)
+            whole = head + 4 + std::stoul(out.substr(length + 16, 20));
     }
     return out;
 }

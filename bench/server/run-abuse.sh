@@ -102,7 +102,8 @@ if row postgres && [ -n "$pg_bin" ] && [ -x "$root/scripts/server-postgres" ]; t
   postmaster=$(head -n 1 "$pg_dir/data/postmaster.pid")
   as_owner() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
   echo "== PostgreSQL frozen 15 s (SIGSTOP), then restarted"
-  start_server --storage "$url"; "$load" "$port" "$server_pid" seed 100
+  # Lookups unpaced by the registry budget, so that what they show is the database's part alone.
+  start_server --storage "$url" --registry-queries-per-minute 0; "$load" "$port" "$server_pid" seed 100
   # The cluster's own processes, by their ids: the postmaster and its children.
   frozen=("$postmaster" $(pgrep -P "$postmaster"))
   kill -STOP "${frozen[@]}"
