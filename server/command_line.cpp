@@ -57,7 +57,10 @@ std::string usage() {
   --max-connections N               open connections; past it a new one gets 503 (default 16384)
   --client-lookups-per-minute N     per client address, 0 for no limit (default 600)
   --client-writes-per-minute N      market offers and withdrawals per client (default 30)
-  --registry-queries-per-minute N   towards each registry server (default 120)
+  --registry-queries-per-minute N   towards each registry server, shared fairly between
+                                    clients (default 120)
+  --registry-wait-ms N              how long a lookup waits for its turn at a busy registry
+                                    before it answers "hata" (default 5000)
   --client-address-header NAME      header with the client's address, behind a proxy
   --trusted-proxy-hops N            proxies that append to that header; the Nth entry from the
                                     right is the client's (default 1)
@@ -101,6 +104,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
          [&](const std::string& v) { return parse_number(v, out.client_writes_per_minute); }},
         {"--registry-queries-per-minute",
          [&](const std::string& v) { return parse_number(v, out.registry_queries_per_minute); }},
+        {"--registry-wait-ms", [&](const std::string& v) { return parse_millis(v, out.registry_wait); }},
         {"--client-address-header",
          [&](const std::string& v) { return !(out.client_address_header = v).empty(); }},
         {"--trusted-proxy-hops",

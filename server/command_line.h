@@ -24,6 +24,7 @@ struct CommandLine {
     double client_lookups_per_minute = 600;
     double client_writes_per_minute = 30;
     double registry_queries_per_minute = 120;
+    std::chrono::milliseconds registry_wait{5000};
     std::string client_address_header;
     std::size_t trusted_proxy_hops = 1;
     std::chrono::milliseconds list_recheck{200};

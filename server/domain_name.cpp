@@ -1,6 +1,13 @@
 #include "domain_name.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <idn2.h>
+#include <memory>
+#include <stdexcept>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 #include <vector>
 
 namespace vade::server {
@@ -17,46 +24,98 @@ char to_lower_ascii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Lower case for the scripts a user of the app is likely to type in capitals (Latin, Greek,
-// Cyrillic), as IDNA's mapping would do; other code points are left as they are.
-char32_t fold_case(char32_t cp) {
-    if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) || (cp >= 0x391 && cp <= 0x3AB && cp != 0x3A2) ||
-        (cp >= 0x410 && cp <= 0x42F)) {
-        return cp + 0x20;
-    }
-    if (cp >= 0x400 && cp <= 0x40F)
-        return cp + 0x50;
-    if (cp == 0x178)
-        return 0xFF;
-    const bool even_upper =
-        (cp >= 0x100 && cp <= 0x12F) || (cp >= 0x132 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177);
-    const bool odd_upper = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
-    if ((even_upper && cp % 2 == 0) || (odd_upper && cp % 2 == 1))
-        return cp + 1;
-    return cp;
-}
-
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// RFC 3492 parameters.
-constexpr std::uint32_t base = 36, t_min = 1, t_max = 26, skew = 38, damp = 700;
-constexpr std::uint32_t initial_bias = 72, initial_n = 128;
-
-char encode_digit(std::uint32_t d) {
-    return static_cast<char>(d < 26 ? 'a' + d : '0' + (d - 26));
+bool is_ldh_label(std::string_view ascii) {
+    if (ascii.empty() || ascii.size() > max_label_length || ascii.front() == '-' || ascii.back() == '-')
+        return false;
+    for (const char c : ascii) {
+        if (!is_ldh(c))
+            return false;
+    }
+    return true;
 }
 
-std::uint32_t adapt(std::uint32_t delta, std::uint32_t num_points, bool first_time) {
-    delta = first_time ? delta / damp : delta / 2;
-    delta += delta / num_points;
-    std::uint32_t k = 0;
-    while (delta > ((base - t_min) * t_max) / 2) {
-        delta /= base - t_min;
-        k += base;
+// Made once and only read afterwards, which ICU allows from any number of threads.
+const USpoofChecker* spoof_checker() {
+    static const auto checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<USpoofChecker, decltype(&uspoof_close)> made(uspoof_open(&status), uspoof_close);
+        uspoof_setChecks(
+            made.get(),
+            USPOOF_RESTRICTION_LEVEL | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS | USPOOF_CHAR_LIMIT, &status);
+        uspoof_setRestrictionLevel(made.get(), USPOOF_HIGHLY_RESTRICTIVE);
+        if (U_FAILURE(status))
+            throw std::runtime_error("ICU's spoof checker could not be made");
+        return made;
+    }();
+    return checker.get();
+}
+
+// Scripts mixed in one label ("cоm" with a Cyrillic "о"), digits of two systems, stacked marks.
+bool looks_deceptive(const std::string& unicode_label) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t found = uspoof_check2UTF8(spoof_checker(), unicode_label.data(),
+                                            static_cast<int32_t>(unicode_label.size()), nullptr, &status);
+    return U_FAILURE(status) || found != 0;
+}
+
+// The label as typed, lower-cased letter by letter and composed: what it reads as on screen.
+std::string as_written(const std::u32string& points) {
+    icu::UnicodeString text;
+    for (const char32_t cp : points)
+        text.append(u_tolower(static_cast<UChar32>(cp)));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    std::string out;
+    if (U_SUCCESS(status))
+        nfc->normalize(text, status).toUTF8String(out);
+    return U_SUCCESS(status) ? out : std::string();
+}
+
+struct IdnText {
+    void operator()(char* text) const { idn2_free(text); }
+};
+using IdnString = std::unique_ptr<char, IdnText>;
+
+enum class Spelling {
+    mapped,     // any spelling that maps to a valid name, as registries map it
+    as_written, // only one that reads on screen as the name it maps to
+};
+
+// A label in the form registries see it: ASCII labels as they are, others mapped as IDNA 2008 with
+// UTS 46 does (fullwidth letters to ASCII, soft hyphens dropped, capitals lowered) and in punycode.
+std::optional<std::string> to_ascii_label(std::string_view label, Spelling spelling) {
+    std::string lower;
+    bool ascii = true;
+    for (const char c : label) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        lower.push_back(to_lower_ascii(c));
     }
-    return k + (base - t_min + 1) * delta / (delta + skew);
+    if (ascii && !lower.starts_with("xn--"))
+        return is_ldh_label(lower) ? std::optional(lower) : std::nullopt;
+    const auto points = decode_utf8(label);
+    // The capital dotted I maps to "i" and a combining dot, which no user means.
+    if (!points || points->find(U'\u0130') != std::u32string::npos)
+        return std::nullopt;
+
+    char* mapped = nullptr;
+    const int status =
+        idn2_lookup_u8(reinterpret_cast<const uint8_t*>(lower.c_str()), reinterpret_cast<uint8_t**>(&mapped),
+                       IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
+    const IdnString a_label(mapped);
+    if (status != IDN2_OK || !is_ldh_label(a_label.get()))
+        return std::nullopt;
+    char* decoded = nullptr;
+    const IdnString u_label(idn2_to_unicode_8z8z(a_label.get(), &decoded, 0) == IDN2_OK ? decoded : nullptr);
+    if (!u_label || looks_deceptive(u_label.get()))
+        return std::nullopt;
+    if (spelling == Spelling::as_written &&
+        (ascii ? a_label.get() != lower : u_label.get() != as_written(*points)))
+        return std::nullopt;
+    return std::string(a_label.get());
 }
 
 } // namespace
@@ -116,98 +175,42 @@ std::optional<std::size_t> utf8_length(std::string_view text) {
     return decoded->size();
 }
 
-std::optional<std::string> punycode_encode(const std::u32string& input) {
-    std::string out;
-    for (const char32_t c : input) {
-        if (c < 0x80)
-            out.push_back(static_cast<char>(c));
-    }
-    const auto basic_count = static_cast<std::uint32_t>(out.size());
-    std::uint32_t handled = basic_count;
-    if (basic_count > 0)
-        out.push_back('-');
+namespace {
 
-    std::uint32_t n = initial_n, delta = 0, bias = initial_bias;
-    const auto total = static_cast<std::uint32_t>(input.size());
-    while (handled < total) {
-        std::uint32_t m = UINT32_MAX;
-        for (const char32_t c : input) {
-            if (c >= n && c < m)
-                m = c;
-        }
-        if ((m - n) > (UINT32_MAX - delta) / (handled + 1))
-            return std::nullopt;
-        delta += (m - n) * (handled + 1);
-        n = m;
-        for (const char32_t c : input) {
-            if (c < n && ++delta == 0)
-                return std::nullopt;
-            if (c == n) {
-                std::uint32_t q = delta;
-                for (std::uint32_t k = base;; k += base) {
-                    const std::uint32_t t = k <= bias ? t_min : (k >= bias + t_max ? t_max : k - bias);
-                    if (q < t)
-                        break;
-                    out.push_back(encode_digit(t + (q - t) % (base - t)));
-                    q = (q - t) / (base - t);
-                }
-                out.push_back(encode_digit(q));
-                bias = adapt(delta, handled + 1, handled == basic_count);
-                delta = 0;
-                ++handled;
-            }
-        }
-        ++delta;
-        ++n;
+bool is_direction_control(char32_t cp) {
+    return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
+           cp == 0x061C;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+        return;
+    }
+    const int continuation = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+    static constexpr unsigned char lead[] = {0, 0xC0, 0xE0, 0xF0};
+    out.push_back(static_cast<char>(lead[continuation] | (cp >> (6 * continuation))));
+    for (int k = continuation - 1; k >= 0; --k)
+        out.push_back(static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F)));
+}
+
+} // namespace
+
+bool has_direction_control(const std::u32string& points) {
+    return std::ranges::any_of(points, is_direction_control);
+}
+
+std::string without_direction_controls(const std::u32string& points) {
+    std::string out;
+    for (const char32_t cp : points) {
+        if (!is_direction_control(cp))
+            append_utf8(out, cp);
     }
     return out;
 }
 
 std::optional<std::string> normalize_label(std::string_view label) {
-    std::string ascii;
-    bool non_ascii = false;
-    for (const char c : label) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            non_ascii = true;
-            break;
-        }
-    }
-    if (non_ascii) {
-        auto points = decode_utf8(label);
-        if (!points)
-            return std::nullopt;
-        for (char32_t& cp : *points) {
-            if (cp < 0x80) {
-                cp = static_cast<char32_t>(to_lower_ascii(static_cast<char>(cp)));
-                if (!is_ldh(static_cast<char>(cp)))
-                    return std::nullopt;
-            } else if (cp < 0xA0 || cp == 0x130 || cp == 0x3002 || cp == 0xFF0E || cp == 0xFF61 ||
-                       (cp >= 0x2000 && cp <= 0x206F) || cp == 0xFEFF) {
-                // Controls, punctuation spaces, the full stops that other scripts use as dots, and the
-                // capital dotted I, whose IDNA form ("i" and a combining dot) no user means.
-                return std::nullopt;
-            } else {
-                cp = fold_case(cp);
-            }
-        }
-        const auto encoded = punycode_encode(*points);
-        if (!encoded)
-            return std::nullopt;
-        ascii = "xn--" + *encoded;
-    } else {
-        ascii.reserve(label.size());
-        for (const char c : label)
-            ascii.push_back(to_lower_ascii(c));
-    }
-    if (ascii.empty() || ascii.size() > max_label_length)
-        return std::nullopt;
-    if (ascii.front() == '-' || ascii.back() == '-')
-        return std::nullopt;
-    for (const char c : ascii) {
-        if (!is_ldh(c))
-            return std::nullopt;
-    }
-    return ascii;
+    return to_ascii_label(label, Spelling::as_written);
 }
 
 std::optional<std::string> normalize_suffix(std::string_view suffix) {
@@ -216,7 +219,8 @@ std::optional<std::string> normalize_suffix(std::string_view suffix) {
     while (true) {
         const std::size_t dot = suffix.find('.', start);
         const auto label =
-            normalize_label(suffix.substr(start, dot == std::string_view::npos ? suffix.npos : dot - start));
+            to_ascii_label(suffix.substr(start, dot == std::string_view::npos ? suffix.npos : dot - start),
+                           Spelling::as_written);
         if (!label)
             return std::nullopt;
         if (!joined.empty())
@@ -243,7 +247,7 @@ std::optional<std::string> normalize_domain(std::string_view text) {
     while (true) {
         const std::size_t dot = text.find('.', start);
         const auto piece = text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
-        auto label = normalize_label(piece);
+        auto label = to_ascii_label(piece, Spelling::mapped);
         if (!label)
             return std::nullopt;
         labels.push_back(std::move(*label));

@@ -6,28 +6,37 @@
 
 namespace vade::server {
 
-// The name as it goes upstream: trimmed, lower-case ASCII, every non-ASCII label in punycode
-// ("xn--..."). Empty when the text is not a plausible registrable domain name; such a name is never
-// sent to a registry.
+// The name as it goes upstream: trimmed, lower-case ASCII, every non-ASCII label mapped as
+// registries map it (IDNA 2008 with UTS 46: fullwidth letters become ASCII, soft hyphens go) and
+// in punycode ("xn--..."). A lookup asks about the name the registry will answer for, so a mapped
+// spelling is accepted as its mapped form. Empty when the text is not a plausible registrable
+// domain name, holds invalid punycode, or mixes scripts in a label ("cоm" with a Cyrillic "о");
+// such a name is never sent to a registry.
 std::optional<std::string> normalize_domain(std::string_view text);
 
 // One label (no dots) in its ASCII form: letters, digits and hyphens, 1 to 63 characters, not
-// beginning or ending with a hyphen; a non-ASCII label is converted to punycode first. Empty when
-// the label is not valid.
+// beginning or ending with a hyphen; a non-ASCII label is mapped and converted to punycode first.
+// An offer shows the label as it was sent, so here only spellings that read as their mapped form
+// pass: fullwidth letters or a soft hyphen would show buyers a name other than the one for sale.
+// Empty when the label is not valid, deceptive, or spelled otherwise than it maps.
 std::optional<std::string> normalize_label(std::string_view label);
 
 // An offer's extension: one or more labels joined by single dots ("com", "com.tr", "co.uk"), each
 // label as normalize_label makes it. Empty when a label is missing or not valid.
 std::optional<std::string> normalize_suffix(std::string_view suffix);
 
-// RFC 3492 encoding of a sequence of code points, without the "xn--" prefix.
-std::optional<std::string> punycode_encode(const std::u32string& code_points);
-
 // Code points of valid UTF-8 text (no overlong forms, no surrogates); empty on invalid input.
 std::optional<std::u32string> decode_utf8(std::string_view text);
 
 // Number of code points of valid UTF-8 text.
 std::optional<std::size_t> utf8_length(std::string_view text);
+
+// True when the text holds a character that turns the direction of what follows (the embeddings,
+// overrides and isolates, and the direction marks), which can make a contact or a registrar read
+// otherwise than it is.
+bool has_direction_control(const std::u32string& points);
+// The text in UTF-8 without those characters.
+std::string without_direction_controls(const std::u32string& points);
 
 // The text without leading and trailing blanks (spaces, tabs, line breaks).
 std::string_view trim_blanks(std::string_view text);

@@ -6,8 +6,12 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cerrno>
 #include <optional>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace vade::server {
@@ -17,6 +21,17 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using error_code = boost::system::error_code;
+
+// The rendered list in a memory file, sent with sendfile(): the kernel hands its pages to each
+// socket instead of copying the whole list out of this process for every reader.
+struct ListFile {
+    std::shared_ptr<const std::string> source;
+    int fd = -1;
+    ~ListFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 // One io_context per I/O thread, each connection on one of them: no lock is shared between the
 // threads on a request's path, and a connection's handlers never run concurrently.
@@ -31,6 +46,7 @@ struct HttpServer::State {
     std::atomic<std::size_t> connections{0};
     std::atomic<std::size_t> queued{0};
     std::atomic<bool> failed{false};
+    std::atomic<std::shared_ptr<const ListFile>> list_file;
 
     // Before the acceptor's: a pending accept holds a socket of one of these, which must outlive it.
     std::vector<std::unique_ptr<asio::io_context>> contexts;
@@ -94,6 +110,28 @@ std::string response_head(int status, std::size_t length, bool keep_alive, unsig
     return head;
 }
 
+// The file of this list, made once per rendered list; empty when no memory file can be made, and
+// the list is then written from memory.
+std::shared_ptr<const ListFile> file_of(HttpServer::State& state,
+                                        const std::shared_ptr<const std::string>& list) {
+    auto file = state.list_file.load();
+    if (file && file->source == list)
+        return file;
+    auto made = std::make_shared<ListFile>();
+    made->source = list;
+    made->fd = ::memfd_create("vade-list", MFD_CLOEXEC);
+    for (std::size_t written = 0; made->fd >= 0 && written < list->size();) {
+        const ssize_t n = ::write(made->fd, list->data() + written, list->size() - written);
+        if (n <= 0 && errno != EINTR)
+            return nullptr;
+        written += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    if (made->fd < 0)
+        return nullptr;
+    state.list_file.store(made);
+    return made;
+}
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(tcp::socket socket, HttpServer& server, HttpServer::State& state,
@@ -102,6 +140,7 @@ public:
           options_(options), buffer_(options.max_header_bytes + options.max_body_bytes + 4096) {
         error_code ignored;
         peer_ = socket_.remote_endpoint(ignored).address().to_string();
+        socket_.native_non_blocking(true, ignored); // for sendfile(), which must never block this thread
     }
     ~Session() { --state_.connections; }
 
@@ -254,14 +293,46 @@ private:
         answer_ = std::move(answer);
         const std::string& body = answer_.shared ? *answer_.shared : answer_.text;
         head_ = response_head(status, body.size(), keep_alive_, version_);
-        const std::array<asio::const_buffer, 2> buffers{asio::buffer(head_), asio::buffer(body)};
         arm(options_.write_timeout);
-        asio::async_write(socket_, buffers, [self = shared_from_this()](error_code ec, std::size_t) {
-            self->answer_ = {};
-            if (ec || !self->keep_alive_)
-                return self->close();
-            self->wait_for_request();
-        });
+        if (answer_.shared && (file_ = file_of(state_, answer_.shared))) {
+            return asio::async_write(socket_, asio::buffer(head_),
+                                     [self = shared_from_this()](error_code ec, std::size_t) {
+                                         if (ec)
+                                             return self->close();
+                                         self->send_file(0);
+                                     });
+        }
+        const std::array<asio::const_buffer, 2> buffers{asio::buffer(head_), asio::buffer(body)};
+        asio::async_write(socket_, buffers,
+                          [self = shared_from_this()](error_code ec, std::size_t) { self->sent(ec); });
+    }
+
+    void send_file(off_t offset) {
+        const auto size = static_cast<off_t>(file_->source->size());
+        while (offset < size) {
+            const ssize_t n = ::sendfile(socket_.native_handle(), file_->fd, &offset,
+                                         static_cast<std::size_t>(size - offset));
+            if (n > 0 || (n < 0 && errno == EINTR))
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                return socket_.async_wait(tcp::socket::wait_write,
+                                          [self = shared_from_this(), offset](error_code ec) {
+                                              if (ec)
+                                                  return self->close();
+                                              self->send_file(offset);
+                                          });
+            }
+            return close();
+        }
+        sent({});
+    }
+
+    void sent(error_code ec) {
+        answer_ = {};
+        file_.reset();
+        if (ec || !keep_alive_)
+            return close();
+        wait_for_request();
     }
 
     void close() {
@@ -285,6 +356,7 @@ private:
     std::chrono::steady_clock::time_point started_;
     std::string head_;
     HttpServer::Answer answer_;
+    std::shared_ptr<const ListFile> file_;
 };
 
 // Past the cap, one short write on the non-blocking socket and it is closed: nothing is held.
@@ -471,7 +543,7 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
         if (!lookup_limiter_.allow(client))
             return whole(std::string(answer_error), "hata:rate-limited");
         const std::string* domain = form.get("domain");
-        auto text = lookup_(domain == nullptr ? std::string() : *domain);
+        auto text = lookup_(domain == nullptr ? std::string() : *domain, client);
         const std::string_view result =
             text.find("Registry Expiry Date") != std::string::npos ? "whois" : result_of(text);
         return whole(std::move(text), result);

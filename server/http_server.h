@@ -39,8 +39,8 @@ struct HttpServerOptions {
     std::size_t trusted_proxy_hops = 1;
 };
 
-// Answers the domain lookup: WHOIS-form text, or a text without "Registry Expiry Date".
-using LookupFunction = std::function<std::string(const std::string& domain)>;
+// Answers the domain lookup for `client`: WHOIS-form text, or a text without "Registry Expiry Date".
+using LookupFunction = std::function<std::string(const std::string& domain, const std::string& client)>;
 
 // POST "/selvario.php" with a URL-encoded form; every other request answers "hata".
 // A few I/O threads serve every connection; lookups and writes, which wait on registries and on the

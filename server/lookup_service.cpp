@@ -7,8 +7,11 @@
 namespace vade::server {
 
 LookupService::LookupService(LookupOptions options, RdapBootstrap bootstrap, WhoisServerTable whois_servers)
-    : options_(std::move(options)), whois_servers_(std::move(whois_servers)),
-      registry_limiter_(options_.registry_queries_per_minute, options_.registry_burst),
+    : options_(std::move(options)), whois_servers_(std::move(whois_servers)), registry_budget_([this] {
+          RegistryBudgetOptions registry = options_.registry;
+          registry.clock = options_.clock;
+          return registry;
+      }()),
       bootstrap_(std::make_shared<const RdapBootstrap>(std::move(bootstrap))) {}
 
 void LookupService::replace_bootstrap(RdapBootstrap bootstrap) {
@@ -17,7 +20,7 @@ void LookupService::replace_bootstrap(RdapBootstrap bootstrap) {
     bootstrap_ = std::move(fresh);
 }
 
-std::string LookupService::lookup(const std::string& domain) {
+std::string LookupService::lookup(const std::string& domain, const std::string& client) {
     // Nothing that fails these checks goes upstream.
     const auto name = normalize_domain(domain);
     if (!name)
@@ -25,9 +28,9 @@ std::string LookupService::lookup(const std::string& domain) {
     if (auto answer = cached(*name))
         return std::move(*answer);
 
-    Outcome outcome = ask_rdap(*name);
+    Outcome outcome = ask_rdap(*name, client);
     if (outcome.found == Found::unknown)
-        outcome = ask_whois(*name);
+        outcome = ask_whois(*name, client);
     switch (outcome.found) {
     case Found::yes:
         remember(*name, outcome.answer, options_.found_ttl);
@@ -41,14 +44,14 @@ std::string LookupService::lookup(const std::string& domain) {
     return std::string(answer_error);
 }
 
-LookupService::Outcome LookupService::ask_rdap(const std::string& name) {
+LookupService::Outcome LookupService::ask_rdap(const std::string& name, const std::string& client) {
     std::shared_ptr<const RdapBootstrap> bootstrap;
     {
         std::lock_guard lock(bootstrap_mutex_);
         bootstrap = bootstrap_;
     }
     for (const auto& base : bootstrap->base_urls(name)) {
-        if (!registry_allows(base))
+        if (!registry_allows(base, client))
             continue;
         const auto reply = http_get(base + "domain/" + name, "application/rdap+json", options_.limits);
         if (reply.outcome != UpstreamReply::Outcome::ok)
@@ -64,9 +67,9 @@ LookupService::Outcome LookupService::ask_rdap(const std::string& name) {
     return {};
 }
 
-LookupService::Outcome LookupService::ask_whois(const std::string& name) {
+LookupService::Outcome LookupService::ask_whois(const std::string& name, const std::string& client) {
     const auto host = whois_servers_.server_for(name);
-    if (!host || !registry_allows(*host))
+    if (!host || !registry_allows(*host, client))
         return {};
     const auto reply = whois_query(*host, options_.whois_port, name, options_.limits);
     if (reply.outcome != UpstreamReply::Outcome::ok || reply.body.empty())
@@ -79,14 +82,14 @@ LookupService::Outcome LookupService::ask_whois(const std::string& name) {
     return {Found::no, {}};
 }
 
-bool LookupService::registry_allows(const std::string& url_or_host) {
+bool LookupService::registry_allows(const std::string& url_or_host, const std::string& client) {
     // The limit is per host: "https://rdap.example/x/" and "https://rdap.example/y/" are one registry.
     std::string host = url_or_host;
     if (const std::size_t scheme = host.find("://"); scheme != std::string::npos) {
         host = host.substr(scheme + 3);
         host = host.substr(0, host.find('/'));
     }
-    return registry_limiter_.allow(host, options_.clock());
+    return registry_budget_.acquire(host, client);
 }
 
 std::optional<std::string> LookupService::cached(const std::string& name) {

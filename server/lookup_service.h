@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rate_limiter.h"
 #include "rdap_bootstrap.h"
+#include "registry_budget.h"
 #include "upstream.h"
 #include "whois_servers.h"
 
@@ -17,8 +17,7 @@ namespace vade::server {
 struct LookupOptions {
     UpstreamLimits limits;
     int whois_port = 43;
-    double registry_queries_per_minute = 120; // towards each registry host
-    double registry_burst = 20;
+    RegistryBudgetOptions registry; // its clock is this one's
     std::chrono::seconds found_ttl{3600};
     std::chrono::seconds not_found_ttl{300};
     std::size_t max_cache_entries = 100000;
@@ -33,7 +32,8 @@ class LookupService {
 public:
     LookupService(LookupOptions options, RdapBootstrap bootstrap, WhoisServerTable whois_servers);
 
-    std::string lookup(const std::string& domain);
+    // `client`: who asks, so that each registry's budget is shared fairly between clients.
+    std::string lookup(const std::string& domain, const std::string& client = {});
 
     // A newer bootstrap (IANA's daily copy).
     void replace_bootstrap(RdapBootstrap bootstrap);
@@ -49,15 +49,15 @@ private:
         std::chrono::steady_clock::time_point expires;
     };
 
-    Outcome ask_rdap(const std::string& name);
-    Outcome ask_whois(const std::string& name);
-    bool registry_allows(const std::string& url_or_host);
+    Outcome ask_rdap(const std::string& name, const std::string& client);
+    Outcome ask_whois(const std::string& name, const std::string& client);
+    bool registry_allows(const std::string& url_or_host, const std::string& client);
     std::optional<std::string> cached(const std::string& name);
     void remember(const std::string& name, const std::string& answer, std::chrono::seconds ttl);
 
     LookupOptions options_;
     WhoisServerTable whois_servers_;
-    RateLimiter registry_limiter_;
+    RegistryBudget registry_budget_;
 
     std::mutex bootstrap_mutex_;
     std::shared_ptr<const RdapBootstrap> bootstrap_;

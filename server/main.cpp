@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         lookup_options.limits.connect = options.connect_timeout;
         lookup_options.limits.total = options.upstream_timeout;
         lookup_options.whois_port = options.whois_port;
-        lookup_options.registry_queries_per_minute = options.registry_queries_per_minute;
+        lookup_options.registry.per_minute = options.registry_queries_per_minute;
+        lookup_options.registry.max_wait = options.registry_wait;
         const std::filesystem::path bootstrap_cache =
             std::filesystem::path(options.data_dir) / "rdap-dns.json";
         LookupService lookups(lookup_options, load_bootstrap(options.rdap_bootstrap, bootstrap_cache),
@@ -95,7 +96,11 @@ int main(int argc, char** argv) {
         http.client_address_header = options.client_address_header;
         http.trusted_proxy_hops = options.trusted_proxy_hops;
         HttpServer server(
-            http, market, [&lookups](const std::string& domain) { return lookups.lookup(domain); }, log);
+            http, market,
+            [&lookups](const std::string& domain, const std::string& client) {
+                return lookups.lookup(domain, client);
+            },
+            log);
         const int port = server.bind(options.host, options.port);
         if (port < 0) {
             std::fprintf(stderr, "vade-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);

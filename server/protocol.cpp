@@ -50,12 +50,13 @@ std::optional<int> parse_small_number(const std::string* text, int low, int high
     return value;
 }
 
-// Free text of 1 to max characters of valid UTF-8 without control characters other than blanks.
+// Free text of 1 to max characters of valid UTF-8 without control characters other than blanks,
+// nor any that turns the direction of the text shown to buyers.
 bool is_acceptable_text(const std::string* text, std::size_t min, std::size_t max) {
     if (text == nullptr)
         return false;
     const auto points = decode_utf8(*text);
-    if (!points || points->size() < min || points->size() > max)
+    if (!points || points->size() < min || points->size() > max || has_direction_control(*points))
         return false;
     for (const char32_t cp : *points) {
         const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);

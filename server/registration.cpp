@@ -24,15 +24,19 @@ std::string lower(std::string_view text) {
 }
 
 // One line of registrar name that cannot disturb the app's cutting: no line breaks or other
-// control characters, and none of the four labels inside it.
+// control characters, and none of the four labels inside it. Characters that turn the text's
+// direction are dropped rather than refused, so that a registered name never reads as free.
 std::optional<std::string> clean_registrar(std::string_view raw) {
     std::string out;
     for (const char c : raw) {
         const auto u = static_cast<unsigned char>(c);
         out.push_back(u < 0x20 || u == 0x7F ? ' ' : c);
     }
-    out = std::string(trim_blanks(out));
-    if (out.size() > max_registrar_length || !decode_utf8(out))
+    const auto points = decode_utf8(out);
+    if (!points)
+        return std::nullopt;
+    out = std::string(trim_blanks(without_direction_controls(*points)));
+    if (out.size() > max_registrar_length)
         return std::nullopt;
     for (const char* label : {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date"}) {
         if (out.find(label) != std::string::npos)
@@ -60,6 +64,13 @@ std::string format_date(int year, int month, int day) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT00:00:00Z", year, month, day);
     return text;
+}
+
+// A member's text, or empty when it is missing or of another type: value() would throw for a
+// number where a registry should have written a string.
+std::string text_at(const nlohmann::json& object, const char* key) {
+    const auto member = object.find(key);
+    return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
 }
 
 std::string vcard_name(const nlohmann::json& entity) {
@@ -222,7 +233,7 @@ std::optional<std::string> iso_timestamp(std::string_view date) {
 
 std::optional<Registration> registration_from_rdap(std::string_view json) {
     const auto document = nlohmann::json::parse(json, nullptr, false);
-    if (!document.is_object() || document.value("objectClassName", "") != "domain") {
+    if (!document.is_object() || text_at(document, "objectClassName") != "domain") {
         return std::nullopt;
     }
     Registration result;
@@ -232,7 +243,7 @@ std::optional<Registration> registration_from_rdap(std::string_view json) {
             if (!event.is_object() || !event.contains("eventDate") || !event["eventDate"].is_string()) {
                 continue;
             }
-            const std::string action = event.value("eventAction", "");
+            const std::string action = text_at(event, "eventAction");
             const auto date = iso_timestamp(event["eventDate"].get<std::string>());
             if (!date)
                 continue;
@@ -265,7 +276,7 @@ std::optional<Registration> registration_from_rdap(std::string_view json) {
             const auto& ids = entity.value("publicIds", nlohmann::json());
             if (ids.is_array()) {
                 for (const auto& id : ids) {
-                    if (id.is_object() && id.value("type", "") == "IANA Registrar ID" &&
+                    if (id.is_object() && text_at(id, "type") == "IANA Registrar ID" &&
                         id.contains("identifier") && id["identifier"].is_string()) {
                         result.iana_id = clean_iana_id(id["identifier"].get<std::string>());
                     }

@@ -42,9 +42,12 @@ void RequestLog::error(std::string_view what) {
 void RequestLog::line(std::string_view text) {
     if (out_ == nullptr)
         return;
+    // One write for the whole line: standard error is unbuffered, and every request logs a line
+    // while holding this lock, so each write more is one system call more on every request's path.
+    std::string whole(text);
+    whole.push_back('\n');
     std::lock_guard lock(mutex_);
-    std::fwrite(text.data(), 1, text.size(), out_);
-    std::fputc('\n', out_);
+    std::fwrite(whole.data(), 1, whole.size(), out_);
     std::fflush(out_);
 }
 

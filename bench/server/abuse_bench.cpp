@@ -5,6 +5,8 @@
 //   vade_server_abuse PORT PID burst N       N connections at once; listen queue overflows
 //   vade_server_abuse PORT PID chunked MIB   a chunked body of MIB MiB; how much was taken
 //   vade_server_abuse PORT PID framing       two Content-Length and "15x": the status answered
+#include "loopback_client.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
@@ -22,59 +24,14 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace vade::bench;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 int port = 0;
-
-int open_connection(bool wait = true) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | (wait ? 0 : SOCK_NONBLOCK), 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && wait) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-std::string read_some(int fd, int ms) {
-    std::string out;
-    char buffer[65536];
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end) {
-        pollfd p{fd, POLLIN, 0};
-        const int left = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-        if (::poll(&p, 1, std::max(left, 0)) <= 0)
-            break;
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            break;
-        out.append(buffer, static_cast<std::size_t>(n));
-        const std::size_t head = out.find("\r\n\r\n");
-        const std::size_t length = out.find("Content-Length: ");
-        if (head != std::string::npos && length != std::string::npos &&
-            out.size() >= head + 4 + std::stoul(out.substr(length + 16)))
-            break;
-    }
-    return out;
-}
 
 const std::string list_request =
     "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: 15\r\n\r\nkomut=liste_oku";
-
-long rss_kib(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
 
 long listen_overflows() {
     std::ifstream netstat("/proc/net/netstat");
@@ -97,7 +54,7 @@ void honest_latency(int count) {
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         const auto start = Clock::now();
-        const int fd = open_connection();
+        const int fd = open_connection(port);
         std::string answer;
         if (fd >= 0) {
             ::send(fd, list_request.data(), list_request.size(), MSG_NOSIGNAL);
@@ -132,7 +89,7 @@ int main(int argc, char** argv) {
     std::vector<int> held;
     if (row == "slow") {
         for (int i = 0; i < n; ++i) {
-            const int fd = open_connection();
+            const int fd = open_connection(port);
             if (fd >= 0)
                 held.push_back(fd);
         }
@@ -149,7 +106,7 @@ int main(int argc, char** argv) {
     } else if (row == "idle") {
         const long before = rss_kib(pid);
         for (int i = 0; i < n; ++i) {
-            const int fd = open_connection();
+            const int fd = open_connection(port);
             if (fd < 0)
                 continue;
             ::send(fd, list_request.data(), list_request.size(), MSG_NOSIGNAL);
@@ -172,11 +129,11 @@ int main(int argc, char** argv) {
     } else if (row == "burst") {
         const long before = listen_overflows();
         for (int i = 0; i < n; ++i)
-            held.push_back(open_connection(false));
+            held.push_back(open_connection(port, false));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::printf("burst of %d connections: listen overflows %ld\n", n, listen_overflows() - before);
     } else if (row == "chunked") {
-        const int fd = open_connection();
+        const int fd = open_connection(port);
         const std::string head = "POST /selvario.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
         ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
         const std::string chunk = "10000\r\n" + std::string(65536, 'x') + "\r\n";
@@ -200,7 +157,7 @@ int main(int argc, char** argv) {
              "POST /selvario.php HTTP/1.1\r\nContent-Length: 15x\r\n\r\nkomut=liste_oku"},
         };
         for (const auto& c : cases) {
-            const int fd = open_connection();
+            const int fd = open_connection(port);
             ::send(fd, c[1], std::strlen(c[1]), MSG_NOSIGNAL);
             const std::string answer = read_some(fd, 2000);
             std::printf("%s: \"%s\"\n", c[0], answer.substr(0, answer.find("\r\n")).c_str());

@@ -72,7 +72,7 @@ void CachedLookupOverHttp(benchmark::State& state) {
     HttpServerOptions http;
     http.client_lookups_per_minute = 0;
     HttpServer server(
-        http, market, [&](const std::string& d) { return service.lookup(d); }, log);
+        http, market, [&](const std::string& d, const std::string& c) { return service.lookup(d, c); }, log);
     const int port = server.bind("127.0.0.1", 0);
     std::thread serving([&] { server.serve(); });
 

@@ -2,8 +2,11 @@
 # Loopback load on vade-server: "liste_oku" with 1,000 offers, against nginx serving the same JSON
 # as a static file, and a cached "domainkontrol" (nginx also plays the registry's RDAP service).
 #   bench/server/run-liste-oku.sh [BIN_DIR] [SECONDS]
-# BIN_DIR holds vade-server (default build/bin); each wrk run takes SECONDS (default 10) with
-# 2 threads and 50 connections (the cached lookup also with 4). Prints requests per second and the 99th percentile latency.
+# BIN_DIR holds vade-server (default build/bin); each wrk run takes SECONDS (default 10): the list
+# with 2 and with 8 threads at 50 connections against nginx in the same run, and at 500
+# connections; the cached lookup with 2 threads and 50 connections, and with 1 and 4. Prints
+# requests per second and the 99th percentile latency. VADE_SERVER_ARGS="--io-threads 4" passes
+# options to vade-server.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -88,7 +91,7 @@ printf '{"services":[[["com"],["http://127.0.0.1:%s/"]]]}' "$nginx_port" >"$work
 server_port=$(free_port)
 "$server_bin" --listen "127.0.0.1:$server_port" --data-dir "$work/data" --rdap-refresh off \
   --rdap-bootstrap "$work/bootstrap.json" --client-writes-per-minute 0 \
-  --client-lookups-per-minute 0 --registry-queries-per-minute 0 2>"$work/vade-server.log" &
+  --client-lookups-per-minute 0 --registry-queries-per-minute 0 ${VADE_SERVER_ARGS:-} 2>"$work/vade-server.log" &
 pids+=($!)
 wait_for_port "$server_port"
 url="http://127.0.0.1:$server_port/selvario.php"
@@ -108,12 +111,20 @@ echo "The list is $bytes bytes."
 [ "$(curl -s -d 'komut=domainkontrol&domain=ornekalan.com' "$url" | grep -c 'Registry Expiry Date')" = 1 ] ||
   { echo "the lookup did not find the name at the nginx registry" >&2; exit 1; }
 
-echo "wrk: $seconds s, 2 threads, 50 connections each run"
+echo "wrk: $seconds s each run"
 wrk -t2 -c50 -d"${seconds}s" --latency -s "$here/post-liste-oku.lua" "$url" >"$work/wrk-vade.txt"
 wrk -t2 -c50 -d"${seconds}s" --latency "http://127.0.0.1:$nginx_port/liste.json" >"$work/wrk-nginx.txt"
+wrk -t8 -c50 -d"${seconds}s" --latency -s "$here/post-liste-oku.lua" "$url" >"$work/wrk-vade-8.txt"
+wrk -t8 -c50 -d"${seconds}s" --latency "http://127.0.0.1:$nginx_port/liste.json" >"$work/wrk-nginx-8.txt"
+wrk -t8 -c500 -d"${seconds}s" --latency -s "$here/post-liste-oku.lua" "$url" >"$work/wrk-vade-500.txt"
+wrk -t8 -c500 -d"${seconds}s" --latency "http://127.0.0.1:$nginx_port/liste.json" >"$work/wrk-nginx-500.txt"
 wrk -t2 -c50 -d"${seconds}s" --latency -s "$here/post-domainkontrol.lua" "$url" >"$work/wrk-lookup.txt"
 wrk -t1 -c4 -d"${seconds}s" --latency -s "$here/post-domainkontrol.lua" "$url" >"$work/wrk-lookup-light.txt"
 summary "vade-server POST liste_oku (1,000 offers)" "$work/wrk-vade.txt"
 summary "nginx GET of the same JSON (static file)" "$work/wrk-nginx.txt"
+summary "  vade-server, 8 threads, 50 connections" "$work/wrk-vade-8.txt"
+summary "  nginx, 8 threads, 50 connections" "$work/wrk-nginx-8.txt"
+summary "  vade-server, 8 threads, 500 connections" "$work/wrk-vade-500.txt"
+summary "  nginx, 8 threads, 500 connections" "$work/wrk-nginx-500.txt"
 summary "vade-server POST domainkontrol (cached)" "$work/wrk-lookup.txt"
 summary "  the same with 1 thread, 4 connections" "$work/wrk-lookup-light.txt"

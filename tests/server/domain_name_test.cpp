@@ -63,23 +63,58 @@ TEST(DomainName, LengthLimits) {
     EXPECT_TRUE(normalize_domain(at_limit));
 }
 
-TEST(Punycode, EncodesTheKnownSamples) {
-    struct Sample {
-        std::u32string input;
-        const char* encoded;
+// Spellings a registry maps to another name, and spellings that imitate one. A lookup asks about
+// the name the registry answers for; an offer is listed as it was sent, so it must read as its name.
+TEST(DomainName, MappedAndDeceptiveSpellings) {
+    struct Case {
+        const char* what;
+        const char* input;
+        const char* looked_up;   // normalize_domain; nullptr: refused
+        const char* offer_label; // normalize_label of the first label; nullptr: refused
     };
-    const Sample samples[] = {
-        {U"bücher", "bcher-kva"},
-        {U"münchen", "mnchen-3ya"},
-        {U"пример", "e1afmkfd"},
-        // From RFC 3492, section 7.1 (B): Chinese, simplified.
-        {U"\u4ed6\u4eec\u4e3a\u4ec0\u4e48\u4e0d\u8bf4\u4e2d\u6587", "ihqwcrb4cv8a8dqg056pqjye"},
-        // From RFC 3492, section 7.1 (L): mixed with ASCII.
-        {U"3\u5e74B\u7d44\u91d1\u516b\u5148\u751f", "3B-ww4c5e180e575a65lsy2b"},
+    const Case cases[] = {
+        {"fullwidth letters", "\uFF45\uFF58\uFF41\uFF4D\uFF50\uFF4C\uFF45.com", "example.com", nullptr},
+        {"a soft hyphen", "ex\u00ADample.com", "example.com", nullptr},
+        {"decomposed letters", "bu\u0308cher.de", "xn--bcher-kva.de", "xn--bcher-kva"},
+        {"capitals", "B\u00DCCHER.de", "xn--bcher-kva.de", "xn--bcher-kva"},
+        {"a sharp s, kept as registries of IDNA 2008 keep it", "stra\u00DFe.de", "xn--strae-oqa.de",
+         "xn--strae-oqa"},
+        {"a Cyrillic o in a Latin name", "c\u043Em.com", nullptr, nullptr},
+        {"Cyrillic a in paypal", "p\u0430ypal.com", nullptr, nullptr},
+        {"a Cyrillic top-level label among Latin letters", "ornek.c\u043Em", nullptr, "ornek"},
+        {"Latin and Greek", "\u03B1lpha.com", nullptr, nullptr},
+        {"digits of two systems", "a1\u0661.com", nullptr, nullptr},
+        {"all Cyrillic", "\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444", "xn--e1afmkfd.xn--p1ai",
+         "xn--e1afmkfd"},
+        {"all Turkish", "\u00E7i\u00E7ek.com.tr", "xn--iek-1lab.com.tr", "xn--iek-1lab"},
+        {"valid punycode", "xn--bcher-kva.de", "xn--bcher-kva.de", "xn--bcher-kva"},
+        {"punycode in capitals", "XN--BCHER-KVA.de", "xn--bcher-kva.de", "xn--bcher-kva"},
+        {"punycode that does not decode", "xn--zz.com", nullptr, nullptr},
+        {"an empty punycode label", "xn--.com", nullptr, nullptr},
+        {"punycode of a disallowed character", "xn--ls8h.com", nullptr, nullptr},
+        {"punycode of a mixed-script label", "xn--cm-fmc.com", nullptr, nullptr},
+        {"a zero-width joiner", "\u200Dornek.com", nullptr, nullptr},
+        {"a right-to-left override", "ornek\u202Ecom.tr", nullptr, nullptr},
+        {"a left-to-right mark", "ornek\u200E.com", nullptr, nullptr},
+        {"an emoji", "\U0001F600.com", nullptr, nullptr},
+        {"ASCII with two hyphens stays as it is", "ab--cd.com", "ab--cd.com", "ab--cd"},
     };
-    for (const auto& sample : samples) {
-        EXPECT_EQ(punycode_encode(sample.input).value_or("<failed>"), sample.encoded);
+    for (const auto& c : cases) {
+        const auto looked_up = normalize_domain(c.input);
+        EXPECT_EQ(looked_up.value_or("<refused>"), c.looked_up ? c.looked_up : "<refused>") << c.what;
+        const std::string_view input = c.input;
+        const auto label = normalize_label(input.substr(0, input.find('.')));
+        EXPECT_EQ(label.value_or("<refused>"), c.offer_label ? c.offer_label : "<refused>") << c.what;
     }
+}
+
+TEST(DirectionControl, TheEmbeddingsOverridesIsolatesAndMarksAreFound) {
+    for (const char32_t control : {U'\u202A', U'\u202B', U'\u202C', U'\u202D', U'\u202E', U'\u2066',
+                                   U'\u2067', U'\u2068', U'\u2069', U'\u200E', U'\u200F', U'\u061C'}) {
+        EXPECT_TRUE(has_direction_control(std::u32string(U"0555 ") + control + U"123")) << int(control);
+    }
+    // Right-to-left text itself is fine; only the characters that turn the direction are not.
+    EXPECT_FALSE(has_direction_control(U"\u05E9\u05DC\u05D5\u05DD 0555 \u0645\u0631\u062D\u0628\u0627"));
 }
 
 TEST(Utf8, CountsCharactersAndRejectsBrokenText) {

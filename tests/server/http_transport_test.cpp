@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <list>
 #include <mutex>
+#include <thread>
 
 namespace vade::server::testing {
 namespace {
@@ -34,7 +35,7 @@ class HttpTransport : public ::testing::Test {
 protected:
     void start(HttpServerOptions options, LookupFunction lookup = nullptr) {
         if (!lookup)
-            lookup = [](const std::string&) { return std::string("hata"); };
+            lookup = [](const std::string&, const std::string&) { return std::string("hata"); };
         server_.reset();
         server_ = std::make_unique<RunningServer>(options, market_, std::move(lookup));
     }
@@ -190,7 +191,7 @@ TEST_F(HttpTransport, LookupsWaitingOnARegistryDoNotHoldUpTheList) {
     int waiting = 0;
     HttpServerOptions options = small_limits();
     options.threads = 1;
-    start(options, [&](const std::string&) {
+    start(options, [&](const std::string&, const std::string&) {
         std::unique_lock lock(mutex);
         ++waiting;
         changed.notify_all();
@@ -210,6 +211,41 @@ TEST_F(HttpTransport, LookupsWaitingOnARegistryDoNotHoldUpTheList) {
     }
     changed.notify_all();
     EXPECT_EQ(body_of(lookup.read_response(5s)), "0");
+}
+
+// The list is sent from a copy the kernel hands to each socket; a reader slower than the socket's
+// buffers still gets every byte of it, and a write is followed by the new list, not the old copy.
+TEST_F(HttpTransport, ALongListReachesASlowReaderWholeAndFollowsWrites) {
+    const std::string contact(200, 'c');
+    for (int i = 0; i < 600; ++i) {
+        const std::string name = "uzun-liste-" + std::to_string(i);
+        ASSERT_EQ(market_.offer({name, "com", name, "com", 3, "10 TL", contact, "bench-owner-key-0001"}),
+                  "1");
+    }
+    const auto expected = market_.list();
+    ASSERT_GT(expected->size(), 150'000u);
+
+    RawConnection reader(server_->port());
+    // More answers than the socket buffers of both ends hold together.
+    constexpr int answers = 40;
+    std::string requests;
+    for (int i = 0; i < answers; ++i)
+        requests += post(list_body);
+    reader.send(requests);
+    std::this_thread::sleep_for(300ms); // the answers pile up in the socket's buffers meanwhile
+    for (int i = 0; i < answers; ++i) {
+        const std::string response = reader.read_response(10s);
+        EXPECT_EQ(status_of(response), 200);
+        EXPECT_TRUE(body_of(response) == *expected)
+            << "answer " << i << ": " << body_of(response).size() << " bytes of " << expected->size();
+    }
+
+    ASSERT_EQ(market_.offer({"sonuncu", "com", "sonuncu", "com", 3, "10 TL", "x", "bench-owner-key-0001"}),
+              "1");
+    reader.send(post(list_body));
+    const std::string after = body_of(reader.read_response(10s));
+    EXPECT_TRUE(after == *market_.list());
+    EXPECT_NE(after.find("sonuncu"), std::string::npos);
 }
 
 TEST_F(HttpTransport, ConnectionsPastTheCapAreRefusedWithBusy) {

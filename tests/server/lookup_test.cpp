@@ -6,7 +6,10 @@
 #include "server_fixture.h"
 #include "whois_servers.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace vade::server::testing {
 namespace {
@@ -86,7 +89,7 @@ protected:
         options_.limits.total = 300ms;
         options_.limits.max_bytes = 64 * 1024;
         options_.whois_port = whois_.port();
-        options_.registry_queries_per_minute = 0;
+        options_.registry.per_minute = 0;
         options_.clock = [this] { return now_; };
         service_ = std::make_unique<LookupService>(options_, *RdapBootstrap::parse(bootstrap_json_),
                                                    WhoisServerTable::parse(table, "app\n"));
@@ -213,6 +216,29 @@ TEST_F(Lookup, GarbageFromBothIsNoRegistration) {
     EXPECT_EQ(answer.find("Registry Expiry Date"), std::string::npos) << answer;
 }
 
+// A registry that writes a number where a text belongs: the answer is no registration (the WHOIS
+// server is asked instead), never an exception out of the lookup.
+TEST_F(Lookup, RdapMembersOfAnotherTypeAreNoRegistration) {
+    const char* answers[] = {
+        R"({"objectClassName":5})",
+        R"({"objectClassName":"domain","events":[{"eventAction":7,"eventDate":"2020-01-01T00:00:00Z"}]})",
+        R"({"objectClassName":"domain","events":[{"eventAction":"registration","eventDate":"2020-01-01T00:00:00Z"},
+            {"eventAction":"expiration","eventDate":"2030-01-01T00:00:00Z"}],
+            "entities":[{"roles":["registrar"],"publicIds":[{"type":[],"identifier":"1"}]}]})",
+    };
+    int n = 0;
+    for (const char* answer : answers) {
+        const std::string name = "tur" + std::to_string(++n) + ".com";
+        rdap_.set("/domain/" + name, {200, answer, {}});
+        std::string got;
+        EXPECT_NO_THROW(got = service_->lookup(name)) << answer;
+        if (n < 3)
+            EXPECT_EQ(got.find("Registry Expiry Date"), std::string::npos) << answer;
+        else
+            EXPECT_NE(got.find("Registry Expiry Date: 2030-01-01"), std::string::npos) << answer;
+    }
+}
+
 TEST_F(Lookup, RegistrarTextCannotDisturbTheCut) {
     const std::string registrar = "Örnek Kayıt Hizmetleri, Inc.";
     std::string hostile = rdap_found;
@@ -222,12 +248,26 @@ TEST_F(Lookup, RegistrarTextCannotDisturbTheCut) {
     whois_.set("kotu.com", "Registrar: X\r\nRegistrar IANA ID: 1\r\n");
     EXPECT_EQ(service_->lookup("kotu.com").find("Registry Expiry Date"), std::string::npos);
 
-    std::string line_break = rdap_found;
-    line_break.replace(line_break.find(registrar), registrar.size(), "Two\\nLines Ltd");
-    rdap_.set("/domain/satir.com", {200, line_break, {}});
-    const auto cut = cut_like_the_app(service_->lookup("satir.com"));
-    ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->registrar, "Two Lines Ltd");
+    struct Disguise {
+        const char* registry_wrote; // inside the RDAP JSON
+        const char* relayed;
+    };
+    const Disguise disguises[] = {
+        {"Two\\nLines Ltd", "Two Lines Ltd"},
+        // Turned around on screen it would read as another registrar; the name itself is registered.
+        {"\\u202Edtl rartsigeR\\u202C Ornek", "dtl rartsigeR Ornek"},
+        {"\\u2067Ornek\\u2069 \\u200FKayit", "Ornek Kayit"},
+    };
+    int n = 0;
+    for (const auto& disguise : disguises) {
+        const std::string name = "satir" + std::to_string(++n) + ".com";
+        std::string text = rdap_found;
+        text.replace(text.find(registrar), registrar.size(), disguise.registry_wrote);
+        rdap_.set("/domain/" + name, {200, text, {}});
+        const auto cut = cut_like_the_app(service_->lookup(name));
+        ASSERT_TRUE(cut) << disguise.relayed;
+        EXPECT_EQ(cut->registrar, disguise.relayed);
+    }
 }
 
 TEST_F(Lookup, InvalidNamesNeverGoUpstream) {
@@ -246,8 +286,7 @@ TEST_F(Lookup, NamesWithoutAnyServiceAnswerError) {
 }
 
 TEST_F(Lookup, EachRegistryIsRateLimited) {
-    options_.registry_queries_per_minute = 1;
-    options_.registry_burst = 2;
+    options_.registry = {.per_minute = 1, .burst = 2, .max_wait = 0ms};
     LookupService limited(options_, *RdapBootstrap::parse(bootstrap_json_),
                           WhoisServerTable::parse(".org 127.0.0.1\n", ""));
     EXPECT_EQ(limited.lookup("bir.org"), "0");
@@ -258,6 +297,70 @@ TEST_F(Lookup, EachRegistryIsRateLimited) {
     EXPECT_EQ(limited.lookup("uc.org"), "0");
 }
 
+// A list pasted into the app leaves faster than the registry's budget refills: the lookups past
+// the burst wait for their tokens instead of answering "hata".
+TEST_F(Lookup, LookupsOverTheRegistryBudgetWaitForATokenInsteadOfFailing) {
+    options_.clock = std::chrono::steady_clock::now;
+    options_.registry = {.per_minute = 1200, .burst = 2, .max_wait = 2s};
+    LookupService paced(options_, *RdapBootstrap::parse(bootstrap_json_),
+                        WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(paced.lookup("liste" + std::to_string(i) + ".org", "kullanici"), "0") << i;
+    EXPECT_EQ(whois_.queries(), 12);
+
+    // Sent all at once, as the app's pasted list piles up at a slow registry: each waits its turn,
+    // first come first served, so none waits longer than the queue ahead of it.
+    options_.registry = {.per_minute = 600, .burst = 1, .max_wait = 1500ms};
+    LookupService queued(options_, *RdapBootstrap::parse(bootstrap_json_),
+                         WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    std::vector<std::string> answers(10);
+    std::vector<std::thread> asking;
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        asking.emplace_back(
+            [&, i] { answers[i] = queued.lookup("kuyruk" + std::to_string(i) + ".org", "kullanici"); });
+    for (auto& thread : asking)
+        thread.join();
+    EXPECT_EQ(answers, std::vector<std::string>(10, "0"));
+    EXPECT_EQ(whois_.queries(), 22);
+
+    // The wait is bounded: past it the lookup answers "hata" and nothing goes upstream.
+    options_.registry = {.per_minute = 1, .burst = 1, .max_wait = 100ms};
+    LookupService starved(options_, *RdapBootstrap::parse(bootstrap_json_),
+                          WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    EXPECT_EQ(starved.lookup("ilk.org", "kullanici"), "0");
+    EXPECT_EQ(starved.lookup("ikinci.org", "kullanici"), "hata");
+    EXPECT_EQ(whois_.queries(), 23);
+}
+
+// One client asking as fast as it can from many threads takes no more than its share of a
+// registry: another user's lookups are all answered, and the fast client is the one refused.
+TEST_F(Lookup, AFastClientCannotTakeAnotherUsersShareOfARegistry) {
+    options_.clock = std::chrono::steady_clock::now;
+    options_.registry = {.per_minute = 300, .burst = 1, .max_wait = 1500ms, .max_waiting_per_client = 4};
+    LookupService shared(options_, *RdapBootstrap::parse(bootstrap_json_),
+                         WhoisServerTable::parse(".org 127.0.0.1\n", ""));
+    std::atomic<bool> done{false};
+    std::atomic<int> fast_answers{0}, fast_refusals{0}, counter{0};
+    std::vector<std::thread> fast;
+    for (int t = 0; t < 8; ++t) {
+        fast.emplace_back([&] {
+            while (!done) {
+                const auto answer = shared.lookup("hizli" + std::to_string(++counter) + ".org", "hizli");
+                ++(answer == "0" ? fast_answers : fast_refusals);
+            }
+        });
+    }
+    std::vector<std::string> answers;
+    for (int i = 0; i < 6; ++i)
+        answers.push_back(shared.lookup("sakin" + std::to_string(i) + ".org", "sakin"));
+    done = true;
+    for (auto& thread : fast)
+        thread.join();
+    EXPECT_EQ(answers, std::vector<std::string>(6, "0"));
+    EXPECT_GT(fast_answers, 0);
+    EXPECT_GT(fast_refusals, 0) << "over its share, the fast client is refused";
+}
+
 TEST_F(Lookup, ServedOverHttpWithThePaddedPieceOfAList) {
     rdap_.set("/domain/ornekalan.com", {200, rdap_found, {}});
     StorePlace place(Backend::sqlite);
@@ -265,7 +368,8 @@ TEST_F(Lookup, ServedOverHttpWithThePaddedPieceOfAList) {
     HttpServerOptions http;
     http.client_lookups_per_minute = 1;
     http.client_lookup_burst = 2;
-    RunningServer server(http, market, [this](const std::string& d) { return service_->lookup(d); });
+    RunningServer server(
+        http, market, [this](const std::string& d, const std::string& c) { return service_->lookup(d, c); });
     const auto result = server.post({{"komut", "domainkontrol"}, {"domain", " ornekalan.com"}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->get_header_value("Content-Type"), "text/plain; charset=utf-8");

@@ -37,10 +37,11 @@ protected:
         market_ = std::make_unique<MarketService>(place_->open(), std::chrono::milliseconds(200));
         HttpServerOptions options;
         options.client_writes_per_minute = 0;
-        server_ = std::make_unique<RunningServer>(options, *market_, [this](const std::string& d) {
-            looked_up_.push_back(d);
-            return std::string("hata");
-        });
+        server_ = std::make_unique<RunningServer>(options, *market_,
+                                                  [this](const std::string& d, const std::string&) {
+                                                      looked_up_.push_back(d);
+                                                      return std::string("hata");
+                                                  });
     }
 
     std::string answer(const Fields& fields) const {
@@ -123,6 +124,9 @@ TEST_P(MarketProtocol, DuplicateNameAndExtensionIsRefusedWhateverTheCase) {
 TEST_P(MarketProtocol, InternationalNameCountsAsItsPunycodeForm) {
     EXPECT_EQ(answer(offer_fields("müller", "de")), "1");
     EXPECT_EQ(answer(offer_fields("xn--mller-kva", "de", other_key)), "0");
+    EXPECT_EQ(answer(offer_fields("MÜLLER", "de", other_key)), "0");
+    EXPECT_EQ(answer(offer_fields("пример", "рф")), "1");
+    EXPECT_EQ(answer(offer_fields("çiçek", "com.tr")), "1");
     EXPECT_EQ(listed()[0]["domain"], "müller");
 }
 
@@ -174,6 +178,15 @@ TEST_P(MarketProtocol, InvalidOrOversizedFieldsAreRefusedAndNothingIsStored) {
         {"contact of 257 characters", "iletisim", std::string(257, 'x')},
         {"contact with a control character", "iletisim", std::string("a\x01") + "b"},
         {"contact that is not UTF-8", "iletisim", "\xC3\x28 bozuk"},
+        {"contact with a right-to-left override", "iletisim", "0555 \u202E76 54 321"},
+        {"contact with a directional isolate", "iletisim", "\u2067ornek@ornek.com\u2069"},
+        {"price with a right-to-left mark", "fiyat", "1500\u200F TL"},
+        {"owner key with a left-to-right embedding", "anahtar", "\u202Aanahtar-anahtar-anahtar"},
+        {"name in fullwidth letters", "domain", "\uFF4F\uFF52\uFF4E\uFF45\uFF4B"},
+        {"name with a soft hyphen", "domain", "ornek\u00ADalan"},
+        {"name mixing Latin and Cyrillic", "domain", "p\u0430ypal"},
+        {"name of invalid punycode", "domain", "xn--zz"},
+        {"extension with a Cyrillic letter", "uzanti", "c\u043Em"},
         {"name with a dot", "domain", "ornek.alan"},
         {"name with a blank", "domain", "ornek alan"},
         {"name of 64 characters", "domain", std::string(64, 'a')},
@@ -282,7 +295,8 @@ TEST_P(MarketProtocol, WritesOverTheClientRateAnswerError) {
     HttpServerOptions options;
     options.client_writes_per_minute = 1;
     options.client_write_burst = 2;
-    RunningServer limited(options, *market_, [](const std::string&) { return std::string("hata"); });
+    RunningServer limited(options, *market_,
+                          [](const std::string&, const std::string&) { return std::string("hata"); });
     EXPECT_EQ(limited.post(offer_fields("birinci", "com"))->body, "1");
     EXPECT_EQ(limited.post(offer_fields("ikinci", "com"))->body, "1");
     EXPECT_EQ(limited.post(offer_fields("ucuncu", "com"))->body, "hata");
