@@ -23,30 +23,45 @@ using tcp = asio::ip::tcp;
 using error_code = boost::system::error_code;
 
 // The rendered list in a memory file, sent with sendfile(): the kernel hands its pages to each
-// socket instead of copying the whole list out of this process for every reader.
+// socket instead of copying the whole list out of this process for every reader. The file starts
+// with the response head of HTTP/1.1 keep-alive, the clients' usual request, so that one call sends
+// the whole answer.
 struct ListFile {
     std::shared_ptr<const std::string> source;
     int fd = -1;
+    off_t body_offset = 0;
+    off_t end = 0;
+    std::string_view result; // what the log line says
     ~ListFile() {
         if (fd >= 0)
             ::close(fd);
     }
 };
 
+// A connection thread's hold on the list's file: it loads the shared list only after a render,
+// and its sessions count their references on a block of this thread's own.
+struct alignas(64) ListHold {
+    std::uint64_t generation = ~std::uint64_t{0};
+    std::shared_ptr<const ListFile> file;
+};
+
 // One io_context per I/O thread, each connection on one of them: no lock is shared between the
 // threads on a request's path, and a connection's handlers never run concurrently.
 struct HttpServer::State {
-    State(std::size_t io_threads, std::size_t threads, std::size_t write_threads)
-        : workers(threads), writers(write_threads) {
+    State(MarketService& market, std::size_t io_threads, std::size_t threads, std::size_t write_threads)
+        : market(market), holds(io_threads), workers(threads), writers(write_threads) {
         for (std::size_t i = 0; i < io_threads; ++i)
             contexts.push_back(std::make_unique<asio::io_context>(1));
     }
+
+    MarketService& market;
 
     // First, so that they outlive the connections that the contexts destroy.
     std::atomic<std::size_t> connections{0};
     std::atomic<std::size_t> queued{0};
     std::atomic<bool> failed{false};
     std::atomic<std::shared_ptr<const ListFile>> list_file;
+    std::vector<ListHold> holds; // one per connection thread
 
     // Before the acceptor's: a pending accept holds a socket of one of these, which must outlive it.
     std::vector<std::unique_ptr<asio::io_context>> contexts;
@@ -119,12 +134,18 @@ std::shared_ptr<const ListFile> file_of(HttpServer::State& state,
         return file;
     auto made = std::make_shared<ListFile>();
     made->source = list;
+    made->result = *list == answer_refused ? "0" : "json";
+    const std::string head = response_head(200, list->size(), true, 11);
+    made->body_offset = static_cast<off_t>(head.size());
+    made->end = static_cast<off_t>(head.size() + list->size());
     made->fd = ::memfd_create("vade-list", MFD_CLOEXEC);
-    for (std::size_t written = 0; made->fd >= 0 && written < list->size();) {
-        const ssize_t n = ::write(made->fd, list->data() + written, list->size() - written);
-        if (n <= 0 && errno != EINTR)
-            return nullptr;
-        written += n > 0 ? static_cast<std::size_t>(n) : 0;
+    for (const std::string_view part : {std::string_view(head), std::string_view(*list)}) {
+        for (std::size_t written = 0; made->fd >= 0 && written < part.size();) {
+            const ssize_t n = ::write(made->fd, part.data() + written, part.size() - written);
+            if (n <= 0 && errno != EINTR)
+                return nullptr;
+            written += n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
     }
     if (made->fd < 0)
         return nullptr;
@@ -132,15 +153,34 @@ std::shared_ptr<const ListFile> file_of(HttpServer::State& state,
     return made;
 }
 
+// The list's file for a connection of thread `slot`, without touching what the other threads share
+// while the list stays the same.
+std::shared_ptr<const ListFile> list_file_for(HttpServer::State& state, std::size_t slot) {
+    ListHold& hold = state.holds[slot];
+    // Read before the list: a render in between only makes the next request load it again.
+    const std::uint64_t generation = state.market.list_generation();
+    if (hold.file && hold.generation == generation)
+        return hold.file;
+    auto shared = file_of(state, state.market.list());
+    if (!shared)
+        return nullptr;
+    hold.generation = generation;
+    hold.file = std::shared_ptr<const ListFile>(shared.get(), [shared](const ListFile*) {});
+    return hold.file;
+}
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, HttpServer& server, HttpServer::State& state,
+    Session(tcp::socket socket, std::size_t slot, HttpServer& server, HttpServer::State& state,
             const HttpServerOptions& options)
         : socket_(std::move(socket)), timer_(socket_.get_executor()), server_(server), state_(state),
-          options_(options), buffer_(options.max_header_bytes + options.max_body_bytes + 4096) {
+          options_(options), slot_(slot), buffer_(options.max_header_bytes + options.max_body_bytes + 4096) {
         error_code ignored;
         peer_ = socket_.remote_endpoint(ignored).address().to_string();
-        socket_.native_non_blocking(true, ignored); // for sendfile(), which must never block this thread
+        // Reads and writes are tried at once and only wait when the socket is not ready; sendfile()
+        // must never block this thread either.
+        socket_.non_blocking(true, ignored);
+        socket_.native_non_blocking(true, ignored);
     }
     ~Session() { --state_.connections; }
 
@@ -149,6 +189,7 @@ public:
 
 private:
     using Parser = http::request_parser<http::string_body>;
+    using Clock = std::chrono::steady_clock;
 
     // A deadline for the whole of the next phase, not for each byte of it.
     void arm(std::chrono::milliseconds limit) {
@@ -169,8 +210,11 @@ private:
 
     // Idle connections wait without a buffer, so that thousands of them cost little.
     void wait_for_request() {
-        if (buffer_.size() > 0)
-            return read_header();
+        if (buffer_.size() > 0) {
+            // The next request came with this one: read it on a later turn, so that a client that
+            // sends many at once neither deepens this call stack nor holds the thread.
+            return asio::post(socket_.get_executor(), [self = shared_from_this()] { self->read_header(); });
+        }
         buffer_.shrink_to_fit();
         arm(options_.idle_timeout);
         socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](error_code ec) {
@@ -184,8 +228,13 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(options_.max_header_bytes));
         parser_->body_limit(options_.max_body_bytes);
-        started_ = std::chrono::steady_clock::now();
+        started_ = Clock::now();
         arm(options_.header_timeout);
+        // What has arrived is read at once; only a request still on its way is waited for.
+        error_code now;
+        http::read_header(socket_, buffer_, *parser_, now);
+        if (now != asio::error::would_block)
+            return on_header(now);
         http::async_read_header(
             socket_, buffer_, *parser_,
             [self = shared_from_this()](error_code ec, std::size_t) { self->on_header(ec); });
@@ -216,6 +265,10 @@ private:
 
     void read_body() {
         arm(options_.body_timeout);
+        error_code now;
+        http::read(socket_, buffer_, *parser_, now);
+        if (now != asio::error::would_block)
+            return on_body(now);
         http::async_read(socket_, buffer_, *parser_,
                          [self = shared_from_this()](error_code ec, std::size_t) { self->on_body(ec); });
     }
@@ -232,6 +285,18 @@ private:
         if (request.method() != http::verb::post || target != "/selvario.php")
             return refuse(404, "hata:no-such-request", keep_alive_);
 
+        Form form = Form::parse(request.body());
+        const std::string* komut = form.get("komut");
+        std::string command = komut == nullptr ? std::string() : *komut;
+        // The most frequent request: the rendered list's file, sent as it is.
+        if (command == "liste_oku") {
+            if (auto file = list_file_for(state_, slot_)) {
+                parser_.reset();
+                server_.log_request(command, file->result, started_);
+                return send_list(std::move(file));
+            }
+        }
+
         std::string client;
         if (!options_.client_address_header.empty()) {
             // Every line of the header, in order: a proxy may append its own line after the client's.
@@ -242,10 +307,7 @@ private:
             }
         }
         client = server_.client_address(client, peer_);
-        Form form = Form::parse(request.body());
         parser_.reset();
-        const std::string* komut = form.get("komut");
-        std::string command = komut == nullptr ? std::string() : *komut;
 
         // The list is served from memory; lookups and writes wait on others and go to pools of their own.
         if (command != "domainkontrol" && command != "domain_kaydet" && command != "domain_sil") {
@@ -289,37 +351,53 @@ private:
         respond(status, HttpServer::Answer{std::string(answer_error), nullptr, result});
     }
 
+    // Written at once as far as the socket takes it; the rest when it is ready for more.
     void respond(int status, HttpServer::Answer answer) {
         answer_ = std::move(answer);
         const std::string& body = answer_.shared ? *answer_.shared : answer_.text;
         head_ = response_head(status, body.size(), keep_alive_, version_);
-        arm(options_.write_timeout);
-        if (answer_.shared && (file_ = file_of(state_, answer_.shared))) {
-            return asio::async_write(socket_, asio::buffer(head_),
-                                     [self = shared_from_this()](error_code ec, std::size_t) {
-                                         if (ec)
-                                             return self->close();
-                                         self->send_file(0);
-                                     });
-        }
         const std::array<asio::const_buffer, 2> buffers{asio::buffer(head_), asio::buffer(body)};
-        asio::async_write(socket_, buffers,
+        error_code now;
+        beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(buffers);
+        rest.consume(socket_.write_some(buffers, now));
+        if (now && now != asio::error::would_block)
+            return close();
+        if (beast::buffer_bytes(rest) == 0)
+            return sent({});
+        arm(options_.write_timeout);
+        asio::async_write(socket_, rest,
                           [self = shared_from_this()](error_code ec, std::size_t) { self->sent(ec); });
     }
 
-    void send_file(off_t offset) {
-        const auto size = static_cast<off_t>(file_->source->size());
-        while (offset < size) {
+    void send_list(std::shared_ptr<const ListFile> file) {
+        file_ = std::move(file);
+        if (keep_alive_ && version_ == 11)
+            return send_file(0, false); // the head is in the file
+        head_ = response_head(200, file_->source->size(), keep_alive_, version_);
+        arm(options_.write_timeout);
+        asio::async_write(socket_, asio::buffer(head_),
+                          [self = shared_from_this()](error_code ec, std::size_t) {
+                              if (ec)
+                                  return self->close();
+                              self->send_file(self->file_->body_offset, true);
+                          });
+    }
+
+    // `armed`: the answer's write deadline runs already; it is set once for the whole answer.
+    void send_file(off_t offset, bool armed) {
+        while (offset < file_->end) {
             const ssize_t n = ::sendfile(socket_.native_handle(), file_->fd, &offset,
-                                         static_cast<std::size_t>(size - offset));
+                                         static_cast<std::size_t>(file_->end - offset));
             if (n > 0 || (n < 0 && errno == EINTR))
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (!armed)
+                    arm(options_.write_timeout);
                 return socket_.async_wait(tcp::socket::wait_write,
                                           [self = shared_from_this(), offset](error_code ec) {
                                               if (ec)
                                                   return self->close();
-                                              self->send_file(offset);
+                                              self->send_file(offset, true);
                                           });
             }
             return close();
@@ -347,13 +425,14 @@ private:
     HttpServer& server_;
     HttpServer::State& state_;
     const HttpServerOptions& options_;
+    std::size_t slot_; // the connection thread's
     beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
     std::string peer_;
     std::uint64_t phase_ = 0;
     bool keep_alive_ = false;
     unsigned version_ = 11;
-    std::chrono::steady_clock::time_point started_;
+    Clock::time_point started_;
     std::string head_;
     HttpServer::Answer answer_;
     std::shared_ptr<const ListFile> file_;
@@ -379,6 +458,7 @@ HttpServer::HttpServer(HttpServerOptions options, MarketService& market, LookupF
       lookup_limiter_(options_.client_lookups_per_minute, options_.client_lookup_burst),
       write_limiter_(options_.client_writes_per_minute, options_.client_write_burst),
       state_(std::make_unique<State>(
+          market,
           options_.io_threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : options_.io_threads,
           std::max<std::size_t>(options_.threads, 1), std::max<std::size_t>(options_.write_threads, 1))) {}
 
@@ -413,34 +493,35 @@ namespace {
 
 void accept_next(HttpServer& server, HttpServer::State& state, const HttpServerOptions& options) {
     // Each connection goes to the next connection thread's io_context, so that all of them serve.
-    asio::io_context& context = *state.contexts[state.next_context];
+    const std::size_t slot = state.next_context;
     state.next_context = (state.next_context + 1) % state.contexts.size();
-    state.acceptor.async_accept(context, [&server, &state, &options](error_code ec, tcp::socket socket) {
-        if (!state.acceptor.is_open())
-            return;
-        if (ec) {
-            // Out of descriptors, most often: try again shortly instead of spinning.
-            state.accept_retry.expires_after(std::chrono::milliseconds(50));
-            state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
-                if (!wait_error)
-                    accept_next(server, state, options);
-            });
-            return;
-        }
-        if (state.connections.load() >= options.max_connections) {
-            server.log_request("-", "hata:busy", std::chrono::steady_clock::now());
-            refuse_busy(socket);
-        } else {
-            ++state.connections;
-            error_code ignored;
-            socket.set_option(tcp::no_delay(true), ignored);
-            // Started on its own thread, which runs all of its handlers from then on.
-            auto session = std::make_shared<Session>(std::move(socket), server, state, options);
-            auto executor = session->executor();
-            asio::post(executor, [session = std::move(session)] { session->start(); });
-        }
-        accept_next(server, state, options);
-    });
+    state.acceptor.async_accept(
+        *state.contexts[slot], [&server, &state, &options, slot](error_code ec, tcp::socket socket) {
+            if (!state.acceptor.is_open())
+                return;
+            if (ec) {
+                // Out of descriptors, most often: try again shortly instead of spinning.
+                state.accept_retry.expires_after(std::chrono::milliseconds(50));
+                state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
+                    if (!wait_error)
+                        accept_next(server, state, options);
+                });
+                return;
+            }
+            if (state.connections.load() >= options.max_connections) {
+                server.log_request("-", "hata:busy", std::chrono::steady_clock::now());
+                refuse_busy(socket);
+            } else {
+                ++state.connections;
+                error_code ignored;
+                socket.set_option(tcp::no_delay(true), ignored);
+                // Started on its own thread, which runs all of its handlers from then on.
+                auto session = std::make_shared<Session>(std::move(socket), slot, server, state, options);
+                auto executor = session->executor();
+                asio::post(executor, [session = std::move(session)] { session->start(); });
+            }
+            accept_next(server, state, options);
+        });
 }
 
 } // namespace

@@ -100,6 +100,7 @@ bool MarketService::render(bool forced) {
         if (version == rendered_version_ && !forced)
             return true;
         rendered_.store(std::make_shared<const std::string>(render_offer_list(store_->list())));
+        generation_.fetch_add(1, std::memory_order_release);
         rendered_version_ = version;
         return true;
     } catch (const std::exception& error) {

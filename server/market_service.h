@@ -38,6 +38,9 @@ public:
     std::string withdraw(const Withdrawal& withdrawal);
     // The answer to "liste_oku"; never blocks on the database.
     std::shared_ptr<const std::string> list() const;
+    // Changes after each render: a reader that read the list after this number holds the newest
+    // list while the number stays the same, and need not load the list again.
+    std::uint64_t list_generation() const { return generation_.load(std::memory_order_acquire); }
     // Another instance on the same database has written: render again soon.
     void notify_changed();
 
@@ -51,6 +54,8 @@ private:
     ErrorLog log_error_;
 
     std::atomic<std::shared_ptr<const std::string>> rendered_;
+    // Read by every list request: apart from the lock's line, which each write changes.
+    alignas(64) std::atomic<std::uint64_t> generation_{0};
     std::int64_t rendered_version_ = -1; // the renderer's own
 
     std::mutex mutex_;

@@ -248,6 +248,33 @@ TEST_F(HttpTransport, ALongListReachesASlowReaderWholeAndFollowsWrites) {
     EXPECT_NE(after.find("sonuncu"), std::string::npos);
 }
 
+// The list leaves from a file that starts with the usual head; other heads are written apart. The
+// bytes are the same either way, and the same as for any other answer.
+TEST_F(HttpTransport, EveryAnswerCarriesExactlyTheHeadOfItsRequest) {
+    ASSERT_EQ(market_.offer({"ornek", "com", "ornek", "com", 3, "10 TL", "x", "bench-owner-key-0001"}), "1");
+    const std::string list = *market_.list();
+    const std::string ok = "200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
+    const std::string listed = ok + std::to_string(list.size());
+    const std::string old_list = "POST /selvario.php HTTP/1.0\r\nContent-Length: 15\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {post(list_body), "HTTP/1.1 " + listed + "\r\n\r\n" + list},
+        {post(list_body, "Connection: close\r\n"),
+         "HTTP/1.1 " + listed + "\r\nConnection: close\r\n\r\n" + list},
+        {old_list + "\r\n" + list_body, "HTTP/1.0 " + listed + "\r\nConnection: close\r\n\r\n" + list},
+        {old_list + "Connection: keep-alive\r\n\r\n" + list_body,
+         "HTTP/1.0 " + listed + "\r\nConnection: keep-alive\r\n\r\n" + list},
+        {post("komut=nosuch"), "HTTP/1.1 " + ok + "4\r\n\r\nhata"},
+    };
+    for (const auto& [request, response] : cases) {
+        RawConnection connection(server_->port());
+        ASSERT_TRUE(connection.send(request + request));
+        EXPECT_EQ(connection.read_response(5s), response) << request;
+        if (response.find("Connection: close") == std::string::npos) {
+            EXPECT_EQ(connection.read_response(5s), response) << "the second answer of " << request;
+        }
+    }
+}
+
 TEST_F(HttpTransport, ConnectionsPastTheCapAreRefusedWithBusy) {
     HttpServerOptions options = small_limits();
     options.max_connections = 3;
