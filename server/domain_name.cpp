@@ -168,13 +168,6 @@ std::optional<std::u32string> decode_utf8(std::string_view text) {
     return out;
 }
 
-std::optional<std::size_t> utf8_length(std::string_view text) {
-    const auto decoded = decode_utf8(text);
-    if (!decoded)
-        return std::nullopt;
-    return decoded->size();
-}
-
 namespace {
 
 bool is_direction_control(char32_t cp) {

@@ -28,9 +28,6 @@ std::optional<std::string> normalize_suffix(std::string_view suffix);
 // Code points of valid UTF-8 text (no overlong forms, no surrogates); empty on invalid input.
 std::optional<std::u32string> decode_utf8(std::string_view text);
 
-// Number of code points of valid UTF-8 text.
-std::optional<std::size_t> utf8_length(std::string_view text);
-
 // True when the text holds a character that turns the direction of what follows (the embeddings,
 // overrides and isolates, and the direction marks), which can make a contact or a registrar read
 // otherwise than it is.

@@ -45,11 +45,7 @@ protected:
         app.press(u"hareketebasla");
         app.press(item);
     }
-    std::vector<hizmetTablosu> stored() {
-        std::vector<hizmetTablosu> records;
-        app.context().db.hizmet_oku(records);
-        return records;
-    }
+    std::vector<hizmetTablosu> stored() { return app.stored(); }
     QStringList stored_names() {
         QStringList names;
         for (const hizmetTablosu& r : stored())
@@ -153,8 +149,7 @@ TEST_F(ImportFlow, AFailedWriteStoresNothingAndSchedulesNothing) {
         fresh.files.path = path;
         fresh.press(u"menu_csv_ice_aktar_buton");
         fresh.press(u"csv_onayla_buton");
-        std::vector<hizmetTablosu> records;
-        fresh.context().db.hizmet_oku(records);
+        const std::vector<hizmetTablosu> records = fresh.stored();
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].domain, u"stored.com"_s);
         EXPECT_TRUE(fresh.notifications.scheduled.empty());

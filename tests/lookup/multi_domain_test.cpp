@@ -61,11 +61,7 @@ protected:
         run_for(ms ? ms : 100 + 300 * (list.count(u',') + 1), answers);
     }
     bool running() { return app.shown(u"islemdevamediyor_paneli"); }
-    std::vector<hizmetTablosu> stored() {
-        std::vector<hizmetTablosu> records;
-        app.context().db.hizmet_oku(records);
-        return records;
-    }
+    std::vector<hizmetTablosu> stored() { return app.stored(); }
     // The rows of the results list as "domain|sebep", in order, with their numbers checked.
     QStringList result_rows() {
         ui::Element& list = app.element(u"domainsonuclistesi");

@@ -41,14 +41,7 @@ struct Refresh {
                     names.push_back(value);
         return names;
     }
-    hizmetTablosu stored(int id) {
-        std::vector<hizmetTablosu> records;
-        app.context().db.hizmet_oku(records);
-        for (const hizmetTablosu& r : records)
-            if (r.ID == id)
-                return r;
-        return {};
-    }
+    hizmetTablosu stored(int id) { return app.stored(id); }
     ui::Element* row_of(const QString& name) {
         for (ui::Element* row : app.rows())
             if (AppDriver::row_text(*row, u"domain") == name)

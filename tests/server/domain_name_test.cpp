@@ -117,13 +117,13 @@ TEST(DirectionControl, TheEmbeddingsOverridesIsolatesAndMarksAreFound) {
     EXPECT_FALSE(has_direction_control(U"\u05E9\u05DC\u05D5\u05DD 0555 \u0645\u0631\u062D\u0628\u0627"));
 }
 
-TEST(Utf8, CountsCharactersAndRejectsBrokenText) {
-    EXPECT_EQ(utf8_length("abc").value_or(99), 3u);
-    EXPECT_EQ(utf8_length("çğü").value_or(99), 3u);
-    EXPECT_FALSE(utf8_length("\xC0\xAF"));         // overlong
-    EXPECT_FALSE(utf8_length("\xED\xA0\x80"));     // a surrogate
-    EXPECT_FALSE(utf8_length("\xF4\x90\x80\x80")); // above U+10FFFF
-    EXPECT_FALSE(utf8_length("\xE2\x82"));         // cut short
+TEST(Utf8, DecodesCharactersAndRejectsBrokenText) {
+    EXPECT_EQ(decode_utf8("abc").value_or(U"?"), U"abc");
+    EXPECT_EQ(decode_utf8("çğü").value_or(U"?"), U"çğü");
+    EXPECT_FALSE(decode_utf8("\xC0\xAF"));         // overlong
+    EXPECT_FALSE(decode_utf8("\xED\xA0\x80"));     // a surrogate
+    EXPECT_FALSE(decode_utf8("\xF4\x90\x80\x80")); // above U+10FFFF
+    EXPECT_FALSE(decode_utf8("\xE2\x82"));         // cut short
 }
 
 } // namespace

@@ -35,6 +35,19 @@ void AppDriver::provision() {
         filemanager::RereadFile(u"manager.db"_s, services.assets, data_folder(), log);
 }
 
+std::vector<hizmetTablosu> AppDriver::stored() {
+    std::vector<hizmetTablosu> records;
+    context().db.hizmet_oku(records);
+    return records;
+}
+
+hizmetTablosu AppDriver::stored(int id) {
+    for (const hizmetTablosu& r : stored())
+        if (r.ID == id)
+            return r;
+    return {};
+}
+
 int AppDriver::seed(const hizmetTablosu& r) {
     provision();
     QString folder = data_folder();

@@ -28,6 +28,11 @@ public:
     // Stores the language setting straight into the database.
     void seed_language(int dil);
 
+    // The records as the running app's connection reads them now.
+    std::vector<hizmetTablosu> stored();
+    // The one with this ID; a default record when there is none.
+    hizmetTablosu stored(int id);
+
     void start();
     void frames(int count = 1);
     void press(QStringView button);

@@ -29,14 +29,7 @@ struct Editing {
         for (int k = 0; k < 4; ++k)
             app.element(names[k]).set_on(on[k]);
     }
-    hizmetTablosu stored() {
-        std::vector<hizmetTablosu> records;
-        app.context().db.hizmet_oku(records);
-        for (const hizmetTablosu& r : records)
-            if (r.ID == id)
-                return r;
-        return {};
-    }
+    hizmetTablosu stored() { return app.stored(id); }
     QString alert() {
         return app.shown(u"kullaniciuyaripaneli") ? app.text(u"kullaniciuyaripaneli_mesaj") : QString();
     }
