@@ -59,7 +59,9 @@ void menuhareket::start_up() {
 
     kayitli_iletisimi_yukle();
     yenilemeyi_baslat();
-    push_kaydi(); // the last step of start-up
+    // A first launch has just stored the device's language: the rebuilt screen's start-up checks.
+    if (!context_.rebuild_requested)
+        push_kaydi(); // the last step of start-up
 }
 
 void menuhareket::apply_language() {

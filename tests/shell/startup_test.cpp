@@ -39,6 +39,7 @@ TEST(StartUp, FirstLaunchProvisionsPicksTheLanguageAndRebuildsOnce) {
         EXPECT_TRUE(QFile::exists(app.database_path()));
         EXPECT_EQ(app.shared().dildegeri, c.expected);
         EXPECT_EQ(screens, 2) << "stored once, rebuilt once";
+        EXPECT_EQ(app.push.checks.size(), 1u) << "one push check for the start, not one per screen";
         int stored = -1;
         app.context().db.ayar_oku(stored);
         EXPECT_EQ(stored, c.expected);
