@@ -1,3 +1,4 @@
+#include "bounds/stored_values.h"
 #include "exchange/files.h"
 #include "exchange/import_store.h"
 #include "exchange/record_csv.h"
@@ -7,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using Purpose = platform::FileChooser::Purpose;
@@ -29,9 +31,30 @@ constexpr int kListedWrongLines = 8;
 const QString kCsvFilter = u"CSV (*.csv)"_s;
 const QString kCalendarFilter = u"iCalendar (*.ics)"_s;
 
+// The reason a wrong line is shown with.
+QString fault_text(const exchange::WrongLine& wrong, const std::function<const QString&(int)>& text) {
+    using F = exchange::LineFault;
+    switch (wrong.fault) {
+    case F::Quote:
+        // A quote on the file's last line takes nothing in after it.
+        return wrong.lines > 1 ? text(lines::kQuoteTakesLines).arg(wrong.lines - 1)
+                               : text(lines::kFirstFault + static_cast<int>(F::Quote));
+    case F::Utf8:
+        return text(lines::kNotUtf8);
+    case F::Nul:
+        return text(lines::kNulByte);
+    case F::Text:
+        return text(lines::kBadText).arg(bounds::kTextLength);
+    default:
+        return text(lines::kFirstFault + static_cast<int>(wrong.fault));
+    }
+}
+
 } // namespace
 
 const QString& menuhareket::aktarim_metni(int line) const {
+    if (line >= lines::kLaterFirst)
+        return aktarim_metinleri[lines::kCount + line - lines::kLaterFirst];
     return aktarim_metinleri[line - lines::kFirst];
 }
 
@@ -105,10 +128,9 @@ bool menuhareket::csv_onizle(const QString& path) {
     };
     cop_ozet.set_text(summary.join(u'\n'));
     QStringList wrong;
-    for (std::size_t i = 0; i < p.wrong.size() && i < kListedWrongLines; ++i) {
-        const int fault = lines::kFirstFault + static_cast<int>(p.wrong[i].fault);
-        wrong.append(aktarim_metni(lines::kWrongLine).arg(p.wrong[i].line).arg(aktarim_metni(fault)));
-    }
+    const auto text = [this](int line) -> const QString& { return aktarim_metni(line); };
+    for (std::size_t i = 0; i < p.wrong.size() && i < kListedWrongLines; ++i)
+        wrong.append(aktarim_metni(lines::kWrongLine).arg(p.wrong[i].line).arg(fault_text(p.wrong[i], text)));
     if (p.wrong.size() > kListedWrongLines)
         wrong.append(aktarim_metni(lines::kMore).arg(p.wrong.size() - kListedWrongLines));
     cop_hatalar.set_text(wrong.join(u'\n'));
@@ -188,37 +210,22 @@ void menuhareket::aktarimi_yaz() {
     for (hizmetTablosu& k : kayitlar)
         exchange::settle(k, today);
 
-    const std::optional<std::vector<int>> ids = exchange::store_all(db, kayitlar);
+    const std::optional<std::vector<int>> ids =
+        exchange::store_all(db, kayitlar, context_.platform.clock.now());
     son_aktarim_yazildi_ = ids.has_value();
     if (!ids) {
         context_.platform.log.error(u"The import stored nothing: a record could not be written."_s);
         uyari_goster(aktarim_metni(lines::kNothingImported));
         return;
     }
-    // Reminders only once every record is stored: a rolled-back import leaves none behind. Their
-    // identifiers are written in one commit, not one per reminder.
-    try {
-        veritabani::Transaction transaction(db);
-        for (std::size_t i = 0; i < kayitlar.size(); ++i) {
-            const hizmetTablosu& k = kayitlar[i];
-            const reminders::Flags slots = {k.notification1Var == 1, k.notification2Var == 1,
-                                            k.notification3Var == 1, k.notification4Var == 1};
-            const YeniKayit kayit = {k.hizmettur == 1, k.domain,         k.register_, k.bastarih,
-                                     k.bittarih,       k.kalangunsayisi, slots,       {}};
-            if (std::ranges::any_of(slots, [](bool on) { return on; }))
-                yeni_kaydin_hatirlatmalari(kayit, (*ids)[i]);
-        }
-        transaction.commit();
-    } catch (const std::exception& e) {
-        // The records are stored; only some reminder identifiers may be missing.
-        context_.platform.log.error(u"The reminders of the imported records failed: "_s +
-                                    QString::fromUtf8(e.what()));
-    }
+    // The records carry their reminders' identifiers; the reminders follow from them in one change.
+    const bool reminders_kept = hatirlatmalari_uzlastir();
     if (!shared.domainsonuc.empty()) {
         domainsonuclistele_paneli.set_active(true);
         shared.domainsonuc_listele_emri = 1;
         shared.gosterilenpanel = kResults;
     }
-    uyari_goster(aktarim_metni(lines::kImported).arg(kayitlar.size()));
+    if (reminders_kept)
+        uyari_goster(aktarim_metni(lines::kImported).arg(kayitlar.size()));
     hizmet_degerlendirme();
 }

@@ -8,10 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool is_turkish(const QString& language) {
-    return language.startsWith(u"tr", Qt::CaseInsensitive);
-}
-
 // The notice of a database that cannot be used, in the device's language: the stored one is unknown.
 constexpr int kStorageFailureLine = 95;
 
@@ -37,7 +33,7 @@ void menuhareket::start_up() {
         db.ayar_oku(shared.dildegeri);
         language_read = true;
         if (shared.dildegeri == 100) {
-            shared.dildegeri = is_turkish(device.system_language()) ? 0 : 1;
+            shared.dildegeri = Localizations::index_of(device.system_language());
             db.updateayar(shared.dildegeri);
         }
     } catch (const std::exception& e) {
@@ -45,7 +41,7 @@ void menuhareket::start_up() {
         // device's language, and what needs the database cannot be pressed.
         context_.platform.log.error(u"The database cannot be used: "_s + QString::fromUtf8(e.what()));
         if (!language_read || shared.dildegeri < 0 || shared.dildegeri >= Localizations::kLanguageCount)
-            shared.dildegeri = is_turkish(device.system_language()) ? 0 : 1;
+            shared.dildegeri = Localizations::index_of(device.system_language());
         apply_language();
         show_storage_failure(QString::fromUtf8(e.what()));
         return;
@@ -56,11 +52,16 @@ void menuhareket::start_up() {
     // The records show in the first frame, whatever the server does; its answer, whenever it comes,
     // evaluates them again. (Not here: a rebuild for a new language already fills one frame.)
     evaluate_in_first_frame_ = true;
+    // Right after the records show: a crash or a full disk since the last run may have left the
+    // reminders behind the records.
+    reconcile_in_first_frame_ = true;
     shared.gosterilenpanel = 0;
 
     kayitli_iletisimi_yukle();
     yenilemeyi_baslat();
-    push_kaydi(); // the last step of start-up
+    // A first launch has just stored the device's language: the rebuilt screen's start-up checks.
+    if (!context_.rebuild_requested)
+        push_kaydi(); // the last step of start-up
 }
 
 void menuhareket::apply_language() {
@@ -111,6 +112,8 @@ void menuhareket::frame() {
     const bool market_answer_waits = shared.server_cevap_durum && shared.server_fonk_no == 1;
     if (std::exchange(evaluate_in_first_frame_, false) && !market_answer_waits)
         hizmet_degerlendirme();
+    if (std::exchange(reconcile_in_first_frame_, false))
+        hatirlatmalari_uzlastir();
 
     const std::pair<std::atomic<bool>*, ui::Element*> picked[] = {
         {&shared.kayittarih_secildi, &host_kayittarihi},
