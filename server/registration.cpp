@@ -25,7 +25,7 @@ std::string lower(std::string_view text) {
 }
 
 // One line of registrar name that cannot disturb the app's cutting: no line breaks or other
-// control characters, and none of the four labels inside it. Characters that turn the text's
+// control characters, and none of the labels it reads inside it. Characters that turn the text's
 // direction are dropped rather than refused, so that a registered name never reads as free.
 std::optional<std::string> clean_registrar(std::string_view raw) {
     std::string out;
@@ -39,7 +39,8 @@ std::optional<std::string> clean_registrar(std::string_view raw) {
     out = std::string(trim_blanks(without_direction_controls(*points)));
     if (out.size() > max_registrar_length)
         return std::nullopt;
-    for (const char* label : {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date"}) {
+    for (const char* label :
+         {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date", "Not Published:"}) {
         if (out.find(label) != std::string::npos)
             return std::nullopt;
     }
