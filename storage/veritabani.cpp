@@ -40,6 +40,8 @@ const char* const kUpdateNot1 = "UPDATE hizmetler SET notification1ID = ?2 WHERE
 const char* const kUpdateNot2 = "UPDATE hizmetler SET notification2ID = ?2 WHERE ID = ?1";
 const char* const kUpdateNot3 = "UPDATE hizmetler SET notification3ID = ?2 WHERE ID = ?1";
 const char* const kUpdateNot4 = "UPDATE hizmetler SET notification4ID = ?2 WHERE ID = ?1";
+const char* const kUpdateNotAll = "UPDATE hizmetler SET notification1ID = ?2, notification2ID = ?3, "
+                                  "notification3ID = ?4, notification4ID = ?5 WHERE ID = ?1";
 const char* const kDelete = "DELETE FROM hizmetler WHERE ID = ?1";
 const char* const kYenilemeOku =
     "SELECT ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
@@ -316,6 +318,13 @@ void veritabani::update_notification3ID(int ID, int notificationID) {
 }
 void veritabani::update_notification4ID(int ID, int notificationID) {
     update_notification_id(kUpdateNot4, ID, notificationID);
+}
+
+bool veritabani::update_notification_ids(int ID, const std::array<int, 4>& ids) {
+    startDB();
+    return logged_write(kUpdateNotAll, [&](Statement& s) {
+        s.bind(1, ID).bind(2, ids[0]).bind(3, ids[1]).bind(4, ids[2]).bind(5, ids[3]);
+    });
 }
 
 int veritabani::delete_hizmet(int ID) {
