@@ -32,6 +32,8 @@ void build_main_panel(Element& screen) {
     label(past_caption, u"gecmisislemsayisi"_s, u"tab-count"_s);
     hidden(add(past, Kind::Image, u"image_gec_fat"_s, u"tab-highlight"_s));
 
+    build_browse_bar(main);
+
     Element& area = panel(main, u"liste_alani"_s, Arrange::Stack, u"list-area"_s);
     add(area, Kind::List, u"hizmetlistesi"_s, u"service-list"_s);
     Element& none = hidden(panel(area, u"kayityok_uyarisi"_s, Arrange::Column, u"notice"_s));

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -42,18 +43,26 @@ QString contact_line(const ui::Element& row, bool& notice) {
     return caption.isEmpty() ? contact : caption + u": "_s + contact;
 }
 
+// The style sheet sizes fonts in pixels, so the point size reads -1; scale whichever is set.
+QFont scaled(const QFont& base, double factor) {
+    QFont font = base;
+    if (base.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(base.pixelSize() * factor)));
+    else
+        font.setPointSizeF(base.pointSizeF() * factor);
+    return font;
+}
+
 } // namespace
 
 MarketRowLayout lay_out_market_row(const ui::Element& row, const QRect& rect, const QFont& font) {
     MarketRowLayout l;
     l.card = rect.adjusted(12, 6, -12, -6);
     const QRect inner = l.card.adjusted(16, 12, -16, -12);
-    l.name_font = font;
-    l.name_font.setPointSizeF(font.pointSizeF() * 1.15);
+    l.name_font = scaled(font, 1.15);
     l.name_font.setBold(true);
     l.price_font = l.name_font;
-    l.small_font = font;
-    l.small_font.setPointSizeF(font.pointSizeF() * 0.92);
+    l.small_font = scaled(font, 0.92);
 
     // Three lines: the name with its price, the category, the contact or the notice. Each
     // interface text has a line of its own, so none is cut in any language.

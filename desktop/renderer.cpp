@@ -106,6 +106,12 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     }
     case Kind::Dropdown: {
         auto* combo = new QComboBox(parent);
+        // The bar above the list holds three side by side: each gives up width before the window does.
+        if (element.style() == u"browse-choice") {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(4);
+            combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        }
         QObject::connect(combo, &QComboBox::activated, combo, [&element, after_input](int index) {
             element.select(index);
             after_input();
@@ -290,6 +296,8 @@ void Renderer::sync(Element& element, QWidget& widget) {
         auto& input = static_cast<QLineEdit&>(widget);
         if (input.text() != element.text())
             input.setText(element.text());
+        // A field without a caption above it says what it takes inside itself.
+        input.setPlaceholderText(element.description());
         break;
     }
     case Kind::Dropdown: {

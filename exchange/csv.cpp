@@ -6,7 +6,8 @@ namespace {
 
 bool needs_quotes(QByteArrayView field) {
     for (char c : field)
-        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+        // A semicolon too: spreadsheets set to a language that writes decimal commas split on it.
+        if (c == ',' || c == ';' || c == '"' || c == '\r' || c == '\n')
             return true;
     // Blanks at either end would be lost by readers that trim unquoted fields.
     return !field.empty() && (field.front() == ' ' || field.back() == ' ');
@@ -25,6 +26,9 @@ Table read(QByteArrayView utf8) {
     bool record_started = false;
     int quote_line = 0;
     auto end_field = [&] {
+        // The first fault of a record names it.
+        if (record.fault == ByteFault::None && !QByteArrayView(field).isValidUtf8())
+            record.fault = ByteFault::Utf8;
         record.fields.append(QString::fromUtf8(field));
         field.clear();
     };
@@ -43,6 +47,8 @@ Table read(QByteArrayView utf8) {
             record.line = line;
             record_started = true;
         }
+        if (c == '\0' && record.fault == ByteFault::None)
+            record.fault = ByteFault::Nul;
         if (in_quotes) {
             if (c == '"') {
                 if (i + 1 < n && utf8[i + 1] == '"') {
@@ -80,7 +86,9 @@ Table read(QByteArrayView utf8) {
         }
     }
     if (in_quotes) {
-        table.unclosed_quote_line = quote_line;
+        // A line end as the file's last byte opens no line of its own.
+        const int last_line = utf8.endsWith('\n') ? line - 1 : line;
+        table.unclosed_quote = UnclosedQuote{quote_line, last_line - quote_line + 1};
         return table;
     }
     if (record_started)

@@ -49,10 +49,14 @@ QString escaped(const QString& text) {
         case u'\n':
             out += u"\\n"_s;
             break;
-        case u'\r':
+        case u'\t':
+            out += c;
             break;
         default:
-            out += c;
+            // A text value may hold no other control character (RFC 5545, 3.3.11): a CR, a NUL or
+            // an escape code a stored value may carry from before is left out.
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+                out += c;
         }
     }
     return out;

@@ -1,3 +1,4 @@
+#include "bounds/stored_values.h"
 #include "exchange/files.h"
 #include "exchange/import_store.h"
 #include "exchange/record_csv.h"
@@ -7,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using Purpose = platform::FileChooser::Purpose;
@@ -29,9 +31,30 @@ constexpr int kListedWrongLines = 8;
 const QString kCsvFilter = u"CSV (*.csv)"_s;
 const QString kCalendarFilter = u"iCalendar (*.ics)"_s;
 
+// The reason a wrong line is shown with.
+QString fault_text(const exchange::WrongLine& wrong, const std::function<const QString&(int)>& text) {
+    using F = exchange::LineFault;
+    switch (wrong.fault) {
+    case F::Quote:
+        // A quote on the file's last line takes nothing in after it.
+        return wrong.lines > 1 ? text(lines::kQuoteTakesLines).arg(wrong.lines - 1)
+                               : text(lines::kFirstFault + static_cast<int>(F::Quote));
+    case F::Utf8:
+        return text(lines::kNotUtf8);
+    case F::Nul:
+        return text(lines::kNulByte);
+    case F::Text:
+        return text(lines::kBadText).arg(bounds::kTextLength);
+    default:
+        return text(lines::kFirstFault + static_cast<int>(wrong.fault));
+    }
+}
+
 } // namespace
 
 const QString& menuhareket::aktarim_metni(int line) const {
+    if (line >= lines::kLaterFirst)
+        return aktarim_metinleri[lines::kCount + line - lines::kLaterFirst];
     return aktarim_metinleri[line - lines::kFirst];
 }
 
@@ -105,10 +128,9 @@ bool menuhareket::csv_onizle(const QString& path) {
     };
     cop_ozet.set_text(summary.join(u'\n'));
     QStringList wrong;
-    for (std::size_t i = 0; i < p.wrong.size() && i < kListedWrongLines; ++i) {
-        const int fault = lines::kFirstFault + static_cast<int>(p.wrong[i].fault);
-        wrong.append(aktarim_metni(lines::kWrongLine).arg(p.wrong[i].line).arg(aktarim_metni(fault)));
-    }
+    const auto text = [this](int line) -> const QString& { return aktarim_metni(line); };
+    for (std::size_t i = 0; i < p.wrong.size() && i < kListedWrongLines; ++i)
+        wrong.append(aktarim_metni(lines::kWrongLine).arg(p.wrong[i].line).arg(fault_text(p.wrong[i], text)));
     if (p.wrong.size() > kListedWrongLines)
         wrong.append(aktarim_metni(lines::kMore).arg(p.wrong.size() - kListedWrongLines));
     cop_hatalar.set_text(wrong.join(u'\n'));

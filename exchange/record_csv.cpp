@@ -1,5 +1,6 @@
 #include "exchange/record_csv.h"
 
+#include "bounds/stored_values.h"
 #include "exchange/csv.h"
 #include "lookup/pasted_list.h"
 #include "storage/veritabani.h"
@@ -23,19 +24,42 @@ const QString kDomain = u"domain"_s;
 const QString kHosting = u"hosting"_s;
 
 // A spreadsheet runs a cell that starts with one of these as a formula: a registrar's text from a
-// lookup could make it open a link or run a command. Such a text is written after a quote, which
-// spreadsheets show as text and the import takes off again.
-bool formula_start(const QString& text) {
+// lookup could make it open a link or run a command. A spreadsheet set to split on semicolons starts
+// a cell after each one, so what follows a semicolon is guarded as the start of the text is.
+bool formula_char(QChar c) {
     static const QString starts = u"=+-@\t\r"_s;
-    return !text.isEmpty() && starts.contains(text.front());
+    return starts.contains(c);
+}
+
+// True when the text from `at` on is quotes and then a formula character: such a part goes out after
+// one more quote, which spreadsheets show as text and the import takes off again. Counting the quotes
+// already there keeps a text that itself starts with "'=" apart from a guarded one.
+bool guarded_from(const QString& text, qsizetype at) {
+    while (at < text.size() && text[at] == u'\'')
+        ++at;
+    return at < text.size() && formula_char(text[at]);
 }
 
 QString as_text_cell(const QString& text) {
-    return formula_start(text) ? u'\'' + text : text;
+    QString out;
+    out.reserve(text.size() + 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if ((i == 0 || text[i - 1] == u';') && guarded_from(text, i))
+            out += u'\'';
+        out += text[i];
+    }
+    return out;
 }
 
 QString from_text_cell(const QString& cell) {
-    return cell.startsWith(u'\'') && formula_start(cell.mid(1)) ? cell.mid(1) : cell;
+    QString out;
+    out.reserve(cell.size());
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        if ((i == 0 || cell[i - 1] == u';') && cell[i] == u'\'' && guarded_from(cell, i + 1))
+            continue;
+        out += cell[i];
+    }
+    return out;
 }
 
 QString reminders_text(const hizmetTablosu& r) {
@@ -104,6 +128,9 @@ Parsed parse_row(const csv::Record& record, const std::array<int, ColumnCount>& 
     if (r.domain.isEmpty())
         return {std::nullopt, false, LineFault::Name};
     r.register_ = from_text_cell(value(Registrar));
+    for (const QString& text : {r.domain, r.register_})
+        if (!bounds::one_line_text(text))
+            return {std::nullopt, false, LineFault::Text};
     r.bastarih = value(Created);
     r.bittarih = value(Expires);
     for (const QString& date : {r.bastarih, r.bittarih})
@@ -152,7 +179,8 @@ ImportPreview preview_import(QByteArrayView file, const QSet<QString>& stored) {
     at[Name] = 0;
     int header_size = 1;
     std::size_t first = 0;
-    if (!table.records.empty()) {
+    // A first line that is no text is reported below, not taken for the header.
+    if (!table.records.empty() && table.records.front().fault == csv::ByteFault::None) {
         if (const auto found = header(table.records.front())) {
             at = *found;
             header_size = static_cast<int>(table.records.front().fields.size());
@@ -162,6 +190,11 @@ ImportPreview preview_import(QByteArrayView file, const QSet<QString>& stored) {
     QSet<QString> seen;
     seen.reserve(static_cast<qsizetype>(table.records.size()));
     for (std::size_t i = first; i < table.records.size(); ++i) {
+        if (const csv::ByteFault bytes = table.records[i].fault; bytes != csv::ByteFault::None) {
+            preview.wrong.push_back(
+                {table.records[i].line, bytes == csv::ByteFault::Nul ? LineFault::Nul : LineFault::Utf8});
+            continue;
+        }
         Parsed parsed = parse_row(table.records[i], at, header_size);
         if (!parsed.row) {
             preview.wrong.push_back({table.records[i].line, parsed.fault});
@@ -175,8 +208,8 @@ ImportPreview preview_import(QByteArrayView file, const QSet<QString>& stored) {
         seen.insert(key);
         (parsed.look_up ? preview.to_look_up : preview.dated).push_back(std::move(*parsed.row));
     }
-    if (table.unclosed_quote_line)
-        preview.wrong.push_back({*table.unclosed_quote_line, LineFault::Quote});
+    if (table.unclosed_quote)
+        preview.wrong.push_back({table.unclosed_quote->line, LineFault::Quote, table.unclosed_quote->lines});
     return preview;
 }
 

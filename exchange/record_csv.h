@@ -35,11 +35,15 @@ enum class LineFault {
     Reminders, // reminders other than 3, 7, 15 and 30
     OnSale,    // on_sale neither 0 nor 1
     Quote,     // a quoted field that is never closed
+    Utf8,      // bytes that are no UTF-8
+    Nul,       // a NUL byte
+    Text,      // a name or registrar longer than one line allows, or with a control character
 };
 
 struct WrongLine {
     int line = 0;
     LineFault fault = LineFault::Columns;
+    int lines = 1; // of an unclosed quote: the lines it takes in, from `line` to the end of the file
 };
 
 // A record the import would add: `kayit` holds the trimmed name and registrar, the dates as given,

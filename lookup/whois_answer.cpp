@@ -1,5 +1,6 @@
 #include "lookup/whois_answer.h"
 
+#include "bounds/stored_values.h"
 #include "tracking/remaining_days.h"
 
 using namespace Qt::StringLiterals;
@@ -32,7 +33,7 @@ std::optional<WhoisValues> cut_whois_answer(const QString& answer) {
         return std::nullopt;
     // The label, a colon and a blank.
     const auto bit_tarih = date_after(answer, expiry, 22);
-    if (!bit_tarih || !stored_date(*bit_tarih))
+    if (!bit_tarih || !bounds::is_stored_date(*bit_tarih))
         return std::nullopt;
 
     const qsizetype registrar = answer.indexOf(u"Registrar:"_s);
@@ -41,12 +42,16 @@ std::optional<WhoisValues> cut_whois_answer(const QString& answer) {
     if (registrar < 0 || iana < value_start)
         return std::nullopt;
 
+    // What is stored must be what it claims: a day, and a registrar on one line of bounded length.
     const auto bas_tarih = date_after(answer, answer.indexOf(u"Creation Date:"_s), 15);
-    if (!bas_tarih)
+    if (!bas_tarih || !bounds::is_stored_date(*bas_tarih))
+        return std::nullopt;
+    const std::optional<QString> registerer =
+        bounds::one_line_text(without_trailing_space(answer.mid(value_start, iana - value_start)));
+    if (!registerer)
         return std::nullopt;
 
-    return WhoisValues{without_trailing_space(answer.mid(value_start, iana - value_start)), *bas_tarih,
-                       *bit_tarih};
+    return WhoisValues{*registerer, *bas_tarih, *bit_tarih};
 }
 
 RegistryStatus cut_registry_status(const QString& answer) {

@@ -6,7 +6,7 @@
 
 // What a lookup takes from the WHOIS text that the server relays.
 struct WhoisValues {
-    QString registerer; // trailing white space removed
+    QString registerer; // blanks at either end removed
     QString bas_tarih;  // the 10 characters after "Creation Date: "
     QString bit_tarih;  // the 10 characters after "Registry Expiry Date: "
 };
@@ -14,8 +14,9 @@ struct WhoisValues {
 // Cuts the registrar, the creation date and the expiry date out of `answer` at their labels (the
 // first occurrence of each, case-sensitive). None when the answer has no "Registry Expiry Date", or
 // cannot be cut: a label missing, "Registrar IANA ID:" before "Registrar:", the text ending before a
-// date's 10 characters, or an expiry that is no date "yyyy-MM-dd" — a lookup then fails as it does
-// for an unknown name, and nothing cut short is ever stored.
+// date's 10 characters, a creation or expiry date that is no date "yyyy-MM-dd", or a registrar that
+// is not one line of bounded length without control characters — a lookup then fails as it does for
+// an unknown name, and nothing cut short or out of form is ever stored.
 std::optional<WhoisValues> cut_whois_answer(const QString& answer);
 
 // What the server adds after the dates: the registry's status values ("Domain Status:" lines, in

@@ -52,9 +52,15 @@ std::string usage() {
   --whois-port N                    port of the WHOIS servers (default 43)
   --connect-timeout-ms N            time limit to connect to a registry (default 3000)
   --upstream-timeout-ms N           time limit of one registry query (default 8000)
+  --lookup-budget-ms N              time limit of one lookup, all queries and waits included,
+                                    inside the app's 10 s (default 8000)
   --threads N                       lookups worked on at once (default 64)
   --io-threads N                    threads that serve the connections (default: one per processor)
-  --max-connections N               open connections; past it a new one gets 503 (default 16384)
+  --max-connections N               open connections (default 16384, within the descriptor
+                                    limit); when full, the connection longest without a request
+                                    gives its slot up, and a new one gets 503 only if none can
+  --max-connections-per-address N   per client address or IPv6 /64, 0 for no cap (default 256;
+                                    none with --client-address-header)
   --client-lookups-per-minute N     per client address, 0 for no limit (default 600)
   --client-writes-per-minute N      market offers and withdrawals per client (default 30)
   --registry-queries-per-minute N   towards each registry server, shared fairly between
@@ -97,6 +103,12 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         {"--max-connections",
          [&](const std::string& v) {
              return parse_number(v, out.max_connections) && out.max_connections > 0;
+         }},
+        {"--max-connections-per-address",
+         [&](const std::string& v) { return parse_number(v, out.max_connections_per_address); }},
+        {"--lookup-budget-ms",
+         [&](const std::string& v) {
+             return parse_millis(v, out.lookup_budget) && out.lookup_budget.count() > 0;
          }},
         {"--client-lookups-per-minute",
          [&](const std::string& v) { return parse_number(v, out.client_lookups_per_minute); }},

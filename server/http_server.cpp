@@ -1,6 +1,8 @@
 #include "http_server.h"
 
+#include "connection_slots.h"
 #include "domain_name.h"
+#include "request_framing.h"
 
 #include <array>
 #include <boost/asio.hpp>
@@ -48,8 +50,13 @@ struct alignas(64) ListHold {
 // One io_context per I/O thread, each connection on one of them: no lock is shared between the
 // threads on a request's path, and a connection's handlers never run concurrently.
 struct HttpServer::State {
-    State(MarketService& market, std::size_t io_threads, std::size_t threads, std::size_t write_threads)
-        : market(market), holds(io_threads), workers(threads), writers(write_threads) {
+    State(MarketService& market, const HttpServerOptions& options, std::size_t io_threads,
+          std::size_t threads, std::size_t write_threads)
+        : market(market),
+          // Behind a proxy every connection comes from the proxy's address.
+          slots(options.max_connections,
+                options.client_address_header.empty() ? options.max_connections_per_address : 0, io_threads),
+          holds(io_threads), workers(threads), writers(write_threads) {
         for (std::size_t i = 0; i < io_threads; ++i)
             contexts.push_back(std::make_unique<asio::io_context>(1));
     }
@@ -57,8 +64,12 @@ struct HttpServer::State {
     MarketService& market;
 
     // First, so that they outlive the connections that the contexts destroy.
-    std::atomic<std::size_t> connections{0};
-    std::atomic<std::size_t> queued{0};
+    ConnectionSlots slots;
+    // Apart, so that a flood of lookups never keeps a write out of its queue.
+    std::atomic<std::size_t> queued_lookups{0};
+    std::atomic<std::size_t> queued_writes{0};
+    std::atomic<std::size_t> in_flight{0}; // handed to a pool and not yet answered
+    std::atomic<bool> stopping{false};
     std::atomic<bool> failed{false};
     std::atomic<std::shared_ptr<const ListFile>> list_file;
     std::vector<ListHold> holds; // one per connection thread
@@ -69,6 +80,7 @@ struct HttpServer::State {
     asio::io_context io; // the acceptor's
     tcp::acceptor acceptor{io};
     asio::steady_timer accept_retry{io};
+    asio::steady_timer drain{io}; // at a stop, until what is in flight is answered
     // Destroyed first: their jobs post back to the connections. Writes have a pool of their own, so
     // that a hung database never holds up the lookups.
     asio::thread_pool workers;
@@ -169,23 +181,38 @@ std::shared_ptr<const ListFile> list_file_for(HttpServer::State& state, std::siz
     return hold.file;
 }
 
-class Session : public std::enable_shared_from_this<Session> {
+class Session : public std::enable_shared_from_this<Session>, public Yielding {
 public:
-    Session(tcp::socket socket, std::size_t slot, HttpServer& server, HttpServer::State& state,
-            const HttpServerOptions& options)
+    // `peer`: the address its slot was admitted for.
+    Session(tcp::socket socket, std::string peer, std::size_t slot, HttpServer& server,
+            HttpServer::State& state, const HttpServerOptions& options)
         : socket_(std::move(socket)), timer_(socket_.get_executor()), server_(server), state_(state),
-          options_(options), slot_(slot), buffer_(options.max_header_bytes + options.max_body_bytes + 4096) {
+          options_(options), slot_(slot), buffer_(options.max_header_bytes + options.max_body_bytes + 4096),
+          peer_(std::move(peer)) {
         error_code ignored;
-        peer_ = socket_.remote_endpoint(ignored).address().to_string();
         // Reads and writes are tried at once and only wait when the socket is not ready; sendfile()
         // must never block this thread either.
         socket_.non_blocking(true, ignored);
         socket_.native_non_blocking(true, ignored);
+        state_.slots.attach(place_, slot_, peer_);
     }
-    ~Session() { --state_.connections; }
+    ~Session() override { state_.slots.release(place_); }
 
+    // On the acceptor's thread: until it has a request, a new connection may yield its slot too.
+    void enter() {
+        state_.slots.on_yield(place_, weak_from_this());
+        state_.slots.idle(place_);
+    }
     void start() { wait_for_request(); }
     tcp::socket::executor_type executor() { return socket_.get_executor(); }
+
+    // From the acceptor's thread: another connection needs the slot.
+    void yield_slot() override {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            if (!self->busy_)
+                self->close();
+        });
+    }
 
 private:
     using Parser = http::request_parser<http::string_body>;
@@ -216,6 +243,8 @@ private:
             return asio::post(socket_.get_executor(), [self = shared_from_this()] { self->read_header(); });
         }
         buffer_.shrink_to_fit();
+        busy_ = false;
+        state_.slots.idle(place_);
         arm(options_.idle_timeout);
         socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](error_code ec) {
             if (ec)
@@ -224,25 +253,53 @@ private:
         });
     }
 
+    // From the first byte of a request; a sender too slow while the server is pressed loses its
+    // slot sooner, and until its header is whole it may be made to yield it at any time.
     void read_header() {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(options_.max_header_bytes));
         parser_->body_limit(options_.max_body_bytes);
         started_ = Clock::now();
-        arm(options_.header_timeout);
-        // What has arrived is read at once; only a request still on its way is waited for.
-        error_code now;
-        http::read_header(socket_, buffer_, *parser_, now);
-        if (now != asio::error::would_block)
-            return on_header(now);
-        http::async_read_header(
-            socket_, buffer_, *parser_,
-            [self = shared_from_this()](error_code ec, std::size_t) { self->on_header(ec); });
+        arm(state_.slots.pressed() ? std::min(options_.header_timeout, options_.header_timeout_under_pressure)
+                                   : options_.header_timeout);
+        gather_header();
+    }
+
+    // The header is gathered whole before the parser reads it, so that its framing is checked as it
+    // was sent. What has arrived is read at once; only a request still on its way is waited for.
+    void gather_header() {
+        while (true) {
+            const std::string_view received(static_cast<const char*>(buffer_.data().data()), buffer_.size());
+            if (const auto end = header_end(received)) {
+                if (framing_fault(received.substr(0, *end)))
+                    return refuse(400, "hata:bad-request");
+                error_code ec; // the header is in the buffer: this parses it without reading
+                http::read_header(socket_, buffer_, *parser_, ec);
+                return on_header(ec);
+            }
+            if (buffer_.size() >= options_.max_header_bytes)
+                return refuse(431, "hata:header-too-large");
+            error_code ec;
+            const std::size_t n = socket_.read_some(buffer_.prepare(16 * 1024), ec);
+            if (ec == asio::error::would_block) {
+                return socket_.async_wait(tcp::socket::wait_read,
+                                          [self = shared_from_this()](error_code wait_error) {
+                                              if (wait_error)
+                                                  return self->close();
+                                              self->gather_header();
+                                          });
+            }
+            if (ec)
+                return close(); // the client left
+            buffer_.commit(n);
+        }
     }
 
     void on_header(error_code ec) {
         if (ec)
             return refuse_after(ec);
+        busy_ = true;
+        state_.slots.busy(place_);
         const auto& request = parser_->get();
         if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) >
             options_.max_header_fields)
@@ -310,25 +367,44 @@ private:
         parser_.reset();
 
         // The list is served from memory; lookups and writes wait on others and go to pools of their own.
-        if (command != "domainkontrol" && command != "domain_kaydet" && command != "domain_sil") {
+        const bool lookup = command == "domainkontrol";
+        if (!lookup && command != "domain_kaydet" && command != "domain_sil") {
             auto answer = server_.handle(command, form, client, started_);
             return respond(200, std::move(answer));
         }
-        if (state_.queued.fetch_add(1) >= options_.max_queued_requests) {
-            --state_.queued;
-            HttpServer::Answer busy{std::string(answer_error), nullptr, "hata:busy"};
-            server_.log_request(command, busy.result, started_);
-            return respond(200, std::move(busy));
+        // Refused before anything is queued: a client over its rate takes no place in the queue.
+        if (state_.stopping)
+            return answer_at_once(command, "hata:stopping");
+        if (!server_.within_rate(command, client))
+            return answer_at_once(command, "hata:rate-limited");
+        auto& queued = lookup ? state_.queued_lookups : state_.queued_writes;
+        if (queued.fetch_add(1) >= options_.max_queued_requests) {
+            --queued;
+            return answer_at_once(command, "hata:busy");
         }
-        auto& pool = command == "domainkontrol" ? state_.workers : state_.writers;
+        ++state_.in_flight;
+        auto& pool = lookup ? state_.workers : state_.writers;
         asio::post(pool, [self = shared_from_this(), command = std::move(command), form = std::move(form),
-                          client = std::move(client)]() mutable {
-            --self->state_.queued;
-            auto answer = self->server_.handle(command, form, client, self->started_);
+                          client = std::move(client), lookup, &queued]() mutable {
+            --queued;
+            HttpServer::Answer answer;
+            if (lookup && Clock::now() - self->started_ > self->options_.lookup_queue_limit) {
+                answer = {std::string(answer_error), nullptr, "hata:busy"};
+                self->server_.log_request(command, answer.result, self->started_);
+            } else {
+                answer = self->server_.handle(command, form, client, self->started_);
+            }
             asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
                 self->respond(200, std::move(answer));
+                --self->state_.in_flight;
             });
         });
+    }
+
+    void answer_at_once(const std::string& command, std::string_view result) {
+        HttpServer::Answer refused{std::string(answer_error), nullptr, result};
+        server_.log_request(command, refused.result, started_);
+        respond(200, std::move(refused));
     }
 
     // A request that could not be read whole: answered when the fault is the client's framing.
@@ -428,10 +504,12 @@ private:
     std::size_t slot_; // the connection thread's
     beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
-    std::string peer_;
+    const std::string peer_;
     std::uint64_t phase_ = 0;
     bool keep_alive_ = false;
     unsigned version_ = 11;
+    bool busy_ = false; // a request in progress: the slot is not given up for another connection
+    ConnectionSlots::Place place_;
     Clock::time_point started_;
     std::string head_;
     HttpServer::Answer answer_;
@@ -458,12 +536,16 @@ HttpServer::HttpServer(HttpServerOptions options, MarketService& market, LookupF
       lookup_limiter_(options_.client_lookups_per_minute, options_.client_lookup_burst),
       write_limiter_(options_.client_writes_per_minute, options_.client_write_burst),
       state_(std::make_unique<State>(
-          market,
+          market, options_,
           options_.io_threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : options_.io_threads,
           std::max<std::size_t>(options_.threads, 1), std::max<std::size_t>(options_.write_threads, 1))) {}
 
 HttpServer::~HttpServer() {
     stop();
+    // Nothing runs the drain once serve() has returned or if it never ran.
+    state_->io.stop();
+    for (auto& context : state_->contexts)
+        context->stop();
     state_->workers.join();
     state_->writers.join();
 }
@@ -495,33 +577,38 @@ void accept_next(HttpServer& server, HttpServer::State& state, const HttpServerO
     // Each connection goes to the next connection thread's io_context, so that all of them serve.
     const std::size_t slot = state.next_context;
     state.next_context = (state.next_context + 1) % state.contexts.size();
-    state.acceptor.async_accept(
-        *state.contexts[slot], [&server, &state, &options, slot](error_code ec, tcp::socket socket) {
-            if (!state.acceptor.is_open())
-                return;
-            if (ec) {
-                // Out of descriptors, most often: try again shortly instead of spinning.
-                state.accept_retry.expires_after(std::chrono::milliseconds(50));
-                state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
-                    if (!wait_error)
-                        accept_next(server, state, options);
-                });
-                return;
-            }
-            if (state.connections.load() >= options.max_connections) {
-                server.log_request("-", "hata:busy", std::chrono::steady_clock::now());
-                refuse_busy(socket);
-            } else {
-                ++state.connections;
-                error_code ignored;
-                socket.set_option(tcp::no_delay(true), ignored);
-                // Started on its own thread, which runs all of its handlers from then on.
-                auto session = std::make_shared<Session>(std::move(socket), slot, server, state, options);
-                auto executor = session->executor();
-                asio::post(executor, [session = std::move(session)] { session->start(); });
-            }
-            accept_next(server, state, options);
-        });
+    state.acceptor.async_accept(*state.contexts[slot], [&server, &state, &options, slot](error_code ec,
+                                                                                         tcp::socket socket) {
+        if (!state.acceptor.is_open())
+            return;
+        if (ec) {
+            // Out of descriptors, most often: try again shortly instead of spinning.
+            state.accept_retry.expires_after(std::chrono::milliseconds(50));
+            state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
+                if (!wait_error)
+                    accept_next(server, state, options);
+            });
+            return;
+        }
+        error_code ignored;
+        std::string peer = socket.remote_endpoint(ignored).address().to_string();
+        const auto admission = state.slots.admit(peer);
+        if (admission != ConnectionSlots::Admission::admitted) {
+            server.log_request(
+                "-", admission == ConnectionSlots::Admission::full ? "hata:busy" : "hata:address-busy",
+                std::chrono::steady_clock::now());
+            refuse_busy(socket);
+        } else {
+            socket.set_option(tcp::no_delay(true), ignored);
+            // Started on its own thread, which runs all of its handlers from then on.
+            auto session =
+                std::make_shared<Session>(std::move(socket), std::move(peer), slot, server, state, options);
+            session->enter();
+            auto executor = session->executor();
+            asio::post(executor, [session = std::move(session)] { session->start(); });
+        }
+        accept_next(server, state, options);
+    });
 }
 
 } // namespace
@@ -545,19 +632,52 @@ bool HttpServer::serve() {
     return !state_->failed;
 }
 
+namespace {
+
+// Every 10 ms until what is in flight is answered; past the grace time the lookups are cut short,
+// and half a second after that the connection threads stop whatever is left.
+void drain(HttpServer::State& state, const std::function<void()>& abort_lookups,
+           std::chrono::steady_clock::time_point grace_over, bool aborted) {
+    const auto now = std::chrono::steady_clock::now();
+    if (state.in_flight.load() == 0 || (aborted && now >= grace_over)) {
+        state.io.stop();
+        for (auto& context : state.contexts)
+            context->stop();
+        return;
+    }
+    if (!aborted && now >= grace_over) {
+        if (abort_lookups)
+            abort_lookups();
+        aborted = true;
+        grace_over = now + std::chrono::milliseconds(500);
+    }
+    state.drain.expires_after(std::chrono::milliseconds(10));
+    state.drain.async_wait([&state, &abort_lookups, grace_over, aborted](error_code ec) {
+        if (!ec)
+            drain(state, abort_lookups, grace_over, aborted);
+    });
+}
+
+} // namespace
+
 void HttpServer::stop() {
-    // A stopped io_context returns from run() at once, so a stop before serve() holds too.
+    if (state_->stopping.exchange(true))
+        return;
+    // Runs once serve() runs, so a stop before serve() holds too.
     asio::post(state_->io, [this] {
         error_code ignored;
         state_->acceptor.close(ignored);
+        state_->accept_retry.cancel();
+        drain(*state_, abort_lookups_, std::chrono::steady_clock::now() + options_.stop_grace, false);
     });
-    state_->io.stop();
-    for (auto& context : state_->contexts)
-        context->stop();
+}
+
+void HttpServer::on_stop_abort_lookups(std::function<void()> abort_lookups) {
+    abort_lookups_ = std::move(abort_lookups);
 }
 
 std::size_t HttpServer::open_connections() const {
-    return state_->connections.load();
+    return state_->slots.open();
 }
 
 std::string HttpServer::client_address(const std::string& header_value, const std::string& peer) const {
@@ -577,6 +697,16 @@ void HttpServer::log_request(std::string_view command, std::string_view result,
                              std::chrono::steady_clock::time_point started) {
     log_.request(is_known(command) ? command : std::string_view(command == "-" ? "-" : "unknown"), result,
                  std::chrono::steady_clock::now() - started);
+}
+
+bool HttpServer::within_rate(const std::string& command, const std::string& client) {
+    // A refused write must not read as stored: the app marks a record offered on any answer but
+    // "hata" and the empty text, which is what a client over its rate gets.
+    if (command == "domainkontrol")
+        return lookup_limiter_.allow(client);
+    if (command == "domain_kaydet" || command == "domain_sil")
+        return write_limiter_.allow(client);
+    return true;
 }
 
 HttpServer::Answer HttpServer::handle(const std::string& command, const Form& form, const std::string& client,
@@ -603,10 +733,6 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
         return Answer{{}, std::move(list), result};
     }
     if (command == "domain_kaydet" || command == "domain_sil") {
-        // A refused write must not read as stored: the app marks a record offered on any answer but
-        // "hata" and the empty text.
-        if (!write_limiter_.allow(client))
-            return whole(std::string(answer_error), "hata:rate-limited");
         if (command == "domain_kaydet") {
             const auto offer = parse_new_offer(form);
             if (!offer)
@@ -621,8 +747,6 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
         return whole(text, text == answer_ok ? "1" : "0:no-match");
     }
     if (command == "domainkontrol") {
-        if (!lookup_limiter_.allow(client))
-            return whole(std::string(answer_error), "hata:rate-limited");
         const std::string* domain = form.get("domain");
         auto text = lookup_(domain == nullptr ? std::string() : *domain, client);
         const std::string_view result =

@@ -19,14 +19,23 @@ struct HttpServerOptions {
     std::size_t threads = 64;                // lookups worked on at once
     std::size_t write_threads = 8;           // market writes worked on at once, apart from the lookups
     std::size_t io_threads = 0;              // 0: one per processor
-    std::size_t max_connections = 16384;     // past it a new connection gets a 503 and is closed
-    std::size_t max_queued_requests = 4096;  // lookups and writes waiting for a thread
+    // When every slot is taken, the connection that has been without a request in progress the
+    // longest makes room; only when all serve a request does a new one get a 503.
+    std::size_t max_connections = 16384;
+    std::size_t max_connections_per_address = 256; // an IPv6 /64 is one address; 0: no cap
+    std::size_t max_queued_requests = 4096;        // lookups waiting for a thread; writes apart
     int listen_backlog = 4096;
     // Whole-phase deadlines: a client that sends one byte a second still runs out of time.
     std::chrono::milliseconds header_timeout{10000};
+    std::chrono::milliseconds header_timeout_under_pressure{2000}; // over half the slots taken
     std::chrono::milliseconds body_timeout{10000};
     std::chrono::milliseconds write_timeout{10000};
     std::chrono::milliseconds idle_timeout{5000}; // between keep-alive requests
+    // A lookup that waited this long for a thread answers "hata" without asking: with the lookup's
+    // own budget on top, its answer must still come within the app's 10 s.
+    std::chrono::milliseconds lookup_queue_limit{1000};
+    // At a stop, what is in flight gets this long to finish before the lookups are cut short.
+    std::chrono::milliseconds stop_grace{1000};
     // Per client address. The app's list add sends one lookup every 0.3 s.
     double client_lookups_per_minute = 600;
     double client_lookup_burst = 120;
@@ -56,8 +65,12 @@ public:
     int bind(const std::string& host, int port);
     // Serves until stop(); returns false when the socket failed.
     bool serve();
-    // Safe to call before serve() has started, and from any thread.
+    // Refuses new connections, lets the requests in flight finish (lookups are cut short by
+    // `abort_lookups` after the grace time) and then makes serve() return. Safe to call before
+    // serve() has started, and from any thread.
     void stop();
+    // Called at a stop when lookups are still in flight after the grace time.
+    void on_stop_abort_lookups(std::function<void()> abort_lookups);
 
     // Connections open now (for tests and the load suite).
     std::size_t open_connections() const;
@@ -67,7 +80,9 @@ public:
         std::shared_ptr<const std::string> shared; // the cached market list, sent without a copy
         std::string_view result;                   // what the log line says
     };
-    // The protocol apart from the transport: the answer to one form, logged.
+    // False when the client is over its rate for this command; checked before it is queued.
+    bool within_rate(const std::string& command, const std::string& client);
+    // The protocol apart from the transport and the rates: the answer to one form, logged.
     Answer handle(const std::string& command, const Form& form, const std::string& client,
                   std::chrono::steady_clock::time_point started);
     void log_request(std::string_view command, std::string_view result,
@@ -86,6 +101,7 @@ private:
     RequestLog& log_;
     RateLimiter lookup_limiter_;
     RateLimiter write_limiter_;
+    std::function<void()> abort_lookups_;
     std::unique_ptr<State> state_;
 };
 

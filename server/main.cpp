@@ -1,5 +1,6 @@
 #include "bootstrap_refresh.h"
 #include "command_line.h"
+#include "descriptor_budget.h"
 #include "http_server.h"
 #include "lookup_service.h"
 #include "postgres_offer_store.h"
@@ -54,16 +55,20 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    // Each connection is a descriptor: take what the system allows, and keep some for the database
-    // and the registries.
+    // Each connection is a descriptor: take what the system allows, and keep what the database, the
+    // registries and the event loops need.
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
     }
-    std::size_t max_connections = options.max_connections;
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur > 256)
-        max_connections = std::min<std::size_t>(max_connections, files.rlim_cur - 128);
+    const std::size_t io_threads =
+        options.io_threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : options.io_threads;
+    const std::uint64_t descriptors =
+        getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY ? files.rlim_cur : 0;
+    const std::size_t max_connections =
+        connection_cap(options.max_connections, descriptors,
+                       reserved_descriptors(io_threads, options.threads, HttpServerOptions{}.write_threads));
 
     RequestLog log(stderr);
     try {
@@ -89,8 +94,9 @@ int main(int argc, char** argv) {
 
         HttpServerOptions http;
         http.threads = options.threads;
-        http.io_threads = options.io_threads;
+        http.io_threads = io_threads;
         http.max_connections = max_connections;
+        http.max_connections_per_address = options.max_connections_per_address;
         http.client_lookups_per_minute = options.client_lookups_per_minute;
         http.client_writes_per_minute = options.client_writes_per_minute;
         http.client_address_header = options.client_address_header;

@@ -56,8 +56,13 @@ std::string clean_iana_id(std::string_view raw) {
     return std::string(trimmed);
 }
 
+// A day the calendar has: the app refuses "2030-02-31", and a registered name would read as free.
 bool valid_date(int year, int month, int day) {
-    return year >= 1985 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    if (year < 1985 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return false;
+    static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= days[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
 }
 
 std::string format_date(int year, int month, int day) {

@@ -28,4 +28,12 @@ inline constexpr int kNothingToImport = 171;
 inline constexpr int kFirst = kMenuExportCsv;
 inline constexpr int kCount = kNothingToImport - kFirst + 1;
 
+// The reasons added later, in a block of their own further on.
+inline constexpr int kQuoteTakesLines = 212; // %1: the lines after the opening one
+inline constexpr int kNotUtf8 = 213;
+inline constexpr int kNulByte = 214;
+inline constexpr int kBadText = 215; // %1: the longest a name or provider may be
+inline constexpr int kLaterFirst = kQuoteTakesLines;
+inline constexpr int kLaterCount = kBadText - kLaterFirst + 1;
+
 } // namespace exchange_lines

@@ -24,6 +24,17 @@ QString Localizations::code(int dil) {
     return dil >= 0 && dil < 6 ? codes[dil] : codes[1];
 }
 
+int Localizations::index_of(const QString& iso_code) {
+    for (int dil = 0; dil < kLanguageCount; ++dil) {
+        const QString own = code(dil);
+        // The primary subtag alone: "de-AT" and "de_CH" are German too.
+        if (iso_code.startsWith(own, Qt::CaseInsensitive) &&
+            (iso_code.size() == own.size() || !iso_code.at(own.size()).isLetter()))
+            return dil;
+    }
+    return 1;
+}
+
 QLocale Localizations::locale(int dil) {
     static const QLocale::Language languages[] = {QLocale::Turkish, QLocale::English, QLocale::Spanish,
                                                   QLocale::French,  QLocale::German,  QLocale::Russian};

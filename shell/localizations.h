@@ -27,6 +27,8 @@ public:
 
     // The resource code of a language index.
     static QString code(int dil);
+    // The index of the language an ISO 639 code ("de", "ru-RU") names; any other code English.
+    static int index_of(const QString& iso_code);
     // The locale of a language index, for names of months and days; any other value English.
     static QLocale locale(int dil);
     // A resource's text with "\n\r" folded into "\n" (CR before LF stays part of its line).

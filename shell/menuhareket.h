@@ -442,8 +442,9 @@ public:
     std::array<QString, 9> pazar_metni;
     // The detail panel's words for the registry status, lines refresh_lines::kActive onwards.
     std::array<QString, refresh_lines::kPanelWordCount> durum_sozleri;
-    // The texts of the CSV and calendar exchange, from resource line `exchange_lines::kFirst` on.
-    std::array<QString, exchange_lines::kCount> aktarim_metinleri;
+    // The texts of the CSV and calendar exchange: resource lines `exchange_lines::kFirst` on, then
+    // `exchange_lines::kLaterFirst` on.
+    std::array<QString, exchange_lines::kCount + exchange_lines::kLaterCount> aktarim_metinleri;
     // The texts of deleting with undo and of the withdrawal's answers, from `undo_lines::kFirst` on.
     std::array<QString, undo_lines::kCount> geri_alma_metinleri;
     // The date picker's locale and button captions in the current language.

@@ -68,6 +68,8 @@ void menuhareket::dil_degisimini_yap() {
     ilerleme_metni = lines[120];
     for (int k = 0; k < exchange_lines::kCount; ++k)
         aktarim_metinleri[k] = lines[exchange_lines::kFirst + k];
+    for (int k = 0; k < exchange_lines::kLaterCount; ++k)
+        aktarim_metinleri[exchange_lines::kCount + k] = lines[exchange_lines::kLaterFirst + k];
     for (int k = 0; k < static_cast<int>(pazar_metni.size()); ++k)
         pazar_metni[k] = lines[111 + k];
     for (int k = 0; k < 3; ++k)

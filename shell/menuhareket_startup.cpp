@@ -8,10 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool is_turkish(const QString& language) {
-    return language.startsWith(u"tr", Qt::CaseInsensitive);
-}
-
 // The notice of a database that cannot be used, in the device's language: the stored one is unknown.
 constexpr int kStorageFailureLine = 95;
 
@@ -40,7 +36,7 @@ void menuhareket::start_up() {
         db.ayar_oku(shared.dildegeri);
         language_read = true;
         if (shared.dildegeri == 100) {
-            shared.dildegeri = is_turkish(device.system_language()) ? 0 : 1;
+            shared.dildegeri = Localizations::index_of(device.system_language());
             db.updateayar(shared.dildegeri);
         }
     } catch (const std::exception& e) {
@@ -48,7 +44,7 @@ void menuhareket::start_up() {
         // device's language, and what needs the database cannot be pressed.
         context_.platform.log.error(u"The database cannot be used: "_s + QString::fromUtf8(e.what()));
         if (!language_read || shared.dildegeri < 0 || shared.dildegeri >= Localizations::kLanguageCount)
-            shared.dildegeri = is_turkish(device.system_language()) ? 0 : 1;
+            shared.dildegeri = Localizations::index_of(device.system_language());
         apply_language();
         show_storage_failure(QString::fromUtf8(e.what()));
         return;
@@ -63,7 +59,9 @@ void menuhareket::start_up() {
 
     kayitli_iletisimi_yukle();
     yenilemeyi_baslat();
-    push_kaydi(); // the last step of start-up
+    // A first launch has just stored the device's language: the rebuilt screen's start-up checks.
+    if (!context_.rebuild_requested)
+        push_kaydi(); // the last step of start-up
 }
 
 void menuhareket::apply_language() {

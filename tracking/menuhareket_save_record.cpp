@@ -79,7 +79,8 @@ void menuhareket::domain_kaydet_buton() {
 }
 
 void menuhareket::hosting_kaydet_buton() {
-    if (host_isim.text().isEmpty() || host_kayittarihi.text().isEmpty() ||
+    // A name of blanks only is no name: it would be stored trimmed, as an empty one.
+    if (host_isim.text().trimmed().isEmpty() || host_kayittarihi.text().isEmpty() ||
         host_bitistarihi.text().isEmpty()) {
         uyari_goster(uyari[8]);
         return;

@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
         std::printf("burst of %d connections: listen overflows %ld\n", n, listen_overflows() - before);
     } else if (row == "chunked") {
         const int fd = open_connection(port);
-        const std::string head = "POST /selvario.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+        const std::string head =
+            "POST /selvario.php HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n";
         ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
         const std::string chunk = "10000\r\n" + std::string(65536, 'x') + "\r\n";
         long long sent = 0;

@@ -59,7 +59,7 @@ const QByteArray kEdited =
     "kind,name,registrar,created,expires,days_left,reminders,on_sale\r\n"
     "domain,\"çalışkan, \"\"ilk\"\" alan.com.tr\",Kayıt A.Ş.,2020-01-01,2030-01-01,,3 7,0\r\n"
     "hosting,Хостинг,ООО «Хост»,2024-01-01,2025-02-30,,,0\r\n"
-    "hosting,Хостинг,\"ООО\r\n«Хост»\",2024-01-01,2030-02-01,,30,1\r\n";
+    "hosting,Хостинг,ООО; «Хост»,2024-01-01,2030-02-01,,30,1\r\n";
 
 TEST_F(DataCommands, AnImportIsPreviewedThenStoredAndExportsReadBackTheSame) {
     const QString data = folder(u"data"_s);
@@ -86,7 +86,8 @@ TEST_F(DataCommands, AnImportIsPreviewedThenStoredAndExportsReadBackTheSame) {
     const QString again = dir.path() + u"/again.csv"_s;
     ASSERT_EQ(vade(other, {u"--export-csv"_s, again}).status, 0);
     EXPECT_EQ(read(again), read(out));
-    EXPECT_TRUE(read(out).contains("\"ООО\r\n«Хост»\""));
+    EXPECT_TRUE(read(out).contains(",\"ООО; «Хост»\","))
+        << "a semicolon is quoted for spreadsheets that split on it";
 
     Outcome twice = vade(other, {u"--import-csv"_s, out});
     EXPECT_TRUE(twice.out.contains(u"Duplicates left out: 2"_s)) << twice.out.toStdString();

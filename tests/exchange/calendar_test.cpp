@@ -59,6 +59,22 @@ TEST(Calendar, AStrictReaderFindsOneAllDayEventPerExpiryWithItsAlarms) {
     EXPECT_NE(d[u"uid"_s], h[u"uid"_s]);
 }
 
+// Stored values from before their checks may hold control characters: none goes out, and what a text
+// value must escape is escaped.
+TEST(Calendar, ControlCharactersAreLeftOutAndSeparatorsEscaped) {
+    hizmetTablosu r = test_record(1, u"ctl.com"_s, u"2025-06-01"_s);
+    r.register_ = u"Example, Inc.; \x1B[31mred\x7F\x01\tend\r\nnext"_s;
+    r.domain = u"ctl"_s + QChar(0) + u".com"_s;
+    r.notification1Var = 1;
+    const QByteArray calendar = exchange::expiry_calendar({r}, kStamp);
+    EXPECT_TRUE(calendar.contains("DESCRIPTION:Example\\, Inc.\\; [31mred\tend\\nnext\r\n"))
+        << calendar.constData();
+    const QJsonArray events = parsed(calendar);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].toObject()[u"description"_s].toString(), u"Example, Inc.; [31mred\tend\nnext"_s);
+    EXPECT_EQ(events[0].toObject()[u"summary"_s].toString(), u"ctl.com"_s);
+}
+
 TEST(Calendar, UidsFollowTheRecordAcrossExportsAndDatabases) {
     std::vector<hizmetTablosu> first = portfolio();
     std::vector<hizmetTablosu> later = portfolio();

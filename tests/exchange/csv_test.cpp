@@ -10,7 +10,7 @@ struct Case {
     const char* name;
     QByteArray file;
     std::vector<csv::Record> records;
-    std::optional<int> unclosed = std::nullopt;
+    std::optional<csv::UnclosedQuote> unclosed = std::nullopt;
 };
 
 TEST(Csv, ReadsWhatSpreadsheetsWrite) {
@@ -25,7 +25,22 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
          {{1, {u"x, \"y\""_s, u"two\r\nlines"_s}}, {3, {u"next"_s, u""_s}}}},
         {"empty lines hold no record", "a\n\n\r\nb\n", {{1, {u"a"_s}}, {4, {u"b"_s}}}},
         {"UTF-8 names", "çalışkan.com.tr,пример.рф\n", {{1, {u"çalışkan.com.tr"_s, u"пример.рф"_s}}}},
-        {"a quote never closed ends the records before it", "a\n\"b,\nc\nd", {{1, {u"a"_s}}}, 2},
+        {"a quote never closed ends the records before it and takes in the lines to the end",
+         "a\n\"b,\nc\nd",
+         {{1, {u"a"_s}}},
+         csv::UnclosedQuote{2, 3}},
+        {"a final line end opens no line of its own",
+         "a\nb,\"c\r\nd\r\n",
+         {{1, {u"a"_s}}},
+         csv::UnclosedQuote{2, 2}},
+        {"a quote opened on the last line takes in that line only",
+         "a\n\"b",
+         {{1, {u"a"_s}}},
+         csv::UnclosedQuote{2, 1}},
+        {"the quote that stays open is the one counted, not the record's first line",
+         "a,\"x\ny\",\"z\n\n",
+         {},
+         csv::UnclosedQuote{2, 2}},
     };
     for (const Case& c : cases) {
         const csv::Table table = csv::read(c.file);
@@ -34,16 +49,45 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
             EXPECT_EQ(table.records[i].line, c.records[i].line) << c.name;
             EXPECT_EQ(table.records[i].fields, c.records[i].fields) << c.name;
         }
-        EXPECT_EQ(table.unclosed_quote_line, c.unclosed) << c.name;
+        EXPECT_EQ(table.unclosed_quote, c.unclosed) << c.name;
     }
 }
 
+// Bytes that are no text mark their record, which keeps its line; the records around it read as ever.
+TEST(Csv, ARecordWithBytesThatAreNoTextIsMarked) {
+    const struct {
+        const char* what;
+        QByteArray file;
+        csv::ByteFault fault;
+    } cases[] = {
+        {"a stray continuation byte", "ok\nab\x80z,c\nok\n", csv::ByteFault::Utf8},
+        {"a sequence cut short", "ok\n\xC3,c\nok\n", csv::ByteFault::Utf8},
+        {"an overlong slash", "ok\n\xC0\xAF\nok\n", csv::ByteFault::Utf8},
+        {"an encoded surrogate", "ok\n\xED\xA0\x80\nok\n", csv::ByteFault::Utf8},
+        {"inside quotes", "ok\n\"a\xFF\"\nok\n", csv::ByteFault::Utf8},
+        {"a NUL byte", QByteArray("ok\na\0b\nok\n", 10), csv::ByteFault::Nul},
+        {"a NUL byte alone on its line", QByteArray("ok\n\0\nok\n", 8), csv::ByteFault::Nul},
+    };
+    for (const auto& c : cases) {
+        const csv::Table table = csv::read(c.file);
+        ASSERT_EQ(table.records.size(), 3u) << c.what;
+        EXPECT_EQ(table.records[1].line, 2) << c.what;
+        EXPECT_EQ(table.records[1].fault, c.fault) << c.what;
+        EXPECT_EQ(table.records[0].fault, csv::ByteFault::None) << c.what;
+        EXPECT_EQ(table.records[2].fault, csv::ByteFault::None) << c.what;
+        EXPECT_EQ(table.records[2].line, 3) << c.what;
+    }
+    EXPECT_EQ(csv::read("\xEF\xBB\xBF\xF0\x9F\x98\x80,\xD0\xB0\n").records.at(0).fault, csv::ByteFault::None)
+        << "four-byte sequences and a byte order mark are text";
+}
+
 TEST(Csv, WrittenRowsReadBackTheSame) {
-    const QStringList fields = {u"plain"_s,       u"with, comma"_s,      u"say \"hi\""_s,
-                                u"two\nlines"_s,  u" padded "_s,         u""_s,
-                                u"Ömer Şirket"_s, u"ООО «Регистратор»"_s};
+    const QStringList fields = {u"plain"_s,       u"with, comma"_s,       u"say \"hi\""_s,
+                                u"two\nlines"_s,  u" padded "_s,          u""_s,
+                                u"Ömer Şirket"_s, u"ООО «Регистратор»"_s, u"Example; Inc."_s};
     const QByteArray row = csv::row(fields);
-    EXPECT_TRUE(row.endsWith("\r\n"));
+    EXPECT_TRUE(row.endsWith(",\"Example; Inc.\"\r\n"))
+        << "spreadsheets set to split on ';' keep the cell whole";
     EXPECT_TRUE(row.startsWith("plain,\"with, comma\",\"say \"\"hi\"\"\""));
     const csv::Table table = csv::read(row + row);
     ASSERT_EQ(table.records.size(), 2u);

@@ -115,6 +115,31 @@ TEST_F(ImportFlow, ThePreviewCountsAndNamesTheWrongLinesAndNothingIsStoredUntilC
     EXPECT_EQ(app.row_count(), 4) << "the list shows the imported records";
 }
 
+// Lines that are no text and a quote left open are shown with what went wrong and where; the good
+// lines before them are imported, and nothing of what they hold.
+TEST_F(ImportFlow, LinesThatAreNoTextAndAnOpenQuoteAreNamedWithTheirReason) {
+    start();
+    const QString path =
+        write(u"broken.csv"_s, kHeader +
+                                   "domain,good.com,R,2020-01-01,2026-01-01,,,0\r\n"
+                                   "domain,latin.com,R\xE9sum\xE9,2020-01-01,2026-01-01,,,0\r\n" +
+                                   QByteArray("domain,nul.com,R\0,2020-01-01,2026-01-01,,,0\r\n", 45) +
+                                   "domain,tab.com,\"A\tB\",2020-01-01,2026-01-01,,,0\r\n"
+                                   "domain,\"open.com,R,2020-01-01,2026-01-01,,,0\r\n"
+                                   "domain,swallowed.com,R,2020-01-01,2026-01-01,,,0\r\n"
+                                   "domain,too.com,R,2020-01-01,2026-01-01,,,0\r\n");
+    choose(path, u"menu_csv_ice_aktar_buton");
+    EXPECT_EQ(app.text(u"cop_hatalar"),
+              QStringList({line(lines::kWrongLine).arg(3).arg(line(lines::kNotUtf8)),
+                           line(lines::kWrongLine).arg(4).arg(line(lines::kNulByte)),
+                           line(lines::kWrongLine).arg(5).arg(line(lines::kBadText).arg(255)),
+                           line(lines::kWrongLine).arg(6).arg(line(lines::kQuoteTakesLines).arg(2))})
+                  .join(u'\n'));
+    app.press(u"csv_onayla_buton");
+    EXPECT_EQ(alert(), line(lines::kImported).arg(1));
+    EXPECT_EQ(stored_names(), (QStringList{u"stored.com"_s, u"good.com"_s}));
+}
+
 // A write that fails after others have succeeded, and a database that refuses every write.
 TEST_F(ImportFlow, AFailedWriteStoresNothingAndSchedulesNothing) {
     const QByteArray file = kHeader + "domain,a.com,R,2020-01-01,2026-01-01,,3,0\r\n"

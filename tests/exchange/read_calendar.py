@@ -15,6 +15,24 @@ def fail(message):
     sys.exit(1)
 
 
+def check_text_value(name, value):
+    """A TEXT value escapes its backslashes, semicolons and commas and holds no control character
+    but HTAB (RFC 5545, 3.3.11); a parser that is lenient about these would not notice."""
+    i = 0
+    while i < len(value):
+        c = value[i]
+        if c == '\\':
+            if i + 1 >= len(value) or value[i + 1] not in '\\;,nN':
+                fail('%s has a backslash that escapes nothing: %r' % (name, value))
+            i += 2
+            continue
+        if c in ';,':
+            fail('%s has a bare %r: %r' % (name, c, value))
+        if (ord(c) < 0x20 and c != '\t') or ord(c) == 0x7F:
+            fail('%s holds the control character %r' % (name, c))
+        i += 1
+
+
 def main(path):
     data = open(path, 'rb').read()
     if not data.endswith(b'\r\n'):
@@ -25,6 +43,10 @@ def main(path):
         if len(line) > 75:
             fail('line %d is %d octets long' % (number, len(line)))
         line.decode('utf-8')
+    for line in data.decode('utf-8').replace('\r\n ', '').split('\r\n'):
+        name, _, value = line.partition(':')
+        if name in ('SUMMARY', 'DESCRIPTION'):
+            check_text_value(name, value)
     calendar = icalendar.Calendar.from_ical(data)
     for required in ('VERSION', 'PRODID'):
         if required not in calendar:

@@ -5,6 +5,7 @@
 #include "test_record.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +32,7 @@ hizmetTablosu kept(hizmetTablosu r) {
 
 TEST(RecordCsv, AnExportImportsBackAsTheSameRecords) {
     hizmetTablosu hosting = test_record(2, u"Ana \"site\", eski"_s, u"2026-01-31"_s);
-    hosting.register_ = u"Hoster\nİkinci satır"_s;
+    hosting.register_ = u"Hoster; İkinci şube"_s;
     std::vector<hizmetTablosu> records = {
         with_reminders(test_record(1, u"çalışkan.com.tr"_s, u"2025-06-01"_s), {1, 1, 0, 1}, 1),
         with_reminders(test_record(1, u"пример.рф"_s, u"2025-03-10"_s, 0), {0, 0, 0, 0}),
@@ -53,7 +54,7 @@ TEST(RecordCsv, AnExportImportsBackAsTheSameRecords) {
     for (std::size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(preview.dated[i].kayit, kept(records[i])) << i;
     EXPECT_EQ(preview.dated[2].line, 4);
-    EXPECT_EQ(preview.dated.back().kayit.register_, u"Hoster\nİkinci satır"_s);
+    EXPECT_EQ(preview.dated.back().kayit.register_, u"Hoster; İkinci şube"_s);
 }
 
 // A spreadsheet would run a cell that starts like a formula; such texts go out after a quote and come
@@ -70,6 +71,33 @@ TEST(RecordCsv, TextsThatLookLikeFormulasAreWrittenAsTextAndReadBackAsTheyWere) 
     EXPECT_EQ(p.dated[0].kayit.domain, u"-backup-host"_s);
     EXPECT_EQ(p.dated[0].kayit.register_, r.register_);
     EXPECT_EQ(p.dated[1].kayit.domain, u"'quoted.com"_s) << "a quote before anything else stays";
+}
+
+// A spreadsheet set to split on ';' starts a cell after each one: what starts there is guarded too, and
+// every text comes back as it was, also those that already hold the guard's quote.
+TEST(RecordCsv, WhatFollowsASemicolonIsGuardedLikeTheStartOfACell) {
+    const struct {
+        QString registrar;
+        const char* written;
+    } cases[] = {
+        {u"Example; Inc."_s, "\"Example; Inc.\""},
+        {u"A;=cmd|' /C calc'!A0"_s, "\"A;'=cmd|' /C calc'!A0\""},
+        {u"A; =SUM(1)"_s, "\"A; =SUM(1)\""},
+        {u"A;;-1;@x"_s, "\"A;;'-1;'@x\""},
+        {u"A;'=B"_s, "\"A;''=B\""},
+        {u"'=B"_s, "''=B"},
+        {u"=x;+y"_s, "\"'=x;'+y\""},
+        {u"don't;'quote"_s, "\"don't;'quote\""},
+    };
+    for (const auto& c : cases) {
+        hizmetTablosu r = test_record(1, u"a.com"_s, u"2026-01-01"_s);
+        r.register_ = c.registrar;
+        const QByteArray file = exchange::records_csv({r}, kToday);
+        EXPECT_TRUE(file.contains(QByteArray(",a.com,") + c.written + ",")) << file.constData();
+        const exchange::ImportPreview p = exchange::preview_import(file, {});
+        ASSERT_EQ(p.dated.size(), 1u) << c.written;
+        EXPECT_EQ(p.dated[0].kayit.register_, c.registrar) << c.written;
+    }
 }
 
 TEST(RecordCsv, AHeaderNamesItsColumnsInAnyOrderAndAListOfNamesIsLookedUp) {
@@ -95,27 +123,47 @@ TEST(RecordCsv, AHeaderNamesItsColumnsInAnyOrderAndAListOfNamesIsLookedUp) {
 TEST(RecordCsv, WrongLinesAreNamedByNumberAndReason) {
     using F = exchange::LineFault;
     const QByteArray file = "kind,name,registrar,created,expires,days_left,reminders,on_sale\n"
-                            "domain,good.com,R,2020-01-01,2026-01-01,,,\n"     // 2
-                            "server,x.com,R,2020-01-01,2026-01-01,,,\n"        // 3
-                            "domain,,R,2020-01-01,2026-01-01,,,\n"             // 4
-                            "domain,ab,,,,,,\n"                                // 5
-                            "domain,d.com,R,2020-02-30,2026-01-01,,,\n"        // 6
-                            "domain,e.com,R,2020-01-01,,,,\n"                  // 7
-                            "domain,f.com,R,2020-01-01,2026-01-01,,3 5,\n"     // 8
-                            "domain,g.com,R,2020-01-01,2026-01-01,,,yes\n"     // 9
-                            "domain,h.com,R,2020-01-01,2026-01-01,,,0,extra\n" // 10
-                            "domain,\"i.com\n";                                // 11
-    const exchange::ImportPreview p = exchange::preview_import(file, {});
-    const std::vector<std::pair<int, F>> expected = {{3, F::Kind},   {4, F::Name},     {5, F::ShortName},
-                                                     {6, F::Date},   {7, F::Dates},    {8, F::Reminders},
-                                                     {9, F::OnSale}, {10, F::Columns}, {11, F::Quote}};
+                            "domain,good.com,R,2020-01-01,2026-01-01,,,\n"        // 2
+                            "server,x.com,R,2020-01-01,2026-01-01,,,\n"           // 3
+                            "domain,,R,2020-01-01,2026-01-01,,,\n"                // 4
+                            "domain,ab,,,,,,\n"                                   // 5
+                            "domain,d.com,R,2020-02-30,2026-01-01,,,\n"           // 6
+                            "domain,e.com,R,2020-01-01,,,,\n"                     // 7
+                            "domain,f.com,R,2020-01-01,2026-01-01,,3 5,\n"        // 8
+                            "domain,g.com,R,2020-01-01,2026-01-01,,,yes\n"        // 9
+                            "domain,h.com,R,2020-01-01,2026-01-01,,,0,extra\n"    // 10
+                            "domain,j.com,R\xE9sum\xE9,2020-01-01,2026-01-01\n"   // 11: Latin-1
+                            "domain,k.com,R,2020-01-01,2026-01-01\n"              // 12
+                            "domain,l.com,\"Two\nlines\",2020-01-01,2026-01-01\n" // 13, 14
+                            "hosting,\"tab\tname\",R,2020-01-01,2026-01-01\n"     // 15
+                            "domain,m.com,R,2020-01-01,2026-01-01\n"              // 16
+                            "domain,\"i.com\n"                                    // 17
+                            "domain,n.com,R,2020-01-01,2026-01-01\n"              // 18
+                            "domain,o.com,R,2020-01-01,2026-01-01\n";             // 19
+    QByteArray with_nul = file;
+    with_nul.replace("domain,k.com,R", QByteArray("domain,k.com,R\0", 15));
+    const exchange::ImportPreview p = exchange::preview_import(with_nul, {});
+    const std::vector<std::tuple<int, F, int>> expected = {
+        {3, F::Kind, 1},      {4, F::Name, 1},   {5, F::ShortName, 1}, {6, F::Date, 1},  {7, F::Dates, 1},
+        {8, F::Reminders, 1}, {9, F::OnSale, 1}, {10, F::Columns, 1},  {11, F::Utf8, 1}, {12, F::Nul, 1},
+        {13, F::Text, 1},     {15, F::Text, 1},  {17, F::Quote, 3}};
     ASSERT_EQ(p.wrong.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(p.wrong[i].line, expected[i].first);
-        EXPECT_EQ(p.wrong[i].fault, expected[i].second) << "line " << expected[i].first;
+        const auto [line, fault, lines] = expected[i];
+        EXPECT_EQ(p.wrong[i].line, line);
+        EXPECT_EQ(p.wrong[i].fault, fault) << "line " << line;
+        EXPECT_EQ(p.wrong[i].lines, lines) << "line " << line;
     }
-    ASSERT_EQ(p.dated.size(), 1u);
+    ASSERT_EQ(p.dated.size(), 2u) << "the lines swallowed by the open quote are none of them stored";
     EXPECT_EQ(p.dated[0].kayit.domain, u"good.com"_s);
+    EXPECT_EQ(p.dated[1].kayit.domain, u"m.com"_s);
+
+    const QString long_name = QString(256, u'a') + u".com"_s;
+    const exchange::ImportPreview names = exchange::preview_import(
+        "name\n" + long_name.toUtf8() + "\n" + QString(251, u'b').toUtf8() + ".com\n", {});
+    ASSERT_EQ(names.wrong.size(), 1u);
+    EXPECT_EQ(names.wrong[0].fault, F::Text) << "a name longer than one line allows";
+    EXPECT_EQ(names.to_look_up.size(), 1u) << "255 characters are still a name";
 
     const exchange::ImportPreview list = exchange::preview_import("a.com\nb.com,c.com\n", {});
     ASSERT_EQ(list.wrong.size(), 1u);

@@ -50,9 +50,26 @@ TEST(WhoisAnswer, WhatCannotBeCutIsAFailedLookup) {
         {"ends inside the creation date",
          u"Registry Expiry Date: 2025-08-13\nRegistrar: X\nRegistrar IANA ID: 1\nCreation Date: 2020"_s},
         {"an expiry that is no date", QString(kAnswer).replace(u"2025-08-13T"_s, u"13.08.2025"_s)},
+        // A hostile server: nothing it makes up is stored.
+        {"a creation date that is no date",
+         QString(kAnswer).replace(u"1995-08-14T04:00:00Z"_s, u"<script>alert(1)</script>"_s)},
+        {"a creation date with a sign", QString(kAnswer).replace(u"1995-08-14"_s, u"+995-08-14"_s)},
+        {"a registrar over several lines",
+         QString(kAnswer).replace(u"RESERVED-Internet"_s, u"Evil\r\nDomain Status: ok\r\nReserved"_s)},
+        {"a registrar with a control character", QString(kAnswer).replace(u"RESERVED-"_s, u"\x1B[2J"_s)},
+        {"a registrar of 20 MB", QString(kAnswer).replace(u"RESERVED-"_s, QString(20'000'000, u'x'))},
+        {"a registrar one longer than a line", QString(kAnswer).replace(u"RESERVED-"_s, QString(215, u'x'))},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(cut_whois_answer(c.answer)) << c.what;
+}
+
+TEST(WhoisAnswer, ARegistrarOfAFullLineIsKept) {
+    const QString name = QString(255, u'r');
+    const auto values = cut_whois_answer(QString(kAnswer).replace(
+        u"RESERVED-Internet Assigned Numbers Authority, Inc."_s, u"  "_s + name + u" \t"_s));
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->registerer, name);
 }
 
 TEST(WhoisAnswer, AnEmptyRegistrarIsKeptEmpty) {

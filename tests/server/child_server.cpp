@@ -6,13 +6,15 @@
 #include <fstream>
 #include <regex>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace vade::server::testing {
 
-ChildServer::ChildServer(const std::vector<std::string>& arguments, const std::filesystem::path& log_file) {
+ChildServer::ChildServer(const std::vector<std::string>& arguments, const std::filesystem::path& log_file,
+                         unsigned long descriptor_limit) {
     std::vector<std::string> all = {VADE_SERVER_BINARY, "--listen", "127.0.0.1:0"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -27,6 +29,10 @@ ChildServer::ChildServer(const std::vector<std::string>& arguments, const std::f
         const int fd = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0)
             dup2(fd, STDERR_FILENO);
+        if (descriptor_limit > 0) {
+            const rlimit files{descriptor_limit, descriptor_limit};
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -67,6 +73,22 @@ void ChildServer::stop() {
         return;
     ::kill(pid_, SIGTERM);
     reap();
+}
+
+bool ChildServer::stop_within(std::chrono::milliseconds limit) {
+    if (pid_ <= 0)
+        return true;
+    ::kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill_hard();
+    return false;
 }
 
 void ChildServer::reap() {

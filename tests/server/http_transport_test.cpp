@@ -1,3 +1,4 @@
+#include "connection_slots.h"
 #include "raw_client.h"
 #include "server_fixture.h"
 
@@ -78,16 +79,33 @@ TEST_F(HttpTransport, MalformedOrOversizedRequestsAreRefusedAndTheConnectionClos
          400},
         {"Content-Length 15x",
          "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: 15x\r\n\r\n" + list_body, 400},
-        {"negative Content-Length", "POST /selvario.php HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+        {"negative Content-Length", "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: -1\r\n\r\n",
+         400},
         {"chunked and Content-Length",
-         "POST /selvario.php HTTP/1.1\r\nContent-Length: 15\r\nTransfer-Encoding: chunked\r\n\r\nf\r\n" +
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: 15\r\nTransfer-Encoding: "
+         "chunked\r\n\r\nf\r\n" +
              list_body + "\r\n0\r\n\r\n",
          400},
         {"a transfer coding that is not chunked",
-         "POST /selvario.php HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n" + list_body, 400},
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: gzip\r\n\r\n" + list_body, 400},
         {"a broken chunk size",
-         "POST /selvario.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n", 400},
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n", 400},
         {"not HTTP", "HELLO THERE\r\n\r\n", 400},
+        // Accepted by lenient parsers, read otherwise by some proxy in front.
+        {"a folded header line", post(list_body, "X-Note: one\r\n two\r\n"), 400},
+        {"identity, chunked", chunked(list_body, 4).insert(29, "Transfer-Encoding: identity\r\n"), 400},
+        {"chunked with a parameter",
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked;q=1\r\n\r\nf\r\n" + list_body +
+             "\r\n0\r\n\r\n",
+         400},
+        {"a leading comma in the coding",
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: , chunked\r\n\r\nf\r\n" + list_body +
+             "\r\n0\r\n\r\n",
+         400},
+        {"a leading comma in the length",
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: ,15\r\n\r\n" + list_body, 400},
+        {"no Host in HTTP/1.1", "POST /selvario.php HTTP/1.1\r\nContent-Length: 15\r\n\r\n" + list_body, 400},
+        {"two Host", post(list_body, "Host: b\r\n"), 400},
         {"header over 8 KiB", post(list_body, "X-Pad: " + std::string(9000, 'a') + "\r\n"), 431},
         {"100 header fields", post(list_body, many_fields), 431},
         {"Content-Length over the cap", post(std::string(9000, 'a')), 413},
@@ -108,11 +126,13 @@ TEST_F(HttpTransport, WellFramedRequestsOfEveryKindAreServed) {
         {"chunked", chunked(list_body, 4)
                         .insert(std::strlen("POST /selvario.php HTTP/1.1\r\n"), "Connection: close\r\n")},
         {"HTTP/1.0", "POST /selvario.php HTTP/1.0\r\nContent-Length: 15\r\n\r\n" + list_body},
-        {"two equal Content-Length", "POST /selvario.php HTTP/1.1\r\nContent-Length: 15\r\nContent-Length: "
-                                     "15\r\nConnection: close\r\n\r\n" +
-                                         list_body},
+        {"two equal Content-Length",
+         "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: 15\r\nContent-Length: "
+         "15\r\nConnection: close\r\n\r\n" +
+             list_body},
         {"a query string",
-         "POST /selvario.php?x=1 HTTP/1.1\r\nContent-Length: 15\r\nConnection: close\r\n\r\n" + list_body},
+         "POST /selvario.php?x=1 HTTP/1.1\r\nHost: a\r\nContent-Length: 15\r\nConnection: close\r\n\r\n" +
+             list_body},
     };
     for (const auto& [what, request] : cases) {
         const std::string response = exchange(request);
@@ -129,15 +149,15 @@ TEST_F(HttpTransport, KeepAliveServesPipelinedRequestsInOrderAndAnswersExpectCon
     EXPECT_EQ(body_of(connection.read_response(5s)), "hata");
     EXPECT_EQ(body_of(connection.read_response(5s)), "0");
 
-    ASSERT_TRUE(
-        connection.send("POST /selvario.php HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 15\r\n\r\n"));
+    ASSERT_TRUE(connection.send(
+        "POST /selvario.php HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 15\r\n\r\n"));
     const std::string go_on = connection.read_until_closed(1s);
     EXPECT_EQ(go_on, "HTTP/1.1 100 Continue\r\n\r\n");
     ASSERT_TRUE(connection.send(list_body));
     EXPECT_EQ(body_of(connection.read_response(5s)), "0");
 
     // Wrong paths and methods answer the protocol's error and keep the connection.
-    ASSERT_TRUE(connection.send("GET /selvario.php HTTP/1.1\r\n\r\n"));
+    ASSERT_TRUE(connection.send("GET /selvario.php HTTP/1.1\r\nHost: a\r\n\r\n"));
     const std::string get = connection.read_response(5s);
     EXPECT_EQ(status_of(get), 404);
     EXPECT_EQ(body_of(get), "hata");
@@ -275,25 +295,141 @@ TEST_F(HttpTransport, EveryAnswerCarriesExactlyTheHeadOfItsRequest) {
     }
 }
 
-TEST_F(HttpTransport, ConnectionsPastTheCapAreRefusedWithBusy) {
+// Lookups that wait until the test lets them go, so that their connections stay busy.
+class HeldLookups {
+public:
+    LookupFunction function() {
+        return [this](const std::string&, const std::string&) {
+            std::unique_lock lock(mutex_);
+            ++waiting_;
+            changed_.notify_all();
+            changed_.wait_for(lock, 10s, [&] { return released_; });
+            return std::string("0");
+        };
+    }
+    bool wait_for(int waiting) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 5s, [&] { return waiting_ == waiting; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
+    bool released_ = false;
+};
+
+void wait_for_open(const RunningServer& server, std::size_t open) {
+    for (int i = 0; i < 200 && server.open_connections() != open; ++i)
+        std::this_thread::sleep_for(10ms);
+}
+
+// When the slots run out, a connection without a request in progress makes room, the longest
+// waiting first, whatever it waits for; only slots that all serve a request refuse a newcomer.
+TEST_F(HttpTransport, AFullServerTakesTheSlotOfTheLongestWaitingConnectionAndRefusesOnlyWhenAllAreBusy) {
+    const std::pair<const char*, std::string> waiters[] = {
+        {"a connection that has sent nothing", ""},
+        {"a keep-alive connection after its request", post(list_body)},
+        {"a connection in the middle of its header", "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Le"},
+    };
+    for (const auto& [what, sent] : waiters) {
+        HeldLookups lookups;
+        HttpServerOptions options = small_limits();
+        options.max_connections = 3;
+        options.threads = 3;
+        start(options, lookups.function());
+        RawConnection oldest(server_->port());
+        oldest.send(sent);
+        if (sent == post(list_body)) {
+            EXPECT_EQ(body_of(oldest.read_response(5s)), "0") << what;
+        }
+        std::this_thread::sleep_for(20ms); // so that it is the oldest by the clock too
+        RawConnection younger(server_->port());
+        RawConnection busy(server_->port());
+        busy.send(post("komut=domainkontrol&domain=ornek.com"));
+        ASSERT_TRUE(lookups.wait_for(1)) << what;
+        wait_for_open(*server_, 3);
+
+        RawConnection newcomer(server_->port());
+        newcomer.send(post(list_body));
+        EXPECT_EQ(body_of(newcomer.read_response(5s)), "0") << what;
+        EXPECT_TRUE(oldest.closed_within(5s)) << what << " must give its slot up";
+
+        // Now the younger one waits longest, then the newcomer; once both are busy, nothing yields.
+        younger.send(post("komut=domainkontrol&domain=ornek.com"));
+        newcomer.send(post("komut=domainkontrol&domain=ornek.com"));
+        ASSERT_TRUE(lookups.wait_for(3)) << what;
+        const std::string refused = exchange(post(list_body));
+        EXPECT_EQ(status_of(refused), 503) << what;
+        EXPECT_EQ(body_of(refused), "hata") << what;
+
+        lookups.release();
+        for (RawConnection* connection : {&younger, &busy, &newcomer})
+            EXPECT_EQ(body_of(connection->read_response(5s)), "0") << what;
+    }
+}
+
+TEST_F(HttpTransport, OneAddressHoldsAtMostItsShareOfTheSlotsButNotBehindAProxy) {
+    for (const bool behind_proxy : {false, true}) {
+        HttpServerOptions options = small_limits();
+        options.max_connections_per_address = 2;
+        if (behind_proxy)
+            options.client_address_header = "X-Forwarded-For";
+        start(options);
+        std::list<RawConnection> held;
+        for (int i = 0; i < 2; ++i)
+            held.emplace_back(server_->port(), "127.0.0.7");
+        wait_for_open(*server_, 2);
+
+        RawConnection third(server_->port(), "127.0.0.7");
+        third.send(post(list_body, "Connection: close\r\n"));
+        const std::string answer = third.read_until_closed(5s);
+        EXPECT_EQ(status_of(answer), behind_proxy ? 200 : 503) << "behind a proxy: " << behind_proxy;
+        RawConnection other(server_->port(), "127.0.0.8");
+        other.send(post(list_body, "Connection: close\r\n"));
+        EXPECT_EQ(body_of(other.read_until_closed(5s)), "0");
+
+        // A slot given back is the address's again.
+        held.pop_front();
+        wait_for_open(*server_, 1);
+        RawConnection again(server_->port(), "127.0.0.7");
+        again.send(post(list_body, "Connection: close\r\n"));
+        EXPECT_EQ(body_of(again.read_until_closed(5s)), "0");
+    }
+}
+
+TEST(ConnectionSlotsKey, CountsIPv4AsItIsAndIPv6ByItsSlash64) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"203.0.113.9", "203.0.113.9"},
+        {"::ffff:203.0.113.9", "203.0.113.9"},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+    };
+    for (const auto& [address, key] : cases)
+        EXPECT_EQ(ConnectionSlots::address_key(address), key) << address;
+}
+
+TEST_F(HttpTransport, WhileOverHalfTheSlotsAreTakenASlowHeaderGetsTheShortDeadline) {
     HttpServerOptions options = small_limits();
-    options.max_connections = 3;
+    options.max_connections = 4;
+    options.header_timeout = 30s;
+    options.header_timeout_under_pressure = 200ms;
     start(options);
-    std::list<RawConnection> held;
-    for (int i = 0; i < 3; ++i)
-        held.emplace_back(server_->port());
-    for (int i = 0; i < 200 && server_->open_connections() < 3; ++i)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(server_->open_connections(), 3u);
+    RawConnection calm(server_->port());
+    wait_for_open(*server_, 1);
+    calm.send("POST /selvario.php HTTP/1.1\r\n");
+    EXPECT_FALSE(calm.closed_within(1s)) << "one of four slots taken: the full header deadline";
 
-    const std::string refused = exchange(post(list_body));
-    EXPECT_EQ(status_of(refused), 503);
-    EXPECT_EQ(body_of(refused), "hata");
-
-    held.pop_front();
-    for (int i = 0; i < 200 && server_->open_connections() > 2; ++i)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(body_of(exchange(post(list_body, "Connection: close\r\n"))), "0");
+    RawConnection second(server_->port());
+    wait_for_open(*server_, 2);
+    second.send("POST /selvario.php HTTP/1.1\r\n");
+    EXPECT_TRUE(second.closed_within(5s)) << "half the slots taken: the short one";
 }
 
 TEST_F(HttpTransport, BehindAProxyTheClientAddressIsTheOneTheProxyAppended) {

@@ -452,11 +452,14 @@ TEST(IsoTimestamp, ReadsTheRegistriesDateForms) {
         {"20.02.2027", "2027-02-20T00:00:00Z"},
         {"01-Mar-2027", "2027-03-01T00:00:00Z"},
         {"1 March 2027", "2027-03-01T00:00:00Z"},
+        {"2028-02-29T00:00:00Z", "2028-02-29T00:00:00Z"},
+        {"29.02.2000", "2000-02-29T00:00:00Z"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(iso_timestamp(input).value_or("<none>"), expected) << input;
     }
-    for (const char* bad : {"", "soon", "2027-13-01", "32.01.2027", "01-Foo-2027", "12345-01-01"}) {
+    for (const char* bad : {"", "soon", "2027-13-01", "32.01.2027", "01-Foo-2027", "12345-01-01",
+                            "2030-02-31T00:00:00Z", "2027-02-29", "31.04.2027", "29-Feb-1900"}) {
         EXPECT_FALSE(iso_timestamp(bad)) << bad;
     }
 }

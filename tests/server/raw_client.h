@@ -9,7 +9,8 @@ namespace vade::server::testing {
 // broken framing, trickled bytes, many idle connections.
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    // `from`: the loopback address to connect from (127.0.0.0/8 has many), the default one if empty.
+    explicit RawConnection(int port, const std::string& from = {});
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

@@ -26,8 +26,11 @@ TEST(StartUp, FirstLaunchProvisionsPicksTheLanguageAndRebuildsOnce) {
         int expected;
         QString upcoming_caption;
     };
-    for (const Case& c : {Case{u"tr"_s, 0, u"Yaklaşan"_s}, Case{u"en"_s, 1, u"Upcoming"_s},
-                          Case{u"de"_s, 1, u"Upcoming"_s}}) {
+    // Each of the six by its code, a regional form, and a language the app does not speak.
+    for (const Case& c :
+         {Case{u"tr"_s, 0, u"Yaklaşan"_s}, Case{u"en"_s, 1, u"Upcoming"_s}, Case{u"es"_s, 2, QString()},
+          Case{u"fr"_s, 3, QString()}, Case{u"de"_s, 4, QString()}, Case{u"ru-RU"_s, 5, QString()},
+          Case{u"it"_s, 1, u"Upcoming"_s}, Case{u"tg"_s, 1, u"Upcoming"_s}}) {
         AppDriver app;
         app.services.language = c.system;
         int screens = 0;
@@ -36,10 +39,14 @@ TEST(StartUp, FirstLaunchProvisionsPicksTheLanguageAndRebuildsOnce) {
         EXPECT_TRUE(QFile::exists(app.database_path()));
         EXPECT_EQ(app.shared().dildegeri, c.expected);
         EXPECT_EQ(screens, 2) << "stored once, rebuilt once";
+        EXPECT_EQ(app.push.checks.size(), 1u) << "one push check for the start, not one per screen";
         int stored = -1;
         app.context().db.ayar_oku(stored);
         EXPECT_EQ(stored, c.expected);
-        EXPECT_EQ(app.text(u"tp_t1"), c.upcoming_caption);
+        const QString caption = c.upcoming_caption.isEmpty()
+                                    ? app.context().localizations.language(c.expected, 0)
+                                    : c.upcoming_caption;
+        EXPECT_EQ(app.text(u"tp_t1"), caption) << c.system.toStdString();
         EXPECT_EQ(app.element(u"dil").selected(), c.expected);
         EXPECT_EQ(app.element(u"dil").options().size(), 6);
         EXPECT_TRUE(app.shared().hizmetler.empty());

@@ -185,6 +185,7 @@ TEST(SaveRecordChecks, TheHostingChecksInOrder) {
     const QString dates = kDatesRefused;
     const std::vector<Case> cases = {
         {"no name, even with bad dates", u""_s, u"01-01-2025"_s, u"01-01-2025"_s, {}, missing, 1},
+        {"a name of blanks only", u"  \t "_s, u"14-03-2025"_s, u"14-04-2025"_s, {}, missing, 1},
         {"no registration date", u"web"_s, u""_s, u"14-04-2025"_s, {}, missing, 1},
         {"no expiry date", u"web"_s, u"14-03-2025"_s, u""_s, {}, missing, 1},
         {"three days left, even for a duplicate",
@@ -241,7 +242,8 @@ TEST(SaveRecordChecks, TheHostingChecksInOrder) {
         EXPECT_EQ(a.alert(), c.alert);
         EXPECT_EQ(a.stored().size(), static_cast<std::size_t>(c.records_after));
         EXPECT_EQ(a.app.shared().gosterilenpanel, 3) << "the panel stays, saved or not";
-        EXPECT_EQ(a.app.text(u"host_isim").isEmpty(), c.records_after == 2 || c.name.isEmpty());
+        EXPECT_EQ(a.app.text(u"host_isim").isEmpty(), c.records_after == 2 || c.name.isEmpty())
+            << "a refused name stays as typed";
     }
 }
 
