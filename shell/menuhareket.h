@@ -157,6 +157,13 @@ public:
     // Whether the last confirmed import stored its records.
     bool son_aktarim_yazildi() const { return son_aktarim_yazildi_; }
 
+    // Brings the device's reminders in line with the records (reminders.db is derived from
+    // manager.db): at start-up, after an import or a restore and after any failed schedule. False,
+    // after one notice on screen, when some reminders could not be kept.
+    bool hatirlatmalari_uzlastir();
+    // Whether the last reconciliation left reminders missing.
+    bool hatirlatmalar_eksik() const { return hatirlatmalar_eksik_; }
+
     // Market list and categories.
     void kategori_dropdown_doldur(int deger);
     QString kategori_bul(const QString& no) const;
@@ -233,6 +240,7 @@ private:
     reminders::LeadTimeResult sure_kurali_uygula(const Toggles& toggles, int R);
     reminders::Texts hatirlatma_metinleri(bool domain) const;
     QString kaydedildi_mesaji(bool shortened) const;
+    QString eksik_hatirlatma_metni() const;
     // Carries out a reminder plan for record `ID`: cancels, schedules, stores the new identifiers.
     void plani_uygula(int ID, const reminders::Plan& plan);
     enum class SaveResult { Saved, Refused, InsertFailed };
@@ -249,8 +257,8 @@ private:
     // The save of every add flow after its own checks and the lead-time rule: the name, duplicates,
     // the insert and the new record's reminders.
     SaveResult kaydet(const YeniKayit& kayit);
-    // Schedules the reminders of a record just stored; `ID`: the new record's, else the last inserted.
-    void yeni_kaydin_hatirlatmalari(const YeniKayit& kayit, std::optional<int> ID = std::nullopt);
+    // Schedules the reminders of the record just stored.
+    void yeni_kaydin_hatirlatmalari(const YeniKayit& kayit);
     // One name's answer judged as a multi-domain add judges it, its values kept in the shared values;
     // a name that cannot be added is listed with its reason (and nothing is returned).
     std::optional<DomainKarari> sorgu_karari(const QString& domain, const QString& answer);
@@ -324,6 +332,8 @@ private:
     std::vector<undo::DeletedRecord> son_silinen_;
     int silme_no_ = 0;
     bool son_aktarim_yazildi_ = false;
+    bool hatirlatmalar_eksik_ = false;
+    bool reconcile_in_first_frame_ = false;
     // Expires with this controller: an answer that comes after a rebuild finds it gone.
     std::shared_ptr<int> canli_ = std::make_shared<int>(0);
     // The sort button that ordered the list last (-1: the server's order) and whether descending.

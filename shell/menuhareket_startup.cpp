@@ -55,6 +55,9 @@ void menuhareket::start_up() {
     // The records show in the first frame, whatever the server does; its answer, whenever it comes,
     // evaluates them again. (Not here: a rebuild for a new language already fills one frame.)
     evaluate_in_first_frame_ = true;
+    // Right after the records show: a crash or a full disk since the last run may have left the
+    // reminders behind the records.
+    reconcile_in_first_frame_ = true;
     shared.gosterilenpanel = 0;
 
     kayitli_iletisimi_yukle();
@@ -109,6 +112,8 @@ void menuhareket::frame() {
     const bool market_answer_waits = shared.server_cevap_durum && shared.server_fonk_no == 1;
     if (std::exchange(evaluate_in_first_frame_, false) && !market_answer_waits)
         hizmet_degerlendirme();
+    if (std::exchange(reconcile_in_first_frame_, false))
+        hatirlatmalari_uzlastir();
 
     const std::pair<std::atomic<bool>*, ui::Element*> picked[] = {
         {&shared.kayittarih_secildi, &host_kayittarihi},

@@ -40,6 +40,8 @@ const char* const kUpdateNot1 = "UPDATE hizmetler SET notification1ID = ?2 WHERE
 const char* const kUpdateNot2 = "UPDATE hizmetler SET notification2ID = ?2 WHERE ID = ?1";
 const char* const kUpdateNot3 = "UPDATE hizmetler SET notification3ID = ?2 WHERE ID = ?1";
 const char* const kUpdateNot4 = "UPDATE hizmetler SET notification4ID = ?2 WHERE ID = ?1";
+const char* const kUpdateNotAll = "UPDATE hizmetler SET notification1ID = ?2, notification2ID = ?3, "
+                                  "notification3ID = ?4, notification4ID = ?5 WHERE ID = ?1";
 const char* const kDelete = "DELETE FROM hizmetler WHERE ID = ?1";
 // Every column, the ID included: an undone delete brings the row back under its own ID.
 const char* const kRestore =
@@ -334,6 +336,13 @@ bool veritabani::geri_yukle(const hizmetTablosu& r) {
         s.bind(10, r.notification2ID).bind(11, r.notification2Var).bind(12, r.notification3ID);
         s.bind(13, r.notification3Var).bind(14, r.notification4ID).bind(15, r.notification4Var);
         s.bind(16, r.satisdurumu);
+    });
+}
+
+bool veritabani::update_notification_ids(int ID, const std::array<int, 4>& ids) {
+    startDB();
+    return logged_write(kUpdateNotAll, [&](Statement& s) {
+        s.bind(1, ID).bind(2, ids[0]).bind(3, ids[1]).bind(4, ids[2]).bind(5, ids[3]);
     });
 }
 

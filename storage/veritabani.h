@@ -5,6 +5,7 @@
 #include "storage/yenileme_durumu.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     void update_notification2ID(int ID, int notificationID);
     void update_notification3ID(int ID, int notificationID);
     void update_notification4ID(int ID, int notificationID);
+    // The four reminder identifiers of a record in one statement.
+    bool update_notification_ids(int ID, const std::array<int, 4>& ids);
     int delete_hizmet(int ID);
     // Stores a deleted record again with every field as it was, its ID included; false (logged) when
     // the row cannot be written, for instance because a new record has taken the ID meanwhile.

@@ -36,10 +36,10 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
     return SaveResult::Saved;
 }
 
-void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k, std::optional<int> ID) {
+void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k) {
     try {
         reminders::Request request;
-        request.ID = ID ? *ID : db.soneklenenID_bul();
+        request.ID = db.soneklenenID_bul();
         request.R = k.R;
         request.slots = k.slots;
         request.name = k.shown_name;

@@ -25,6 +25,7 @@ struct Refresh {
     void start() {
         app.start();
         app.frames(2);
+        app.notifications.forget_calls(); // what start-up scheduled for the seeded records
     }
     // Lets `ms` pass in steps of 100 ms, a frame each, as a running app would.
     void pass(qint64 ms) {

@@ -14,6 +14,7 @@ struct Details {
     void start() {
         app.start();
         app.frames(2);
+        app.notifications.forget_calls(); // what start-up scheduled for the seeded records
     }
     // A click on the row of this name, and the frame that acts on it.
     void open(const QString& name) {

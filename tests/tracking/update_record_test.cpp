@@ -20,6 +20,7 @@ struct Editing {
     void open() {
         app.start();
         app.frames(2);
+        app.notifications.forget_calls(); // what start-up scheduled for the seeded records
         app.shared().secilenhizmetID = id;
         (app.shared().hizmetler[0].hizmettur == 1 ? app.shared().domaintiklandi
                                                   : app.shared().hostingtiklandi) = 1;
