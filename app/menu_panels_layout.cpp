@@ -44,6 +44,7 @@ void build_menu_panels(Element& screen, const QString& assets_folder) {
     Element& help = card(screen, u"yardimpaneli"_s);
     Element& help_head = header(help);
     captioned(help_head, u"yardim_geri_buton"_s, u"yp_t2"_s, u"back-button"_s);
+    label(help_head, u"yp_t1"_s, u"panel-title"_s);
     Element& pages = add(help, Kind::ScrollView, u"yp_sayfalar"_s, u"scroll"_s);
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
         const QString code = Localizations::code(dil);

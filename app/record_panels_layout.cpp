@@ -69,7 +69,7 @@ void build_detail_panels(Element& screen) {
     field(hosting, u"htp_t2"_s, plain_input, u"hgp_kayitfirmasi"_s);
     picked_date(hosting, u"htp_t3"_s, u"hgp_bastarih"_s, u"hgp_kayittarihi_takvimi_ac"_s);
     picked_date(hosting, u"htp_t4"_s, u"hgp_bittarih"_s, u"hgp_bitistarihi_takvimi_ac"_s);
-    label(hosting, u"hgp_kalangunsayisi"_s, u"days-value"_s);
+    field(hosting, u"htp_t13"_s, value_label, u"hgp_kalangunsayisi"_s);
     reminders(hosting, u"htp_t5"_s, numbered(u"htp_t"_s, 6, 4), reminder_toggles(u"hgp_"_s));
     Element& hosting_actions = panel(hosting, u"hgp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(hosting_actions, u"hosting_guncelle_buton"_s, u"htp_t11"_s, u"primary"_s);

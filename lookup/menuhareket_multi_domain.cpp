@@ -101,7 +101,7 @@ std::optional<DomainKarari> menuhareket::sorgu_karari(const QString& domain, con
     if (karar.values)
         store_lookup(karar);
     if (!karar.kaydedilir()) {
-        shared.domainsonuc.push_back({domain, karar.sebep});
+        shared.domainsonuc.push_back({domain, shared.gosterim.reason(*karar.sebep)});
         return std::nullopt;
     }
     return karar;

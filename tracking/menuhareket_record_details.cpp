@@ -1,6 +1,5 @@
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
-#include "tracking/date_texts.h"
 
 #include <algorithm>
 
@@ -31,8 +30,8 @@ void menuhareket::domain_detay_goster() {
         return;
     dgp_domain.set_text(r->domain);
     dgp_register.set_text(r->register_);
-    dgp_bastarih.set_text(r->bastarih);
-    dgp_bittarih.set_text(r->bittarih);
+    dgp_bastarih.set_text(shared.gosterim.date(r->bastarih));
+    dgp_bittarih.set_text(shared.gosterim.date(r->bittarih));
     dgp_kalangunsayisi.set_text(QString::number(r->kalangunsayisi));
     yenileme_acildi(*r);
 }
@@ -45,8 +44,8 @@ void menuhareket::hosting_detay_goster() {
         return;
     hgp_isim.set_text(r->domain);
     hgp_kayitfirmasi.set_text(r->register_);
-    hgp_bastarih.set_text(gosterilen_tarih(r->bastarih));
-    hgp_bittarih.set_text(gosterilen_tarih(r->bittarih));
+    hgp_bastarih.set_text(shared.gosterim.date(r->bastarih));
+    hgp_bittarih.set_text(shared.gosterim.date(r->bittarih));
     hgp_kalangunsayisi.set_text(QString::number(r->kalangunsayisi));
 }
 

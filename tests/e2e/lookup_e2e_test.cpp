@@ -82,7 +82,7 @@ TEST_F(LookupEndToEnd, ATypedNameBecomesASavedRecordWithTheRegistrysData) {
     ASSERT_TRUE(until([&] { return app->shown(u"domain_eklepaneli"); }))
         << "the lookup did not come back: " << app->log.errors.join(u'\n').toStdString();
     EXPECT_EQ(app->text(u"dep_register"), u"Örnek Kayıt Hizmetleri, Inc."_s);
-    EXPECT_EQ(app->text(u"dep_bittarih"), u"2025-05-13"_s);
+    EXPECT_EQ(app->text(u"dep_bittarih"), u"5/13/2025"_s);
     EXPECT_EQ(app->text(u"dep_kalangun"), u"60"_s);
 
     app->element(u"toggle_7gun").set_on(true);
@@ -186,8 +186,8 @@ TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults
     for (int i = 0; i < list.row_count(); ++i) {
         const QString sebep = AppDriver::row_text(list.row(i), u"sebep");
         const QString name = AppDriver::row_text(list.row(i), u"domain");
-        EXPECT_EQ(sebep,
-                  listed_soon.contains(name) ? u"Domain süresi yetersiz!"_s : u"Kayıt yok/hatalı domain"_s)
+        EXPECT_EQ(sebep, listed_soon.contains(name) ? u"Expired, or 3 days or less left"_s
+                                                    : u"No registration found, or the name is wrong"_s)
             << name.toStdString();
         results.append(name);
     }

@@ -91,7 +91,7 @@ TEST_F(MarketEndToEnd, AnOfferIsListedAndOnlyItsOwnInstallationWithdrawsIt) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].domain, u"ornek"_s);
     EXPECT_EQ(listed[0].uzanti, u"com.tr"_s);
-    EXPECT_EQ(listed[0].kategori, u"Araç"_s) << "the same category, named in Turkish";
+    EXPECT_EQ(listed[0].kategori, u"Araçlar"_s) << "the same category, named in Turkish";
     EXPECT_EQ(listed[0].fiyat, u"2500"_s);
     EXPECT_EQ(buyer.app.element(u"domainlistesi").row_count(), 1);
 

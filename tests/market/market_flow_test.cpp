@@ -101,10 +101,10 @@ TEST_F(Market, RowsShowEachOfferAndTheNoticeInPlaceOfTheContact) {
     EXPECT_EQ(first.find(u"ID")->text(), u"1"_s);
     EXPECT_EQ(first.find(u"domain")->text(), u"bravo"_s);
     EXPECT_EQ(first.find(u"uzanti")->text(), u"net"_s);
-    EXPECT_EQ(first.find(u"kategori")->text(), u"Vehicle"_s);
+    EXPECT_EQ(first.find(u"kategori")->text(), u"Vehicles"_s);
     EXPECT_EQ(first.find(u"fiyat")->text(), u"100"_s);
     EXPECT_EQ(first.find(u"iletisim")->text(), u"c1"_s);
-    EXPECT_EQ(first.find(u"textiletisim")->text(), u"Contact"_s);
+    EXPECT_EQ(first.find(u"textiletisim")->text(), u"Contact: "_s) << "with the language's separator";
     EXPECT_TRUE(first.find(u"iletisim")->active());
     EXPECT_FALSE(first.find(u"uyari")->active());
     ui::Element& withdrawn = list.row(1);
@@ -129,7 +129,7 @@ TEST_F(Market, EachSortButtonTogglesAndShowsItsDirection) {
         {u"uzantiyagore_sirala", u"uzanti", {u"com"_s, u"net"_s, u"org"_s}, u"Extension ▲"_s},
         {u"kategoriyegore_sirala",
          u"kategori",
-         {u"Advertisement"_s, u"Animals"_s, u"Vehicle"_s},
+         {u"Advertising"_s, u"Animals"_s, u"Vehicles"_s},
          u"Category ▲"_s},
         {u"domainegore_sirala", u"domain", {u"charlie"_s, u"bravo"_s, u"alfa"_s}, u"Domain ▼"_s},
     };
@@ -186,14 +186,15 @@ TEST_F(Market, AMalformedRowIsShownAndSortedWithoutHarm) {
     }
     app.press(u"fiyatagore_sirala"); // its second press: descending
     app.frames(1);
-    EXPECT_EQ(market_column(u"fiyat"), (QStringList{u"on"_s, u"99999999999"_s, u"5"_s}));
+    EXPECT_EQ(market_column(u"fiyat"), (QStringList{u"on"_s, u"99,999,999,999"_s, u"5"_s}))
+        << "digits grouped, any other text as it came";
 }
 
 TEST_F(Market, TheTurkishListSendsTheNumberOfTheChosenCategory) {
     start(u"0"_s, 0);
     const QStringList options = app.element(u"d_kategoriler").options();
     ASSERT_EQ(options.size(), 21);
-    EXPECT_EQ(options[2], u"Araç"_s) << "Turkish alphabetical order";
+    EXPECT_EQ(options[2], u"Araçlar"_s) << "Turkish alphabetical order";
     app.http.answer_always(u"domain_kaydet"_s, u"1"_s);
     press_sale(u"ikinci.net"_s);
     fill_offer(u"ali@ornek.com"_s, u"500"_s, 2);

@@ -123,35 +123,36 @@ TEST(OfferName, TheNameIsTheFirstLabelAndTheExtensionAllTheRest) {
     }
 }
 
-// One number, one category: each number's six names say the same thing.
+// One number, one category: each number's six names say the same thing, as a section is named in
+// each language (mostly in the plural).
 TEST(Categories, EveryNumberNamesOneCategoryInAllSixLanguages) {
     struct Case {
         int no;
         std::array<const char16_t*, 6> names; // tr, en, es, fr, de, ru
     };
     const Case cases[] = {
-        {1, {u"Aksesuar", u"Accessory", u"Accesorio", u"Accessoire", u"Accessoire", u"Аксессуар"}},
-        {2, {u"İlan", u"Advertisement", u"Publicidad", u"Publicité", u"Werbung", u"Реклама"}},
+        {1, {u"Aksesuarlar", u"Accessories", u"Accesorios", u"Accessoires", u"Accessoires", u"Аксессуары"}},
+        {2, {u"İlanlar", u"Advertising", u"Publicidad", u"Publicité", u"Werbung", u"Реклама"}},
         {3, {u"Hayvanlar", u"Animals", u"Animales", u"Animaux", u"Tiere", u"Животные"}},
         {4,
-         {u"E-Ticaret", u"E-Commerce", u"Comercio electrónico", u"E-Commerce", u"E-Commerce",
+         {u"E-ticaret", u"E-commerce", u"Comercio electrónico", u"E-commerce", u"E-Commerce",
           u"Электронная коммерция"}},
         {5, {u"Eğitim", u"Education", u"Educación", u"Éducation", u"Bildung", u"Образование"}},
         {6, {u"Moda", u"Fashion", u"Moda", u"Mode", u"Mode", u"Мода"}},
         {7, {u"Finans", u"Finance", u"Finanzas", u"Finance", u"Finanzen", u"Финансы"}},
-        {8, {u"Oyun", u"Game", u"Juego", u"Jeu", u"Spiel", u"Игра"}},
-        {9, {u"Hediye", u"Gift", u"Regalo", u"Cadeau", u"Geschenk", u"Подарок"}},
+        {8, {u"Oyunlar", u"Games", u"Juegos", u"Jeux", u"Spiele", u"Игры"}},
+        {9, {u"Hediyeler", u"Gifts", u"Regalos", u"Cadeaux", u"Geschenke", u"Подарки"}},
         {10, {u"Sağlık", u"Health", u"Salud", u"Santé", u"Gesundheit", u"Здоровье"}},
-        {11, {u"Tatil", u"Holiday", u"Vacaciones", u"Vacances", u"Urlaub", u"Праздник"}},
-        {12, {u"Çocuk", u"Kid", u"Niño", u"Enfant", u"Kind", u"Малыш"}},
-        {13, {u"Haber", u"News", u"Noticias", u"Actualités", u"Nachrichten", u"Новости"}},
-        {14, {u"Sipariş", u"Order", u"Pedido", u"Commande", u"Bestellung", u"Заказ"}},
-        {15, {u"Emlak", u"Real Estate", u"Bienes inmuebles", u"Immobilier", u"Immobilien", u"Недвижимость"}},
-        {16, {u"Hizmet", u"Service", u"Servicio", u"Service", u"Service", u"Сервис"}},
-        {17, {u"Spor", u"Sport", u"Deporte", u"Sport", u"Sport", u"Спорт"}},
+        {11, {u"Tatil", u"Holidays", u"Vacaciones", u"Vacances", u"Urlaub", u"Отдых"}},
+        {12, {u"Çocuklar", u"Kids", u"Niños", u"Enfants", u"Kinder", u"Дети"}},
+        {13, {u"Haberler", u"News", u"Noticias", u"Actualités", u"Nachrichten", u"Новости"}},
+        {14, {u"Siparişler", u"Orders", u"Pedidos", u"Commandes", u"Bestellungen", u"Заказы"}},
+        {15, {u"Emlak", u"Real estate", u"Inmobiliaria", u"Immobilier", u"Immobilien", u"Недвижимость"}},
+        {16, {u"Hizmetler", u"Services", u"Servicios", u"Services", u"Dienstleistungen", u"Услуги"}},
+        {17, {u"Spor", u"Sports", u"Deportes", u"Sports", u"Sport", u"Спорт"}},
         {18, {u"Teknoloji", u"Technology", u"Tecnología", u"Technologie", u"Technologie", u"Технологии"}},
-        {19, {u"Araç", u"Vehicle", u"Vehículo", u"Véhicule", u"Fahrzeug", u"Транспорт"}},
-        {20, {u"Diğer", u"Other", u"Otro", u"Autre", u"Sonstiges", u"Другое"}},
+        {19, {u"Araçlar", u"Vehicles", u"Vehículos", u"Véhicules", u"Fahrzeuge", u"Транспорт"}},
+        {20, {u"Diğer", u"Other", u"Otros", u"Autres", u"Sonstiges", u"Другое"}},
     };
     for (const Case& c : cases)
         for (int dil = 0; dil < 6; ++dil)

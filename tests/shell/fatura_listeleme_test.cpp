@@ -39,7 +39,7 @@ TEST_F(ServiceList, RowsCarryTheirNamedChildren) {
     EXPECT_EQ(child(0, u"texttur"), u"Domain"_s);
     EXPECT_EQ(child(0, u"domain"), u"offered.com"_s);
     EXPECT_EQ(child(0, u"register"), u"Reg offered.com"_s);
-    EXPECT_EQ(child(0, u"bitistarihi"), u"2025-03-20"_s);
+    EXPECT_EQ(child(0, u"bitistarihi"), u"3/20/2025"_s);
     EXPECT_EQ(child(0, u"kalangunsayisi"), u"6"_s);
     EXPECT_EQ(child(0, u"textbitistarihi"), app.shared().t_bitistarihi);
     EXPECT_EQ(child(0, u"textkalangunsayisi"), app.shared().t_kalangunsayisi);

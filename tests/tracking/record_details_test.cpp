@@ -52,8 +52,8 @@ TEST_F(RecordDetails, ARowOpensItsPanelWithTheStoredValues) {
     EXPECT_EQ(app.shared().domaintiklandi, 0);
     EXPECT_EQ(app.text(u"dgp_domain"), u"shop.com"_s);
     EXPECT_EQ(app.text(u"dgp_register"), u"Registrar"_s);
-    EXPECT_EQ(app.text(u"dgp_bastarih"), u"2024-03-05"_s);
-    EXPECT_EQ(app.text(u"dgp_bittarih"), u"2025-04-10"_s);
+    EXPECT_EQ(app.text(u"dgp_bastarih"), u"3/5/2024"_s);
+    EXPECT_EQ(app.text(u"dgp_bittarih"), u"4/10/2025"_s);
     EXPECT_EQ(app.text(u"dgp_kalangunsayisi"), u"27"_s);
     const bool domain_toggles[] = {false, true, false, false};
     const QStringList dgp = {u"toggle_dgp_3gun"_s, u"toggle_dgp_7gun"_s, u"toggle_dgp_15gun"_s,
@@ -70,8 +70,8 @@ TEST_F(RecordDetails, ARowOpensItsPanelWithTheStoredValues) {
     EXPECT_EQ(app.shared().gosterilenpanel, 6);
     EXPECT_EQ(app.text(u"hgp_isim"), u"server one"_s);
     EXPECT_EQ(app.text(u"hgp_kayitfirmasi"), u"Host Co"_s);
-    EXPECT_EQ(app.text(u"hgp_bastarih"), u"05-03-2024"_s);
-    EXPECT_EQ(app.text(u"hgp_bittarih"), u"01-05-2025"_s);
+    EXPECT_EQ(app.text(u"hgp_bastarih"), u"3/5/2024"_s);
+    EXPECT_EQ(app.text(u"hgp_bittarih"), u"5/1/2025"_s);
     EXPECT_EQ(app.text(u"hgp_kalangunsayisi"), u"48"_s);
     EXPECT_TRUE(app.element(u"toggle_hgp_3gun").on());
     EXPECT_FALSE(app.element(u"toggle_hgp_7gun").on());

@@ -114,8 +114,8 @@ TEST_F(Reconcile, AFailedScheduleIsNoticedAndMendedByTheNextPass) {
     app.press(u"secim_paneligoster");
     app.press(u"secimpaneli_hostingbuton");
     app.element(u"host_isim").set_text(u"host.example"_s);
-    app.element(u"host_kayittarihi").set_text(u"01-01-2025"_s);
-    app.element(u"host_bitistarihi").set_text(u"01-06-2025"_s);
+    app.element(u"host_kayittarihi").set_text(u"1/1/2025"_s);
+    app.element(u"host_bitistarihi").set_text(u"6/1/2025"_s);
     app.element(u"toggle_host_3gun").set_on(true);
     app.press(u"hosting_kaydet_buton");
     EXPECT_TRUE(app.text(u"kullaniciuyaripaneli_mesaj").endsWith(notice()));
