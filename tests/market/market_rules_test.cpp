@@ -9,6 +9,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -184,6 +185,14 @@ TEST(Categories, TheTurkishListIsInTurkishOrderAndEveryListHoldsEachNumberOnce) 
 class OwnerKey : public ::testing::Test {
 protected:
     QString key_path() const { return folder.filePath(QString::fromUtf16(kSahipAnahtariDosyasi)); }
+    void write_key(const QByteArray& text) {
+        QFile file(key_path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QStringList folder_entries() const {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
     QTemporaryDir folder;
     RecordingLog log;
 };
@@ -204,22 +213,57 @@ TEST_F(OwnerKey, IsMadeOnceAs256RandomBitsReadableByTheOwnerOnly) {
         EXPECT_FALSE(line.contains(*key));
 }
 
-TEST_F(OwnerKey, AKeyWithLooseRightsIsTightenedAndADamagedOneReplaced) {
+TEST_F(OwnerKey, AKeyWithLooseRightsIsTightened) {
     const QString key = *sahip_anahtari(folder.path(), log);
     ::chmod(QFile::encodeName(key_path()).constData(), 0644);
     EXPECT_EQ(sahip_anahtari(folder.path(), log), key);
     struct stat st {};
     ::stat(QFile::encodeName(key_path()).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
 
-    QFile damaged(key_path());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write("not a key");
-    damaged.close();
-    const std::optional<QString> fresh = sahip_anahtari(folder.path(), log);
-    ASSERT_TRUE(fresh);
-    EXPECT_NE(*fresh, key);
-    EXPECT_TRUE(log.has_error(u"damaged"_s));
+// An editor or a copy by hand may leave a line end or change the case: the key is the same.
+TEST_F(OwnerKey, AKeyWithALineEndOrInUpperCaseIsTheSameKey) {
+    const QString key = *sahip_anahtari(folder.path(), log);
+    for (const QByteArray& written : {key.toLatin1() + "\n", key.toLatin1() + "\r\n",
+                                      key.toUpper().toLatin1(), " " + key.toUpper().toLatin1() + " \n\n"}) {
+        write_key(written);
+        EXPECT_EQ(sahip_anahtari(folder.path(), log), key) << written.constData();
+        EXPECT_EQ(folder_entries(), QStringList{u"owner.key"_s}) << "nothing kept aside, nothing made";
+    }
+    EXPECT_TRUE(log.errors.isEmpty());
+}
+
+// A file that holds no key may still be the only copy of one: it is kept under a name of its own,
+// never overwritten, and a second damaged file does not take the first one's place.
+TEST_F(OwnerKey, AFileThatHoldsNoKeyIsKeptAsideBeforeANewKeyIsMade) {
+    const QString key = *sahip_anahtari(folder.path(), log);
+    const QByteArray cut = key.left(40).toLatin1();
+    const struct {
+        QByteArray written;
+        const char* kept_as;
+    } cases[] = {{cut, "owner.key.unreadable"}, {"not a key", "owner.key.unreadable-2"}};
+    QString last = key;
+    for (const auto& c : cases) {
+        write_key(c.written);
+        const std::optional<QString> fresh = sahip_anahtari(folder.path(), log);
+        ASSERT_TRUE(fresh);
+        EXPECT_NE(*fresh, last);
+        QFile kept(folder.filePath(QString::fromLatin1(c.kept_as)));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.kept_as;
+        EXPECT_EQ(kept.readAll(), c.written);
+        EXPECT_TRUE(log.has_error(QString::fromLatin1(c.kept_as)));
+        last = *fresh;
+    }
+    EXPECT_EQ(sahip_anahtari(folder.path(), log), last);
+}
+
+TEST_F(OwnerKey, AKeyThatCannotBeReadIsNeitherReplacedNorMoved) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"owner.key"_s)); // read() fails on it, as on a bad disk
+    EXPECT_FALSE(sahip_anahtari(folder.path(), log));
+    EXPECT_EQ(folder_entries(), QStringList{u"owner.key"_s});
+    EXPECT_TRUE(QFileInfo(key_path()).isDir());
+    EXPECT_FALSE(log.errors.isEmpty());
 }
 
 TEST_F(OwnerKey, AFolderThatCannotBeWrittenGivesNoKey) {
