@@ -21,7 +21,7 @@ void menuhareket::satistancikaronay_geri_buton() {
 }
 
 void menuhareket::satistancikar_onay_buton() {
-    if (!split_offer_name(secilen_domain())) {
+    if (!withdrawal_name(secilen_domain())) {
         uyari_goster(pazar_metni[kNoExtension]);
         return;
     }
@@ -30,7 +30,7 @@ void menuhareket::satistancikar_onay_buton() {
 }
 
 void menuhareket::_satistan_cikar() {
-    const std::optional<OfferName> name = split_offer_name(secilen_domain());
+    const std::optional<OfferName> name = withdrawal_name(secilen_domain());
     if (!name) {
         islemdevamediyor_paneli.set_active(false);
         return;
