@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -97,6 +98,16 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         break;
     }
     case Kind::Input: {
+        if (element.style() == u"lines-input") {
+            auto* lines = new QPlainTextEdit(parent);
+            lines->setTabChangesFocus(true); // Tab leaves it, as it leaves every other field
+            QObject::connect(lines, &QPlainTextEdit::textChanged, lines, [&element, lines] {
+                if (lines->toPlainText() != element.text())
+                    element.set_text(lines->toPlainText());
+            });
+            widget = lines;
+            break;
+        }
         auto* input = new QLineEdit(parent);
         QObject::connect(input, &QLineEdit::textEdited, input,
                          [&element](const QString& text) { element.set_text(text); });
@@ -289,6 +300,11 @@ void Renderer::sync(Element& element, QWidget& widget) {
                 control_widget->setAccessibleName(accessible_name(*control));
         break;
     case Kind::Input: {
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(&widget)) {
+            if (lines->toPlainText() != element.text())
+                lines->setPlainText(element.text());
+            break;
+        }
         auto& input = static_cast<QLineEdit&>(widget);
         if (input.text() != element.text())
             input.setText(element.text());

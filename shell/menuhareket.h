@@ -246,14 +246,14 @@ private:
     // a name that cannot be added is listed with its reason (and nothing is returned).
     std::optional<DomainKarari> sorgu_karari(const QString& domain, const QString& answer);
     // A multi-domain run: one name's answer judged, then saved or listed.
-    void coklu_domain_degerlendir(const QString& domain, const QString& answer);
+    bool coklu_domain_degerlendir(const QString& domain, const QString& answer);
     // The paced lookups of a run that `coklu_` describes: one name every 0.3 s.
-    platform::Task sirali_sorgula(QStringList parcalar);
+    platform::Task sirali_sorgula(QStringList adlar);
     void coklu_ilerleme_goster();
     // Ends the run once every piece was handled and every answer has come.
     void coklu_bitir();
     // What a multi-domain add shows when its run has ended.
-    void coklu_sonucu_goster();
+    void coklu_sonucu_goster(int added);
     // An import: the answer for one name without dates, and the store once every name was looked up.
     void aktarim_sorgusu(const QString& domain, const QString& answer);
     void aktarimi_yaz();
@@ -415,6 +415,10 @@ public:
     QString kayit_hatasi;
     // How far a multi-domain run has come: "%1 / %2".
     QString ilerleme_metni;
+    // A multi-domain run's "%1 added" and its reasons for a name given twice and one already stored.
+    QString coklu_eklendi_metni;
+    QString coklu_tekrar_metni;
+    QString coklu_kayitli_metni;
     // The market's texts of resource lines 111 to 119, by line - 111.
     std::array<QString, 9> pazar_metni;
     // The detail panel's words for the registry status, lines refresh_lines::kActive onwards.

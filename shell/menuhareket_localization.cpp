@@ -1,3 +1,4 @@
+#include "shell/desktop_lines.h"
 #include "shell/line_receivers.h"
 #include "shell/menuhareket.h"
 
@@ -52,6 +53,9 @@ void menuhareket::dil_degisimini_yap() {
     shared.t_sureuyarisi = lines[94];
     kayit_hatasi = lines[110];
     ilerleme_metni = lines[120];
+    coklu_eklendi_metni = lines[desktop_lines::kAdded];
+    coklu_tekrar_metni = lines[desktop_lines::kRepeated];
+    coklu_kayitli_metni = lines[desktop_lines::kAlreadyStored];
     for (int k = 0; k < exchange_lines::kCount; ++k)
         aktarim_metinleri[k] = lines[exchange_lines::kFirst + k];
     for (int k = 0; k < exchange_lines::kLaterCount; ++k)
