@@ -32,6 +32,8 @@ void build_main_panel(Element& screen) {
     label(past_caption, u"gecmisislemsayisi"_s, u"tab-count"_s);
     hidden(add(past, Kind::Image, u"image_gec_fat"_s, u"tab-highlight"_s));
 
+    build_browse_bar(main);
+
     Element& area = panel(main, u"liste_alani"_s, Arrange::Stack, u"list-area"_s);
     add(area, Kind::List, u"hizmetlistesi"_s, u"service-list"_s);
     Element& none = hidden(panel(area, u"kayityok_uyarisi"_s, Arrange::Column, u"notice"_s));
@@ -40,6 +42,11 @@ void build_main_panel(Element& screen) {
     // What a screen reader says of a domain row's sale state; never shown.
     hidden(label(area, u"satista_metni"_s, u"data"_s));
     hidden(label(area, u"satista_degil_metni"_s, u"data"_s));
+
+    // "Deleted — Undo", for a few seconds after a delete.
+    Element& undo = hidden(panel(main, u"silme_geri_al_paneli"_s, Arrange::Row, u"undo-bar"_s));
+    label(undo, u"silme_geri_al_metni"_s, u"undo-text"_s);
+    captioned(undo, u"silme_geri_al_buton"_s, u"sga_t1"_s, u"undo-button"_s);
 
     Element& bottom = panel(main, u"alt_bar"_s, Arrange::Row, u"bottombar"_s);
     label(bottom, u"versiyon"_s, u"version"_s);

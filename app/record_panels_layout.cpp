@@ -44,7 +44,7 @@ void build_add_panels(Element& screen) {
     Element& several_head = header(several);
     captioned(several_head, u"ce_dep_geri_buton"_s, u"cde_t8"_s, u"back-button"_s);
     label(several_head, u"cde_t1"_s, u"panel-title"_s);
-    field(several, u"cde_t2"_s, plain_input, u"cokluliste"_s);
+    field(several, u"cde_t2"_s, lines_input, u"cokluliste"_s);
     reminders(several, u"cde_t3"_s, numbered(u"cde_t"_s, 4, 4), reminder_toggles(u"ce_"_s));
     captioned(several, u"coklu_domain_kaydet_buton"_s, u"cde_t9"_s, u"primary"_s);
 
@@ -69,7 +69,7 @@ void build_detail_panels(Element& screen) {
     field(hosting, u"htp_t2"_s, plain_input, u"hgp_kayitfirmasi"_s);
     picked_date(hosting, u"htp_t3"_s, u"hgp_bastarih"_s, u"hgp_kayittarihi_takvimi_ac"_s);
     picked_date(hosting, u"htp_t4"_s, u"hgp_bittarih"_s, u"hgp_bitistarihi_takvimi_ac"_s);
-    label(hosting, u"hgp_kalangunsayisi"_s, u"days-value"_s);
+    field(hosting, u"htp_t13"_s, value_label, u"hgp_kalangunsayisi"_s);
     reminders(hosting, u"htp_t5"_s, numbered(u"htp_t"_s, 6, 4), reminder_toggles(u"hgp_"_s));
     Element& hosting_actions = panel(hosting, u"hgp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(hosting_actions, u"hosting_guncelle_buton"_s, u"htp_t11"_s, u"primary"_s);

@@ -16,7 +16,7 @@ Screen::Screen(ProcessContext& context)
     : layout_(build_screen_layout(context.platform.services.assets_folder())),
       scheduler_(context.platform.clock, context.platform.http, context.platform.log),
       notifications_(context.platform.notifications),
-      controller_(context, layout_.tree, scheduler_, notifications_),
+      controller_(context, layout_.tree, scheduler_, notifications_), browser_(context, layout_.tree),
       fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri),
       domainsonuc_(context.shared, named(layout_.tree, u"domainsonuclistesi"), *layout_.domainsonuc_satiri),
       domainlistele_(context.shared, named(layout_.tree, u"domainlistesi"), *layout_.domain_satiri) {}
@@ -24,10 +24,12 @@ Screen::Screen(ProcessContext& context)
 void Screen::start_up() {
     notifications_.start_up();
     controller_.start_up();
+    browser_.start_up();
 }
 
 bool Screen::frame() {
     controller_.frame();
+    browser_.frame();
     fatura_.frame();
     domainsonuc_.frame();
     domainlistele_.frame();

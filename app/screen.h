@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen_layout.h"
+#include "browse/list_browser.h"
 #include "lookup/domainsonuc_listele.h"
 #include "market/domainlistele.h"
 #include "platform/scheduler.h"
@@ -29,6 +30,7 @@ private:
     platform::Scheduler scheduler_;
     NotificationManager notifications_;
     menuhareket controller_;
+    browse::ListBrowser browser_;
     faturaListeleme fatura_;
     domainsonuclistele domainsonuc_;
     domainlistele domainlistele_;

@@ -67,30 +67,41 @@ bool run_frames(App& app, const std::function<bool()>& done, QDeadlineTimer dead
     return true;
 }
 
-int import_csv(const CommandLine& line, const QString& data_dir, const QString& assets_dir,
-               const QString& server_url) {
+// The app as a command runs it: no window, errors on standard error, reminders in the store that the
+// window and --deliver-due show them from.
+struct CommandApp {
+    CommandApp(const QString& data_dir, const QString& assets_dir, const QString& server_url)
+        : services(data_dir, assets_dir), notifications(data_dir, clock, log), links(log),
+          context(
+              platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
+              server_url),
+          app(context) {
+        app.start();
+    }
+    menuhareket& controller() { return app.screen().controller(); }
+    QString text(QStringView name) { return app.screen().tree().find(name)->text(); }
+
     QtClock clock;
-    QtServices services(data_dir, assets_dir);
+    QtServices services;
     QtHttp http;
     ErrorLog log;
     DateDialog date_picker;
     FileDialog files;
-    // Reminders go to the store that the window and --deliver-due show them from.
-    DesktopNotifications notifications(data_dir, clock, log);
-    QtLinks links(log);
+    DesktopNotifications notifications;
+    QtLinks links;
     NoPushRegistration push;
-    ProcessContext context(
-        platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
-        server_url);
-    App app(context);
-    app.start();
-    menuhareket& controller = app.screen().controller();
-    ui::Tree& screen = app.screen().tree();
-    auto text = [&screen](QStringView name) { return screen.find(name)->text(); };
+    ProcessContext context;
+    App app;
+};
+
+int import_csv(const CommandLine& line, const QString& data_dir, const QString& assets_dir,
+               const QString& server_url) {
+    CommandApp run(data_dir, assets_dir, server_url);
+    menuhareket& controller = run.controller();
     if (!controller.csv_onizle(line.import_csv))
-        return fail(text(u"kullaniciuyaripaneli_mesaj"));
-    say(text(u"cop_ozet"));
-    if (const QString wrong = text(u"cop_hatalar"); !wrong.isEmpty())
+        return fail(run.text(u"kullaniciuyaripaneli_mesaj"));
+    say(run.text(u"cop_ozet"));
+    if (const QString wrong = run.text(u"cop_hatalar"); !wrong.isEmpty())
         say(wrong);
     if (!line.yes) {
         say(u"Nothing has been stored. Run again with --yes to import."_s);
@@ -100,16 +111,41 @@ int import_csv(const CommandLine& line, const QString& data_dir, const QString& 
     controller.csv_onayla_buton();
     const QDeadlineTimer deadline(kLookupAllowanceMs + names * 1000LL);
     if (!run_frames(
-            app, [&controller] { return !controller.aktarim_suruyor(); }, deadline)) {
-        app.quit();
+            run.app, [&controller] { return !controller.aktarim_suruyor(); }, deadline)) {
+        run.app.quit();
         return fail(u"the lookups did not end in time; nothing has been stored"_s);
     }
-    say(text(u"kullaniciuyaripaneli_mesaj"));
-    for (const domainsonucListesi& r : context.shared.domainsonuc)
-        say(u"  %1: %2"_s.arg(r.domain, r.sebep));
     const bool stored = controller.son_aktarim_yazildi();
-    app.quit();
+    const bool reminders_kept = !controller.hatirlatmalar_eksik();
+    if (stored && !reminders_kept) {
+        run.app.quit();
+        return fail(run.text(u"kullaniciuyaripaneli_mesaj"));
+    }
+    say(run.text(u"kullaniciuyaripaneli_mesaj"));
+    for (const domainsonucListesi& r : run.context.shared.domainsonuc)
+        say(u"  %1: %2"_s.arg(r.domain, r.sebep));
+    run.app.quit();
     return stored ? 0 : 1;
+}
+
+int restore(const CommandLine& line, const QString& data_dir, const QString& assets_dir,
+            const QString& server_url) {
+    const backup::Restored restored =
+        backup::restore_database(line.restore, data_dir + u"/manager.db"_s, assets_dir + u"/manager.db"_s,
+                                 QDateTime::currentDateTime());
+    if (!restored.error.isEmpty())
+        return fail(restored.error);
+    if (!restored.kept.isEmpty())
+        say(u"The database as it was is kept in %1"_s.arg(restored.kept));
+    // The reminders follow the restored records: those of the records replaced are cancelled.
+    CommandApp run(data_dir, assets_dir, server_url);
+    const bool reminders_kept = run.controller().hatirlatmalari_uzlastir();
+    run.app.quit();
+    if (!reminders_kept)
+        return fail(u"restored from %1, but "_s.arg(line.restore) + run.text(u"kullaniciuyaripaneli_mesaj"));
+    say(u"Restored from %1. An open Vade window shows the restored records once it lists them again."_s.arg(
+        line.restore));
+    return 0;
 }
 
 } // namespace
@@ -119,17 +155,8 @@ int run_data_command(const CommandLine& line, const QString& data_dir, const QSt
     const QString database = data_dir + u"/manager.db"_s;
     if (!line.import_csv.isEmpty())
         return import_csv(line, data_dir, assets_dir, server_url);
-    if (!line.restore.isEmpty()) {
-        const backup::Restored restored =
-            backup::restore_database(line.restore, database, QDateTime::currentDateTime());
-        if (!restored.error.isEmpty())
-            return fail(restored.error);
-        if (!restored.kept.isEmpty())
-            say(u"The database as it was is kept in %1"_s.arg(restored.kept));
-        say(u"Restored from %1. An open Vade window shows the restored records once it lists them again."_s
-                .arg(line.restore));
-        return 0;
-    }
+    if (!line.restore.isEmpty())
+        return restore(line, data_dir, assets_dir, server_url);
     if (!line.backup.isEmpty()) {
         if (const QString error = backup::backup_database(database, line.backup); !error.isEmpty())
             return fail(error);

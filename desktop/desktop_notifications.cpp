@@ -62,34 +62,44 @@ void DesktopNotifications::register_channel(const platform::NotificationChannel&
     }
 }
 
-void DesktopNotifications::schedule(const platform::Notification& notification) {
+namespace {
+
+StoredReminder stored(const platform::Notification& n, const QString& key) {
+    return {n.id, key, n.title, n.text, n.channel, !n.dismissed_when_clicked};
+}
+
+} // namespace
+
+bool DesktopNotifications::schedule(const platform::Notification& notification) {
     const QString key = reminder_time::wall_key(notification.fire_time);
     if (key.isEmpty()) {
         log_.error(u"Reminder %1 not scheduled: no valid fire time"_s.arg(notification.id));
-        return;
+        return false;
     }
     if (!store_) {
         log_.error(u"Reminder %1 at %2 not kept: no reminder store"_s.arg(notification.id).arg(key));
-        return;
+        return false;
     }
     failing_ = false; // one try for a reminder that is due at once, even while the service was away
+    bool kept = true;
     try {
-        const std::uint32_t replaced =
-            store_->put({notification.id, key, notification.title, notification.text, notification.channel,
-                         !notification.dismissed_when_clicked});
+        const std::uint32_t replaced = store_->put(stored(notification, key));
         log_.info(u"Reminder %1 at %2"_s.arg(notification.id).arg(key));
         QString error;
         if (replaced != 0 && !notifier_.close(replaced, error))
             log_.info(u"Reminder %1: the one it replaces stays on screen: "_s.arg(notification.id) + error);
     } catch (const std::exception& e) {
         log_.error(u"Reminder %1 not scheduled: "_s.arg(notification.id) + what(e));
+        kept = false;
     }
     rearm();
+    return kept;
 }
 
-void DesktopNotifications::cancel(std::int32_t id) {
+bool DesktopNotifications::cancel(std::int32_t id) {
     if (!store_)
-        return;
+        return false;
+    bool done = true;
     try {
         const std::uint32_t shown = store_->remove(id);
         log_.info(u"Reminder %1 cancelled"_s.arg(id));
@@ -98,8 +108,62 @@ void DesktopNotifications::cancel(std::int32_t id) {
             log_.info(u"Reminder %1 cancelled but not closed: "_s.arg(id) + error);
     } catch (const std::exception& e) {
         log_.error(u"Reminder %1 not cancelled: "_s.arg(id) + what(e));
+        done = false;
     }
     rearm();
+    return done;
+}
+
+bool DesktopNotifications::change(const std::vector<platform::Notification>& schedule,
+                                  const std::vector<std::int32_t>& cancel) {
+    if (!store_) {
+        log_.error(u"%1 reminders not kept: no reminder store"_s.arg(schedule.size()));
+        return false;
+    }
+    std::vector<StoredReminder> put;
+    put.reserve(schedule.size());
+    for (const platform::Notification& n : schedule) {
+        const QString key = reminder_time::wall_key(n.fire_time);
+        if (key.isEmpty()) {
+            log_.error(u"Reminder %1 not scheduled: no valid fire time"_s.arg(n.id));
+            return false;
+        }
+        put.push_back(stored(n, key));
+    }
+    failing_ = false;
+    bool done = true;
+    try {
+        close_on_screen(store_->change(put, cancel));
+        log_.info(u"%1 reminders scheduled, %2 cancelled"_s.arg(put.size()).arg(cancel.size()));
+    } catch (const std::exception& e) {
+        log_.error(u"%1 reminders not scheduled, %2 not cancelled: "_s.arg(put.size()).arg(cancel.size()) +
+                   what(e));
+        done = false;
+    }
+    rearm();
+    return done;
+}
+
+std::optional<std::vector<platform::HeldNotification>> DesktopNotifications::held() {
+    if (!store_)
+        return std::nullopt;
+    try {
+        std::vector<platform::HeldNotification> result;
+        for (const ReminderStore::Held& h : store_->all())
+            result.push_back({h.id, reminder_time::first_moment(h.fire_key), h.shown});
+        return result;
+    } catch (const std::exception& e) {
+        log_.error(u"The reminders kept cannot be read: "_s + what(e));
+        return std::nullopt;
+    }
+}
+
+void DesktopNotifications::close_on_screen(const std::vector<std::uint32_t>& desktop_ids) {
+    for (std::uint32_t desktop_id : desktop_ids) {
+        QString error;
+        if (!notifier_.close(desktop_id, error))
+            log_.info(u"A replaced or cancelled reminder stays on screen: "_s + error);
+    }
 }
 
 void DesktopNotifications::start() {

@@ -31,8 +31,11 @@ public:
     void register_channel(const platform::NotificationChannel& channel) override;
     // A reminder whose time has already come is shown at once (on the next turn of the event loop
     // once `start` has run, or by the next `deliver_due`).
-    void schedule(const platform::Notification& notification) override;
-    void cancel(std::int32_t id) override;
+    bool schedule(const platform::Notification& notification) override;
+    bool cancel(std::int32_t id) override;
+    bool change(const std::vector<platform::Notification>& schedule,
+                const std::vector<std::int32_t>& cancel) override;
+    std::optional<std::vector<platform::HeldNotification>> held() override;
 
     // Runs the timer from now on: the reminders already due are shown on the next turn of the event
     // loop, each later one at its time.
@@ -51,6 +54,7 @@ public:
 
 private:
     void rearm();
+    void close_on_screen(const std::vector<std::uint32_t>& desktop_ids);
 
     platform::Clock& clock_;
     platform::Log& log_;

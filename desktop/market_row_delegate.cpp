@@ -40,7 +40,8 @@ QString contact_line(const ui::Element& row, bool& notice) {
         return text_of(row, u"uyari");
     const QString caption = text_of(row, u"textiletisim");
     const QString contact = text_of(row, u"iletisim");
-    return caption.isEmpty() ? contact : caption + u": "_s + contact;
+    // The caption carries the language's separator ("Contact: ", in French with a no-break space).
+    return caption + contact;
 }
 
 // The style sheet sizes fonts in pixels, so the point size reads -1; scale whichever is set.

@@ -5,8 +5,10 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -58,11 +60,33 @@ void QtHttp::post(const platform::HttpRequest& request, std::function<void(QStri
     http_request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
     http_request.setTransferTimeout(kTimeLimitMs);
     QNetworkReply* reply = network_.post(http_request, body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    // An answer that grows past its bound, or a server that keeps a trickle going past the deadline,
+    // is cut off at once: nothing of it is kept or handed on.
+    const qint64 max_bytes = request.max_bytes;
+    auto dropped = std::make_shared<bool>(false);
+    auto drop = [reply, dropped] {
+        if (!*dropped) {
+            *dropped = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, max_bytes, drop] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > max_bytes)
+            drop();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, max_bytes, drop] {
+        if (reply->bytesAvailable() > max_bytes)
+            drop();
+    });
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, drop);
+    deadline->start(request.deadline_ms);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, dropped, done = std::move(done)] {
         reply->deleteLater();
         // A status line means the server answered: its body counts whatever the code.
         const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        done(answered ? QString::fromUtf8(reply->readAll()) : QString());
+        done(answered && !*dropped ? QString::fromUtf8(reply->readAll()) : QString());
     });
 }
 

@@ -37,7 +37,8 @@ private:
     QString assets_;
 };
 
-// Posts forms with a time limit; a request that cannot connect or runs out of time answers the empty text.
+// Posts forms with a time limit and the request's bounds; a request that cannot connect, runs out of
+// time or gets a longer answer than it allows answers the empty text.
 class QtHttp : public platform::Http {
 public:
     static constexpr int kTimeLimitMs = 10'000;

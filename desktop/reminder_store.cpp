@@ -78,6 +78,7 @@ ReminderStore::ReminderStore(const QString& folder) {
         put_channel_ =
             prepare(db_, "INSERT OR REPLACE INTO channels(id, importance, bypass_dnd) VALUES(?1, ?2, ?3)");
         channel_ = prepare(db_, "SELECT importance, bypass_dnd FROM channels WHERE id = ?1");
+        all_ = prepare(db_, "SELECT id, fire_local, shown FROM reminders ORDER BY id");
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
@@ -86,7 +87,7 @@ ReminderStore::ReminderStore(const QString& folder) {
 
 ReminderStore::~ReminderStore() {
     for (auto* statement : {&insert_, &delete_, &select_one_, &due_, &next_, &claim_, &shown_, &release_,
-                            &forget_, &put_channel_, &channel_})
+                            &forget_, &put_channel_, &channel_, &all_})
         statement->reset();
     sqlite3_close(db_);
 }
@@ -137,9 +138,7 @@ std::uint32_t ReminderStore::shown_desktop_id(std::int32_t id) {
     return from_column(s->column_int(7));
 }
 
-std::uint32_t ReminderStore::put(const StoredReminder& reminder) {
-    Transaction transaction(db_);
-    const std::uint32_t replaced = shown_desktop_id(reminder.id);
+void ReminderStore::insert(const StoredReminder& reminder) {
     StatementUse s(*insert_);
     s->bind(1, reminder.id)
         .bind(2, reminder.fire_key)
@@ -148,8 +147,41 @@ std::uint32_t ReminderStore::put(const StoredReminder& reminder) {
         .bind(5, reminder.channel)
         .bind(6, reminder.resident ? 1 : 0)
         .run();
+}
+
+std::uint32_t ReminderStore::put(const StoredReminder& reminder) {
+    Transaction transaction(db_);
+    const std::uint32_t replaced = shown_desktop_id(reminder.id);
+    insert(reminder);
     transaction.commit();
     return replaced;
+}
+
+std::vector<std::uint32_t> ReminderStore::change(const std::vector<StoredReminder>& put,
+                                                 const std::vector<std::int32_t>& remove) {
+    std::vector<std::uint32_t> on_screen;
+    Transaction transaction(db_);
+    for (std::int32_t id : remove) {
+        if (const std::uint32_t shown = shown_desktop_id(id); shown != 0)
+            on_screen.push_back(shown);
+        StatementUse s(*delete_);
+        s->bind(1, id).run();
+    }
+    for (const StoredReminder& reminder : put) {
+        if (const std::uint32_t shown = shown_desktop_id(reminder.id); shown != 0)
+            on_screen.push_back(shown);
+        insert(reminder);
+    }
+    transaction.commit();
+    return on_screen;
+}
+
+std::vector<ReminderStore::Held> ReminderStore::all() {
+    std::vector<Held> result;
+    StatementUse s(*all_);
+    while (s->step())
+        result.push_back({s->column_int(0), s->column_text(1), s->column_int(2) != 0});
+    return result;
 }
 
 std::uint32_t ReminderStore::remove(std::int32_t id) {

@@ -40,6 +40,18 @@ public:
     std::uint32_t put(const StoredReminder& reminder);
     // Removes the reminder; answers as `put`.
     std::uint32_t remove(std::int32_t id);
+    // Stores and removes many in one transaction (all or none). Answers the desktop's identifiers of
+    // the shown ones replaced or removed.
+    std::vector<std::uint32_t> change(const std::vector<StoredReminder>& put,
+                                      const std::vector<std::int32_t>& remove);
+
+    // Every reminder kept, pending or shown: its identifier, its key, whether it was shown.
+    struct Held {
+        std::int32_t id = 0;
+        QString fire_key;
+        bool shown = false;
+    };
+    std::vector<Held> all();
 
     // The pending reminders whose key is at most `now_key`, earliest first.
     std::vector<StoredReminder> due(const QString& now_key);
@@ -68,8 +80,9 @@ public:
 private:
     void execute(const char* sql);
     std::uint32_t shown_desktop_id(std::int32_t id);
+    void insert(const StoredReminder& reminder);
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statement> insert_, delete_, select_one_, due_, next_, claim_, shown_, release_, forget_,
-        put_channel_, channel_;
+        put_channel_, channel_, all_;
 };

@@ -9,7 +9,7 @@
 // Where each part of a service row goes and what it says, worked out from the row's named children
 // for a row drawn in a given rectangle with the list's font. The delegate paints it; tests read it.
 struct RowLayout {
-    static constexpr int kHeight = 130;
+    static constexpr int kHeight = 150;
 
     struct Text {
         QRect rect;
@@ -32,7 +32,8 @@ struct RowLayout {
     Text refresh_mark;
     bool faded = false;
     // A text of the interface (the kind, a caption, the date, the days, the sale button's caption) had to
-    // be cut to fit. A long domain or registrar name may be cut in the middle; that is no fault.
+    // be cut to fit. A long registrar name may be cut in the middle, and a domain name longer than its
+    // line at the smallest title size; that is no fault.
     bool interface_text_elided = false;
 };
 

@@ -22,7 +22,15 @@ void settle(hizmetTablosu& k, QDate today) {
     k.notification1ID = k.notification2ID = k.notification3ID = k.notification4ID = 0;
 }
 
-std::optional<std::vector<int>> store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar) {
+namespace {
+
+constexpr std::size_t kProgressEvery = 500;
+
+} // namespace
+
+std::optional<std::vector<int>> store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar,
+                                          const QDateTime& now,
+                                          const std::function<void(std::size_t)>& progress) {
     std::vector<int> ids;
     ids.reserve(kayitlar.size());
     try {
@@ -33,7 +41,21 @@ std::optional<std::vector<int>> store_all(veritabani& db, const std::vector<hizm
                                  0, k.notification1Var, 0, k.notification2Var, 0, k.notification3Var, 0,
                                  k.notification4Var, k.satisdurumu))
                 return std::nullopt;
-            ids.push_back(db.soneklenenID_bul());
+            const int ID = db.soneklenenID_bul();
+            ids.push_back(ID);
+            const reminders::Flags on = {k.notification1Var == 1, k.notification2Var == 1,
+                                         k.notification3Var == 1, k.notification4Var == 1};
+            std::array<int, reminders::kSlots> slot_ids{};
+            bool any = false;
+            for (int slot = 1; slot <= reminders::kSlots; ++slot)
+                if (on[slot - 1]) {
+                    slot_ids[slot - 1] = reminders::kimlik(ID, now.time(), slot).value_or(0);
+                    any = true;
+                }
+            if (any && !db.update_notification_ids(ID, slot_ids))
+                return std::nullopt;
+            if (progress && ids.size() % kProgressEvery == 0)
+                progress(ids.size());
         }
         transaction.commit();
     } catch (const std::exception&) {

@@ -210,37 +210,22 @@ void menuhareket::aktarimi_yaz() {
     for (hizmetTablosu& k : kayitlar)
         exchange::settle(k, today);
 
-    const std::optional<std::vector<int>> ids = exchange::store_all(db, kayitlar);
+    const std::optional<std::vector<int>> ids =
+        exchange::store_all(db, kayitlar, context_.platform.clock.now());
     son_aktarim_yazildi_ = ids.has_value();
     if (!ids) {
         context_.platform.log.error(u"The import stored nothing: a record could not be written."_s);
         uyari_goster(aktarim_metni(lines::kNothingImported));
         return;
     }
-    // Reminders only once every record is stored: a rolled-back import leaves none behind. Their
-    // identifiers are written in one commit, not one per reminder.
-    try {
-        veritabani::Transaction transaction(db);
-        for (std::size_t i = 0; i < kayitlar.size(); ++i) {
-            const hizmetTablosu& k = kayitlar[i];
-            const reminders::Flags slots = {k.notification1Var == 1, k.notification2Var == 1,
-                                            k.notification3Var == 1, k.notification4Var == 1};
-            const YeniKayit kayit = {k.hizmettur == 1, k.domain,         k.register_, k.bastarih,
-                                     k.bittarih,       k.kalangunsayisi, slots,       {}};
-            if (std::ranges::any_of(slots, [](bool on) { return on; }))
-                yeni_kaydin_hatirlatmalari(kayit, (*ids)[i]);
-        }
-        transaction.commit();
-    } catch (const std::exception& e) {
-        // The records are stored; only some reminder identifiers may be missing.
-        context_.platform.log.error(u"The reminders of the imported records failed: "_s +
-                                    QString::fromUtf8(e.what()));
-    }
+    // The records carry their reminders' identifiers; the reminders follow from them in one change.
+    const bool reminders_kept = hatirlatmalari_uzlastir();
     if (!shared.domainsonuc.empty()) {
         domainsonuclistele_paneli.set_active(true);
         shared.domainsonuc_listele_emri = 1;
         shared.gosterilenpanel = kResults;
     }
-    uyari_goster(aktarim_metni(lines::kImported).arg(kayitlar.size()));
+    if (reminders_kept)
+        uyari_goster(aktarim_metni(lines::kImported).arg(kayitlar.size()));
     hizmet_degerlendirme();
 }

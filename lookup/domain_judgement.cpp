@@ -13,12 +13,12 @@ DomainKarari domain_karari(const QString& answer, QDate today) {
     DomainKarari karar;
     karar.values = cut_whois_answer(answer);
     if (!karar.values) {
-        karar.sebep = kKayitYok;
+        karar.sebep = EklenmemeSebebi::KayitYok;
         return karar;
     }
     // The cutter has checked the expiry is a date.
     karar.kalangunsayisi = kalan_gun(today, stored_date(karar.values->bit_tarih).value());
     if (karar.kalangunsayisi < kFewestDays)
-        karar.sebep = kSureYetersiz;
+        karar.sebep = EklenmemeSebebi::SureYetersiz;
     return karar;
 }

@@ -1,22 +1,19 @@
 #pragma once
 
 #include "lookup/whois_answer.h"
+#include "shell/displayed_values.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
-// Why a name of a multi-domain add was not saved. Fixed texts, the same in every interface language.
-inline const QString kKayitYok = QStringLiteral("Kayıt yok/hatalı domain");
-inline const QString kSureYetersiz = QStringLiteral("Domain süresi yetersiz!");
-
 // What a multi-domain add makes of one name's answer: the values cut from it and the days left, and
-// the reason to list it instead of saving it (empty: save it).
+// the reason to list it instead of saving it (none: save it).
 struct DomainKarari {
     std::optional<WhoisValues> values;
     int kalangunsayisi = 0;
-    QString sebep;
-    bool kaydedilir() const { return sebep.isEmpty(); }
+    std::optional<EklenmemeSebebi> sebep;
+    bool kaydedilir() const { return !sebep; }
 };
 
 // An answer that cannot be cut (no expiry label, or a form the cutter refuses) is a name without a

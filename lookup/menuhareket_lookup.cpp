@@ -52,8 +52,8 @@ platform::Task menuhareket::tekrar_domain_kontrol(QString domain) {
 void menuhareket::show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain) {
     labels[0]->set_text(domain);
     labels[1]->set_text(shared.registerer);
-    labels[2]->set_text(shared.bas_tarih);
-    labels[3]->set_text(shared.bit_tarih);
+    labels[2]->set_text(shared.gosterim.date(shared.bas_tarih));
+    labels[3]->set_text(shared.gosterim.date(shared.bit_tarih));
     labels[4]->set_text(QString::number(shared.kalangunsayisi));
 }
 

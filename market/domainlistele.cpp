@@ -50,9 +50,10 @@ void domainlistele::fill_row(ui::Element& row, int i) {
     ui::at_path(row, paths_[domain]).set_text(r.domain);
     ui::at_path(row, paths_[uzanti]).set_text(r.uzanti);
     ui::at_path(row, paths_[kategori]).set_text(r.kategori);
-    ui::at_path(row, paths_[fiyat]).set_text(r.fiyat);
+    ui::at_path(row, paths_[fiyat]).set_text(shared.gosterim.price(r.fiyat));
     ui::at_path(row, paths_[iletisim]).set_text(r.iletisim);
-    ui::at_path(row, paths_[textiletisim]).set_text(shared.t_iletisim);
+    // The caption ends in the language's own separator, so that the contact follows it directly.
+    ui::at_path(row, paths_[textiletisim]).set_text(shared.gosterim.captioned(shared.t_iletisim, QString()));
     if (r.neden == 1) {
         ui::at_path(row, paths_[uyari]).set_text(shared.t_uyari);
         ui::at_path(row, paths_[uyari]).set_active(true);

@@ -5,7 +5,7 @@
 using namespace Qt::StringLiterals;
 
 platform::HttpRequest liste_oku_request(const QString& base_url) {
-    return {server_script_url(base_url), {{u"komut"_s, u"liste_oku"_s}}};
+    return {server_script_url(base_url), {{u"komut"_s, u"liste_oku"_s}}, bounds::kMarketListBytes};
 }
 
 platform::HttpRequest domain_kaydet_request(const QString& base_url, const QString& domain,

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -32,16 +34,29 @@ struct Notification {
     bool dismissed_when_clicked = true;
 };
 
+// What the scheduler holds under an identifier: when it fires, and whether it has been shown.
+struct HeldNotification {
+    std::int32_t id = 0;
+    QDateTime fire_time;
+    bool shown = false;
+};
+
 // The device's local notification scheduler. Schedules survive the app; the identifiers are the
-// caller's. Nothing is reported back: a failure is the scheduler's to log.
+// caller's. A write answers false when the scheduler could not keep it (and has logged why), so that
+// the caller can bring the reminders back in line with the records later.
 class Notifications {
 public:
     virtual ~Notifications() = default;
     virtual void register_channel(const NotificationChannel& channel) = 0;
     // Schedules `notification`, replacing any with the same identifier.
-    virtual void schedule(const Notification& notification) = 0;
+    virtual bool schedule(const Notification& notification) = 0;
     // Cancels the notification with this identifier, whether still pending or already shown.
-    virtual void cancel(std::int32_t id) = 0;
+    virtual bool cancel(std::int32_t id) = 0;
+    // Schedules and cancels many at once, all or nothing.
+    virtual bool change(const std::vector<Notification>& schedule,
+                        const std::vector<std::int32_t>& cancel) = 0;
+    // Everything held, pending or shown; nothing when the scheduler cannot tell.
+    virtual std::optional<std::vector<HeldNotification>> held() = 0;
 };
 
 } // namespace platform

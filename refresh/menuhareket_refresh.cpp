@@ -79,7 +79,7 @@ void menuhareket::yenileme_eklendi(bool domain) {
 void menuhareket::yenileme_acildi(const hizmetTablosu& r) {
     const auto found = shared.yenileme.find(r.ID);
     const YenilemeDurumu* durum = found == shared.yenileme.end() ? nullptr : &found->second;
-    dgp_durum.set_text(yenileme::durum_metni(r, durum, durum_sozleri));
+    dgp_durum.set_text(yenileme::durum_metni(r, durum, durum_sozleri, shared.gosterim));
     if (!durum || durum->onceki_bittarih.isEmpty() || !yenileyici_)
         return;
     YenilemeDurumu seen = *durum;

@@ -16,7 +16,8 @@ const QString& soz(const DurumSozleri& sozler, int line) {
 
 } // namespace
 
-QString durum_metni(const hizmetTablosu& kayit, const YenilemeDurumu* durum, const DurumSozleri& sozler) {
+QString durum_metni(const hizmetTablosu& kayit, const YenilemeDurumu* durum, const DurumSozleri& sozler,
+                    const DisplayedValues& gosterim) {
     using namespace refresh_lines;
     QStringList out;
     auto add = [&](int line) {
@@ -29,7 +30,8 @@ QString durum_metni(const hizmetTablosu& kayit, const YenilemeDurumu* durum, con
         add(kNotRegistered);
     } else {
         if (!durum->onceki_bittarih.isEmpty())
-            out.append(soz(sozler, kRenewedFromTo).arg(durum->onceki_bittarih, kayit.bittarih));
+            out.append(soz(sozler, kRenewedFromTo)
+                           .arg(gosterim.date(durum->onceki_bittarih), gosterim.date(kayit.bittarih)));
         const QStringList values = durum->durumlar.split(u'\n', Qt::SkipEmptyParts);
         const bool pending_delete = values.contains(u"pending delete"_s);
         const bool redemption = values.contains(u"redemption period"_s);
@@ -39,14 +41,14 @@ QString durum_metni(const hizmetTablosu& kayit, const YenilemeDurumu* durum, con
         } else if (redemption) {
             add(kRedemption);
             if (silinme)
-                out.append(soz(sozler, kRestoreUntil)
-                               .arg(silinme->addDays(-kSilinmeOncesiGun).toString(u"yyyy-MM-dd"_s)));
+                out.append(
+                    soz(sozler, kRestoreUntil).arg(gosterim.date(silinme->addDays(-kSilinmeOncesiGun))));
         } else if (kayit.kalangunsayisi < 1 || values.contains(u"auto renew period"_s) ||
                    values.contains(u"renew period"_s)) {
             add(kGrace);
         }
         if ((pending_delete || redemption) && silinme)
-            out.append(soz(sozler, kReleasedOn).arg(durum->silinme));
+            out.append(soz(sozler, kReleasedOn).arg(gosterim.date(*silinme)));
         for (const QString& value : values) {
             if (value == u"ok" || value == u"active")
                 add(kActive);
@@ -58,8 +60,8 @@ QString durum_metni(const hizmetTablosu& kayit, const YenilemeDurumu* durum, con
                 add(kProtected);
         }
     }
-    out.append(soz(sozler, kCheckedOn)
-                   .arg(QDateTime::fromSecsSinceEpoch(durum->dogrulandi).date().toString(u"yyyy-MM-dd"_s)));
+    out.append(
+        soz(sozler, kCheckedOn).arg(gosterim.date(QDateTime::fromSecsSinceEpoch(durum->dogrulandi).date())));
     return out.join(u'\n');
 }
 

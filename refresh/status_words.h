@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/displayed_values.h"
 #include "shell/refresh_lines.h"
 #include "storage/hizmet_tablosu.h"
 #include "storage/yenileme_durumu.h"
@@ -18,7 +19,9 @@ inline constexpr int kSilinmeOncesiGun = 5;
 
 // The registry status of `kayit` in plain words, one a line: a renewal not yet seen, the state the
 // status values name (a lapsed domain its phase, with when it can still be restored and when it may
-// be released where the registry gives the date), and when the dates were last confirmed.
-QString durum_metni(const hizmetTablosu& kayit, const YenilemeDurumu* durum, const DurumSozleri& sozler);
+// be released where the registry gives the date), and when the dates were last confirmed; the dates
+// as `gosterim` shows them.
+QString durum_metni(const hizmetTablosu& kayit, const YenilemeDurumu* durum, const DurumSozleri& sozler,
+                    const DisplayedValues& gosterim);
 
 } // namespace yenileme

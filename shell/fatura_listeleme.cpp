@@ -18,7 +18,8 @@ void write_refresh_mark(ui::Element& mark, ui::Element& old_expiry, ui::Element&
     const YenilemeIsareti isaret = yenileme_isareti(r, durum);
     mark.set_text(isaret == YenilemeIsareti::Yok ? QString()
                                                  : shared.t_yenileme_isareti[static_cast<int>(isaret) - 1]);
-    old_expiry.set_text(isaret == YenilemeIsareti::Yenilendi ? durum->onceki_bittarih : QString());
+    old_expiry.set_text(isaret == YenilemeIsareti::Yenilendi ? shared.gosterim.date(durum->onceki_bittarih)
+                                                             : QString());
     faded.set_text(isaret == YenilemeIsareti::Birakildi ? u"1"_s : u"0"_s);
 }
 
@@ -89,11 +90,11 @@ void faturaListeleme::fill_row(ui::Element& row, int i) {
     const bool is_domain = r.hizmettur == 1;
     child(row, sirano).set_text(QString::number(i));
     child(row, ID).set_text(QString::number(r.ID));
-    child(row, texttur).set_text(is_domain ? u"Domain"_s : u"Hosting"_s);
+    child(row, texttur).set_text(shared.gosterim.kind(r.hizmettur));
     child(row, imagek).set_active(!is_domain);
     child(row, imagey).set_active(is_domain);
     child(row, satisakoybuton).set_active(is_domain);
-    child(row, bitistarihi).set_text(r.bittarih);
+    child(row, bitistarihi).set_text(shared.gosterim.date(r.bittarih));
     child(row, domain).set_text(r.domain);
     child(row, register_).set_text(r.register_);
     child(row, kalangunsayisi).set_text(QString::number(r.kalangunsayisi));
@@ -142,7 +143,7 @@ void faturaListeleme::kaydi_yenile(SharedState& shared, const hizmetTablosu& r) 
     if (!row || !named(u"ID"_s) || named(u"ID"_s)->text() != id)
         return;
     named(u"register"_s)->set_text(r.register_);
-    named(u"bitistarihi"_s)->set_text(r.bittarih);
+    named(u"bitistarihi"_s)->set_text(shared.gosterim.date(r.bittarih));
     named(u"kalangunsayisi"_s)->set_text(QString::number(r.kalangunsayisi));
     // A lapsed domain renewed can be offered again, as a build would show it.
     named(u"satisakoybuton"_s)->set_active(r.hizmettur == 1 && r.kalangunsayisi >= 1);

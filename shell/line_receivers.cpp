@@ -1,7 +1,9 @@
 #include "shell/line_receivers.h"
 
+#include "shell/displayed_lines.h"
 #include "shell/exchange_lines.h"
 #include "shell/refresh_lines.h"
+#include "shell/undo_lines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +24,14 @@ std::vector<LineReceivers> build() {
         {8, {u"cde_t1"_s, u"dsp_t3"_s}},
         {refresh_lines::kStatusCaption, {u"dtp_t15"_s}},
     };
-    for (int k = 0; k < 3; ++k) {
+    // The provider of a domain is its registrar; a hosting account's has a line of its own.
+    table.push_back({9, {u"dep_t2"_s, u"dtp_t2"_s}});
+    table.push_back({displayed_lines::kHostingProvider, {u"hep_t2"_s, u"htp_t2"_s}});
+    for (int k = 1; k < 3; ++k) {
         const QString n = QString::number(k + 2);
         table.push_back({9 + k, {u"dep_t"_s + n, u"hep_t"_s + n, u"dtp_t"_s + n, u"htp_t"_s + n}});
     }
-    table.push_back({12, {u"dep_t5"_s, u"dtp_t5"_s}});
+    table.push_back({12, {u"dep_t5"_s, u"dtp_t5"_s, u"htp_t13"_s}});
     for (int k = 0; k < 5; ++k) {
         auto label = [k](const char16_t* group, int first) {
             return QString::fromUtf16(group) + QString::number(first + k);
@@ -57,7 +62,7 @@ std::vector<LineReceivers> build() {
         {35, {u"menu_t0"_s}},
         {36, {u"menu_t1"_s}},
         {37, {u"menu_t2"_s}},
-        {38, {u"menu_t3"_s}},
+        {38, {u"menu_t3"_s, u"yp_t1"_s}},
         {39, {u"menu_t4"_s}},
         {40, {u"menu_t5"_s}},
         {41, {u"menu_t6"_s}},
@@ -98,6 +103,11 @@ std::vector<LineReceivers> build() {
         {exchange_lines::kPreviewTitle, {u"cop_t1"_s}},
         {exchange_lines::kCancel, {u"cop_t2"_s}},
         {exchange_lines::kConfirm, {u"cop_t3"_s}},
+        // Deleting with undo.
+        {undo_lines::kUndo, {u"sga_t1"_s}},
+        {undo_lines::kOfferStays, {u"ssp_t1"_s}},
+        {undo_lines::kKeepRecord, {u"ssp_t2"_s}},
+        {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

@@ -1,3 +1,4 @@
+#include "shell/desktop_lines.h"
 #include "shell/line_receivers.h"
 #include "shell/menuhareket.h"
 
@@ -12,35 +13,21 @@ void menuhareket::dil_degisimini_yap() {
     }
     dil.clear_options();
     nedenler.clear_options();
-    if (known) {
-        static const QStringList language_names[6] = {
-            {u"Türkçe"_s, u"İngilizce"_s, u"İspanyolca"_s, u"Fransızca"_s, u"Almanca"_s, u"Rusca"_s},
-            {u"Turkish"_s, u"English"_s, u"Spanish"_s, u"French"_s, u"German"_s, u"Russian"_s},
-            {u"Turco"_s, u"Inglés"_s, u"Español"_s, u"Francés"_s, u"Alemán"_s, u"Ruso"_s},
-            {u"Turc"_s, u"Anglais"_s, u"Espagnol"_s, u"Français"_s, u"Allemand"_s, u"Russe"_s},
-            {u"Türkisch"_s, u"Englisch"_s, u"Spanisch"_s, u"Französisch"_s, u"Deutsch"_s, u"Russisch"_s},
-            {u"Турецкий"_s, u"английский"_s, u"испанский"_s, u"французский"_s, u"Немецкий"_s, u"Русский"_s},
-        };
-        static const QStringList reasons[6] = {
-            {u"SATILDI"_s, u"VAZGEÇTİM"_s},
-            {u"SOLD"_s, u"I HAVE GIVEN UP"_s},
-            {u"VENDIDO"_s, u"ME HE RENDIDO"_s},
-            {u"VENDU"_s, u"J'AI ABANDONNÉ"_s},
-            {u"VERKAUFT"_s, u"ICH HABE AUFGEGEBEN"_s},
-            {u"ПРОДАНО"_s, u"Я ОТКАЗАЛСЯ"_s},
-        };
-        for (const QString& name : language_names[lang])
-            dil.add_option(name);
-        for (const QString& reason : reasons[lang])
-            nedenler.add_option(reason);
-        // The first reason is the answer to offer: an empty box would read as nothing to choose.
-        nedenler.select(0);
-    }
     const int lookup_lang = known ? lang : 0;
 
     std::array<QString, Localizations::kLineCount> lines;
     for (int line = 0; line < Localizations::kLineCount; ++line)
         lines[line] = context_.localizations.language(lookup_lang, line);
+    shared.gosterim = DisplayedValues(lookup_lang, [&lines](int line) { return lines[line]; });
+    if (known) {
+        // Each language under its own name: a user looks for the one they read.
+        for (const QString& name : DisplayedValues::language_names())
+            dil.add_option(name);
+        for (const QString& reason : shared.gosterim.withdrawal_reasons())
+            nedenler.add_option(reason);
+        // The first reason is the answer to offer: an empty box would read as nothing to choose.
+        nedenler.select(0);
+    }
 
     for (const LineReceivers& receivers : line_receivers())
         for (const QString& name : receivers.labels)
@@ -66,6 +53,9 @@ void menuhareket::dil_degisimini_yap() {
     shared.t_sureuyarisi = lines[94];
     kayit_hatasi = lines[110];
     ilerleme_metni = lines[120];
+    coklu_eklendi_metni = lines[desktop_lines::kAdded];
+    coklu_tekrar_metni = lines[desktop_lines::kRepeated];
+    coklu_kayitli_metni = lines[desktop_lines::kAlreadyStored];
     for (int k = 0; k < exchange_lines::kCount; ++k)
         aktarim_metinleri[k] = lines[exchange_lines::kFirst + k];
     for (int k = 0; k < exchange_lines::kLaterCount; ++k)
@@ -76,6 +66,8 @@ void menuhareket::dil_degisimini_yap() {
         shared.t_yenileme_isareti[k] = lines[refresh_lines::kRowMarks + k];
     for (int k = 0; k < refresh_lines::kPanelWordCount; ++k)
         durum_sozleri[k] = lines[refresh_lines::kActive + k];
+    for (int k = 0; k < undo_lines::kCount; ++k)
+        geri_alma_metinleri[k] = lines[undo_lines::kFirst + k];
     takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 

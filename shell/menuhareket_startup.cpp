@@ -22,9 +22,6 @@ void menuhareket::start_up() {
     device.keep_screen_on();
     yanpanel.set_animation_enabled(false);
 
-    const QString version = device.version();
-    versiyon.set_text(u"Ver: "_s + version.left(1) + u"."_s + version.mid(1, 1) + u"."_s + version.mid(2, 1));
-    show_date(context_.platform.clock.now().date());
     shared.dosyayolu = device.data_folder();
     mobilizin = true;
 
@@ -55,6 +52,9 @@ void menuhareket::start_up() {
     // The records show in the first frame, whatever the server does; its answer, whenever it comes,
     // evaluates them again. (Not here: a rebuild for a new language already fills one frame.)
     evaluate_in_first_frame_ = true;
+    // Right after the records show: a crash or a full disk since the last run may have left the
+    // reminders behind the records.
+    reconcile_in_first_frame_ = true;
     shared.gosterilenpanel = 0;
 
     kayitli_iletisimi_yukle();
@@ -68,6 +68,9 @@ void menuhareket::apply_language() {
     dil.select(shared.dildegeri);
     dil_degisimini_yap();
     kategori_dropdown_doldur(shared.dildegeri);
+    // The version and today's date are worded and written as the language does.
+    versiyon.set_text(shared.gosterim.version(context_.platform.services.version()));
+    show_date(context_.platform.clock.now().date());
 }
 
 void menuhareket::show_storage_failure(const QString& what) {
@@ -87,7 +90,7 @@ void menuhareket::show_storage_failure(const QString& what) {
 
 void menuhareket::show_date(QDate today) {
     shown_date_ = today;
-    gununtarihi_text.set_text(today.toString(u"dd-MM-yyyy"_s));
+    gununtarihi_text.set_text(shared.gosterim.date(today));
 }
 
 // A window left open over midnight, or woken from a suspend on another day, counts the days anew.
@@ -109,6 +112,8 @@ void menuhareket::frame() {
     const bool market_answer_waits = shared.server_cevap_durum && shared.server_fonk_no == 1;
     if (std::exchange(evaluate_in_first_frame_, false) && !market_answer_waits)
         hizmet_degerlendirme();
+    if (std::exchange(reconcile_in_first_frame_, false))
+        hatirlatmalari_uzlastir();
 
     const std::pair<std::atomic<bool>*, ui::Element*> picked[] = {
         {&shared.kayittarih_secildi, &host_kayittarihi},
@@ -119,7 +124,7 @@ void menuhareket::frame() {
     for (auto [flag, label] : picked) {
         // Acquire pairs with the picker's release: a raised flag comes with its date.
         if (flag->load(std::memory_order_acquire)) {
-            label->set_text(shared.selectedDate.toString(u"dd-MM-yyyy"_s));
+            label->set_text(shared.gosterim.date(shared.selectedDate.date()));
             flag->store(false, std::memory_order_relaxed);
         }
     }
@@ -147,10 +152,6 @@ void menuhareket::frame() {
 
     follow_the_date();
 
-    if (shared.server_cevap_durum && shared.server_fonk_no == 2)
-        satis_cevabi();
-    if (shared.server_cevap_durum && shared.server_fonk_no == 3)
-        cikarma_cevabi();
     if (shared.server_cevap_durum && shared.server_fonk_no == 1)
         liste_cevabi();
 

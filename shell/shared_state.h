@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/displayed_values.h"
 #include "storage/domainsonuc_listesi.h"
 #include "storage/hizmet_tablosu.h"
 #include "storage/market_records.h"
@@ -71,6 +72,8 @@ struct SharedState {
     QString t_iletisim;
     QString t_uyari;
     QString t_sureuyarisi;
+    // Kinds, reasons, dates and prices as the interface language shows them.
+    DisplayedValues gosterim;
 
     // The scheduled refresh: each record's state by ID, and what a row says of it ("renewed", "not
     // renewed yet", "released") in the current language.

@@ -19,6 +19,8 @@ public:
     Records::const_iterator end() const { return records_->end(); }
 
     void assign(Records records) { records_ = std::make_shared<const Records>(std::move(records)); }
+    // Puts a list in place that another reader already shares (a filtered view of an evaluation).
+    void share_from(std::shared_ptr<const Records> records) { records_ = std::move(records); }
     void clear() { assign({}); }
     std::shared_ptr<const Records> share() const { return records_; }
 

@@ -5,6 +5,7 @@
 #include "storage/yenileme_durumu.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,7 +56,12 @@ public:
     void update_notification2ID(int ID, int notificationID);
     void update_notification3ID(int ID, int notificationID);
     void update_notification4ID(int ID, int notificationID);
+    // The four reminder identifiers of a record in one statement.
+    bool update_notification_ids(int ID, const std::array<int, 4>& ids);
     int delete_hizmet(int ID);
+    // Stores a deleted record again with every field as it was, its ID included; false (logged) when
+    // the row cannot be written, for instance because a new record has taken the ID meanwhile.
+    bool geri_yukle(const hizmetTablosu& record);
 
     // The refresh state kept beside the records (made by storage/migration.cpp when the file opens).
     // The read throws DbError; the write logs its failure and reports false.

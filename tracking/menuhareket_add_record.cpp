@@ -20,7 +20,7 @@ void menuhareket::secimpaneli_hostingbuton() {
         toggle->set_on(false);
     shared.gosterilenpanel = kHostingAdd;
     const QDate today = context_.platform.clock.now().date();
-    host_kayittarihi.set_text(today.toString(u"dd-MM-yyyy"_s));
+    host_kayittarihi.set_text(shared.gosterim.date(today));
     // A day that the next month lacks becomes that month's last day.
-    host_bitistarihi.set_text(today.addMonths(1).toString(u"dd-MM-yyyy"_s));
+    host_bitistarihi.set_text(shared.gosterim.date(today.addMonths(1)));
 }

@@ -1,6 +1,5 @@
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
-#include "tracking/date_texts.h"
 
 #include <algorithm>
 
@@ -31,8 +30,8 @@ void menuhareket::domain_detay_goster() {
         return;
     dgp_domain.set_text(r->domain);
     dgp_register.set_text(r->register_);
-    dgp_bastarih.set_text(r->bastarih);
-    dgp_bittarih.set_text(r->bittarih);
+    dgp_bastarih.set_text(shared.gosterim.date(r->bastarih));
+    dgp_bittarih.set_text(shared.gosterim.date(r->bittarih));
     dgp_kalangunsayisi.set_text(QString::number(r->kalangunsayisi));
     yenileme_acildi(*r);
 }
@@ -45,28 +44,14 @@ void menuhareket::hosting_detay_goster() {
         return;
     hgp_isim.set_text(r->domain);
     hgp_kayitfirmasi.set_text(r->register_);
-    hgp_bastarih.set_text(gosterilen_tarih(r->bastarih));
-    hgp_bittarih.set_text(gosterilen_tarih(r->bittarih));
+    hgp_bastarih.set_text(shared.gosterim.date(r->bastarih));
+    hgp_bittarih.set_text(shared.gosterim.date(r->bittarih));
     hgp_kalangunsayisi.set_text(QString::number(r->kalangunsayisi));
 }
 
-// Asks nothing more: the panel is the confirmation.
+// Asks nothing more: the panel is the confirmation, and the delete can be undone.
 void menuhareket::hizmet_sil_buton() {
     if (shared.eldekihizmet.empty())
         return;
-    const hizmetTablosu held = shared.eldekihizmet.front();
-    try {
-        if (db.delete_hizmet(held.ID) != 0)
-            return;
-    } catch (const std::exception& e) {
-        context_.platform.log.error(u"The record could not be deleted: "_s + QString::fromUtf8(e.what()));
-        return;
-    }
-    plani_uygula(held.ID, reminders::silme_plani({held.notification1ID, held.notification2ID,
-                                                  held.notification3ID, held.notification4ID}));
-    uyari_goster(uyari[2]);
-    panelleri_kapat();
-    temelpanel.set_active(true);
-    shared.gosterilenpanel = kMain;
-    hizmet_degerlendirme();
+    kayitlari_sil({shared.eldekihizmet.front()});
 }

@@ -1,5 +1,7 @@
 #include "shell/menuhareket.h"
+#include "shell/reminder_lines.h"
 #include "tracking/plan_execution.h"
+#include "tracking/reminder_reconcile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,9 +23,30 @@ reminders::Texts menuhareket::hatirlatma_metinleri(bool domain) const {
 }
 
 QString menuhareket::kaydedildi_mesaji(bool shortened) const {
-    return shortened ? uyari[3] + shared.t_sureuyarisi : uyari[3];
+    const QString saved = shortened ? uyari[3] + shared.t_sureuyarisi : uyari[3];
+    // The save alert comes after the reminders were tried: it must not hide that some are missing.
+    if (hatirlatmalar_eksik_)
+        return saved + u"\n"_s + eksik_hatirlatma_metni();
+    return saved;
+}
+
+QString menuhareket::eksik_hatirlatma_metni() const {
+    return context_.localizations.language(shared.dildegeri, reminder_lines::kRemindersMissing);
 }
 
 void menuhareket::plani_uygula(int ID, const reminders::Plan& plan) {
     reminders::uygula(db, notifications_, context_.platform.log, ID, plan);
+    if (notifications_.take_failure())
+        hatirlatmalari_uzlastir();
+}
+
+bool menuhareket::hatirlatmalari_uzlastir() {
+    const reminders::Uzlasma result =
+        reminders::uzlastir(db, notifications_, context_.platform.log, context_.platform.clock.now(),
+                            hatirlatma_metinleri(true), hatirlatma_metinleri(false));
+    notifications_.take_failure(); // what failed before is covered by this
+    hatirlatmalar_eksik_ = !result.ok;
+    if (!result.ok)
+        uyari_goster(eksik_hatirlatma_metni());
+    return result.ok;
 }

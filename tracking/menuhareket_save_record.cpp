@@ -1,6 +1,5 @@
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
-#include "tracking/date_texts.h"
 #include "tracking/remaining_days.h"
 
 #include <algorithm>
@@ -36,10 +35,10 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
     return SaveResult::Saved;
 }
 
-void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k, std::optional<int> ID) {
+void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k) {
     try {
         reminders::Request request;
-        request.ID = ID ? *ID : db.soneklenenID_bul();
+        request.ID = db.soneklenenID_bul();
         request.R = k.R;
         request.slots = k.slots;
         request.name = k.shown_name;
@@ -64,8 +63,9 @@ void menuhareket::domain_kaydet_buton() {
     const reminders::LeadTimeResult rule =
         sure_kurali_uygula({&toggle_3gun, &toggle_7gun, &toggle_15gun, &toggle_30gun}, R);
     const bool shortened = rule.shortened;
-    const SaveResult result = kaydet({true, dep_domain.text(), dep_register.text(), dep_bastarih.text(),
-                                      dep_bittarih.text(), R, rule.slots, uyari[9]});
+    const SaveResult result = kaydet(
+        {true, dep_domain.text(), dep_register.text(), shared.gosterim.stored_date(dep_bastarih.text()),
+         shared.gosterim.stored_date(dep_bittarih.text()), R, rule.slots, uyari[9]});
     if (result == SaveResult::InsertFailed)
         uyari_goster(kayit_hatasi);
     if (result != SaveResult::Saved)
@@ -85,8 +85,8 @@ void menuhareket::hosting_kaydet_buton() {
         uyari_goster(uyari[8]);
         return;
     }
-    const QString bastarih = saklanan_tarih(host_kayittarihi.text());
-    const QString bittarih = saklanan_tarih(host_bitistarihi.text());
+    const QString bastarih = shared.gosterim.stored_date(host_kayittarihi.text());
+    const QString bittarih = shared.gosterim.stored_date(host_bitistarihi.text());
     const QDate today = context_.platform.clock.now().date();
     // An expiry that names no date counts as lapsed and is refused below.
     const std::optional<int> days = kalan_gun(today, bittarih);

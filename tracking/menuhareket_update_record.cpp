@@ -1,5 +1,4 @@
 #include "shell/menuhareket.h"
-#include "tracking/date_texts.h"
 #include "tracking/remaining_days.h"
 
 using namespace Qt::StringLiterals;
@@ -64,8 +63,8 @@ void menuhareket::domain_guncelle_buton() {
         sure_kurali_uygula({&toggle_dgp_3gun, &toggle_dgp_7gun, &toggle_dgp_15gun, &toggle_dgp_30gun}, V);
     hizmetTablosu written = shared.eldekihizmet.front();
     written.register_ = dgp_register.text();
-    written.bastarih = dgp_bastarih.text();
-    written.bittarih = dgp_bittarih.text();
+    written.bastarih = shared.gosterim.stored_date(dgp_bastarih.text());
+    written.bittarih = shared.gosterim.stored_date(dgp_bittarih.text());
     written.kalangunsayisi = V;
     set_flags(written, rule.slots);
     if (!db.updatehizmet(written.ID, written.register_, written.bastarih, written.bittarih, V,
@@ -80,8 +79,8 @@ void menuhareket::domain_guncelle_buton() {
 void menuhareket::hosting_guncelle_buton() {
     if (shared.eldekihizmet.empty())
         return;
-    const QString bittarih = saklanan_tarih(hgp_bittarih.text());
-    const QString bastarih = saklanan_tarih(hgp_bastarih.text());
+    const QString bittarih = shared.gosterim.stored_date(hgp_bittarih.text());
+    const QString bastarih = shared.gosterim.stored_date(hgp_bastarih.text());
     const QDate today = context_.platform.clock.now().date();
     const std::optional<QDate> expiry = stored_date(bittarih);
     const std::optional<QDate> start = stored_date(bastarih);

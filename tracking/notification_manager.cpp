@@ -35,9 +35,20 @@ void NotificationManager::SendNotification(std::int32_t notificationID, const QD
     notification_.text = text;
     notification_.channel = kChannelId;
     notification_.dismissed_when_clicked = true;
-    device_.schedule(notification_);
+    if (!device_.schedule(notification_))
+        failed_ = true;
 }
 
 void NotificationManager::Cancel(std::int32_t id) {
-    device_.cancel(id);
+    if (!device_.cancel(id))
+        failed_ = true;
+}
+
+bool NotificationManager::change(std::vector<platform::Notification> schedule,
+                                 const std::vector<std::int32_t>& cancel) {
+    for (platform::Notification& n : schedule) {
+        n.channel = kChannelId;
+        n.dismissed_when_clicked = true;
+    }
+    return device_.change(schedule, cancel);
 }

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // The one way the app talks to the device's notification scheduler: one channel, registered at
 // start-up, and reminders scheduled and cancelled by their identifiers. Part of a screen build, next
@@ -24,10 +27,19 @@ public:
     // Cancels the reminder with this identifier, pending or shown.
     void Cancel(std::int32_t id);
 
+    // Many reminders at once, all or nothing, on the channel; false when the device kept none.
+    bool change(std::vector<platform::Notification> schedule, const std::vector<std::int32_t>& cancel);
+    // What the device holds; nothing when it cannot tell.
+    std::optional<std::vector<platform::HeldNotification>> held() { return device_.held(); }
+    // Whether a schedule or cancel failed since the last call, so that the reminders are then
+    // brought back in line with the records.
+    bool take_failure() { return std::exchange(failed_, false); }
+
     // The last notification built.
     const platform::Notification& notification() const { return notification_; }
 
 private:
     platform::Notifications& device_;
     platform::Notification notification_;
+    bool failed_ = false;
 };

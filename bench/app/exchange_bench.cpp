@@ -68,7 +68,7 @@ void BM_ImportStore(benchmark::State& state) {
         for (hizmetTablosu& r : records)
             exchange::settle(r, app.clock.now().date());
         state.ResumeTiming();
-        if (!exchange::store_all(app.context().db, records))
+        if (!exchange::store_all(app.context().db, records, app.clock.now()))
             state.SkipWithError("the store failed");
     }
 }

@@ -95,9 +95,9 @@ TEST(Accessibility, ARowSaysWhatItShows) {
     auto* list = shown.widget<QListView>(u"hizmetlistesi");
     ASSERT_NE(list, nullptr);
     const QStringList expected = {
-        u"example.com, Domain, Registrar, Expiry date: 2025-03-30, Days left: 16, Not on sale"_s,
-        u"atlas-hosting, Hosting, Registrar, Expiry date: 2025-04-20, Days left: 37"_s,
-        u"kuzey-mobilya.com.tr, Domain, Registrar, Expiry date: 2025-05-02, Days left: 49, On sale"_s,
+        u"example.com, Domain, Registrar, Expiry date: 3/30/2025, Days left: 16, Not on sale"_s,
+        u"atlas-hosting, Hosting, Registrar, Expiry date: 4/20/2025, Days left: 37"_s,
+        u"kuzey-mobilya.com.tr, Domain, Registrar, Expiry date: 5/2/2025, Days left: 49, On sale"_s,
     };
     ASSERT_EQ(list->model()->rowCount(), expected.size());
     for (int r = 0; r < expected.size(); ++r) {
@@ -125,10 +125,9 @@ TEST(Accessibility, ARowSaysWhatTheRefreshFound) {
     QCoreApplication::processEvents();
     auto* list = shown.widget<QListView>(u"hizmetlistesi");
     ASSERT_EQ(list->model()->rowCount(), 1);
-    EXPECT_EQ(
-        list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().toStdString(),
-        "example.com, Domain, Registrar, Renewed, Expiry date: 2025-03-30 → 2026-03-30, Days left: 381, "
-        "Not on sale");
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().toStdString(),
+              "example.com, Domain, Registrar, Renewed, Expiry date: 3/30/2025 → 3/30/2026, Days left: 381, "
+              "Not on sale");
 }
 
 // The icon-only buttons say what they do, in the interface language, and the date buttons say it in a

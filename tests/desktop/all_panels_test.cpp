@@ -79,8 +79,10 @@ TEST(AllPanels, EveryLabelIsFilledInEveryLanguage) {
         };
 
         // The results panel with rows of both reasons, and the busy panel counting, as a run leaves them.
-        app.shared().domainsonuc = {{u"bilinmeyen-alan-adi.com"_s, u"Kayıt yok/hatalı domain"_s},
-                                    {u" yakinda-bitiyor.net"_s, u"Domain süresi yetersiz!"_s}};
+        const DisplayedValues& gosterim = app.shared().gosterim;
+        app.shared().domainsonuc = {
+            {u"bilinmeyen-alan-adi.com"_s, gosterim.reason(EklenmemeSebebi::KayitYok)},
+            {u" yakinda-bitiyor.net"_s, gosterim.reason(EklenmemeSebebi::SureYetersiz)}};
         app.shared().domainsonuc_listele_emri = 1;
         ui::Element& progress = app.element(u"islemdevam_ilerleme");
         progress.set_text(app.app().screen().controller().ilerleme_metni.arg(12).arg(40));

@@ -40,7 +40,7 @@ TEST_F(Dropdown, TheWithdrawalReasonsShowTheFirstReason) {
     ASSERT_TRUE(reasons->isVisible());
     EXPECT_EQ(reasons->count(), 2);
     EXPECT_EQ(reasons->currentIndex(), 0);
-    EXPECT_EQ(reasons->currentText(), u"SOLD"_s);
+    EXPECT_EQ(reasons->currentText(), u"Sold"_s);
 }
 
 // A drop-down draws its arrow at its right end; a text field of the same panel draws nothing there.

@@ -34,7 +34,7 @@ TEST_F(Window, ShowsTheSeededRowsAndCounters) {
     EXPECT_EQ(widget<QLabel>(u"yaklasanislemsayisi")->text(), u"(3)"_s);
     EXPECT_EQ(widget<QLabel>(u"tp_t1")->text(), u"Upcoming"_s);
     EXPECT_FALSE(widget<QWidget>(u"kayityok_uyarisi")->isVisible());
-    EXPECT_EQ(widget<QLabel>(u"versiyon")->text(), u"Ver: 1.0.0"_s);
+    EXPECT_EQ(widget<QLabel>(u"versiyon")->text(), u"Version 1.0.0"_s);
 
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.size(), window.size() * shot.devicePixelRatio());

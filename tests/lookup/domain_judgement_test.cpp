@@ -19,26 +19,25 @@ TEST(DomainJudgement, SavesWhatHasTimeLeftAndGivesTheReasonOtherwise) {
     const struct {
         const char* what;
         QString answer;
-        QString sebep;
+        std::optional<EklenmemeSebebi> sebep;
         int days;
     } cases[] = {
-        {"30 days", whois(u"2025-04-13"_s), u""_s, 30},
-        {"4 days", whois(u"2025-03-18"_s), u""_s, 4},
-        {"3 days", whois(u"2025-03-17"_s), u"Domain süresi yetersiz!"_s, 3},
-        {"today", whois(u"2025-03-14"_s), u"Domain süresi yetersiz!"_s, 1},
-        {"lapsed ten days ago", whois(u"2025-03-04"_s), u"Domain süresi yetersiz!"_s, -9},
-        {"no connection", u""_s, u"Kayıt yok/hatalı domain"_s, 0},
-        {"the server's error", u"hata"_s, u"Kayıt yok/hatalı domain"_s, 0},
-        {"cut short after the expiry label", u"Registry Expiry Date: 2025-0"_s, u"Kayıt yok/hatalı domain"_s,
-         0},
+        {"30 days", whois(u"2025-04-13"_s), std::nullopt, 30},
+        {"4 days", whois(u"2025-03-18"_s), std::nullopt, 4},
+        {"3 days", whois(u"2025-03-17"_s), EklenmemeSebebi::SureYetersiz, 3},
+        {"today", whois(u"2025-03-14"_s), EklenmemeSebebi::SureYetersiz, 1},
+        {"lapsed ten days ago", whois(u"2025-03-04"_s), EklenmemeSebebi::SureYetersiz, -9},
+        {"no connection", u""_s, EklenmemeSebebi::KayitYok, 0},
+        {"the server's error", u"hata"_s, EklenmemeSebebi::KayitYok, 0},
+        {"cut short after the expiry label", u"Registry Expiry Date: 2025-0"_s, EklenmemeSebebi::KayitYok, 0},
         {"no registrar", QString(whois(u"2025-04-13"_s)).replace(u"Registrar:"_s, u"Sponsor:"_s),
-         u"Kayıt yok/hatalı domain"_s, 0},
+         EklenmemeSebebi::KayitYok, 0},
     };
     for (const auto& c : cases) {
         const DomainKarari karar = domain_karari(c.answer, kToday);
         EXPECT_EQ(karar.sebep, c.sebep) << c.what;
-        EXPECT_EQ(karar.kaydedilir(), c.sebep.isEmpty()) << c.what;
-        EXPECT_EQ(karar.values.has_value(), c.sebep != kKayitYok) << c.what;
+        EXPECT_EQ(karar.kaydedilir(), !c.sebep) << c.what;
+        EXPECT_EQ(karar.values.has_value(), c.sebep != EklenmemeSebebi::KayitYok) << c.what;
         if (karar.values) {
             EXPECT_EQ(karar.kalangunsayisi, c.days) << c.what;
         }

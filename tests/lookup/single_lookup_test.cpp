@@ -54,8 +54,8 @@ TEST_F(SingleLookup, AnAnswerOpensTheAddPanelFilled) {
     EXPECT_EQ(app.shared().gosterilenpanel, 4);
     EXPECT_EQ(app.text(u"dep_domain"), u"  ornek.com "_s) << "shown as typed";
     EXPECT_EQ(app.text(u"dep_register"), u"Example Registrar, Inc."_s);
-    EXPECT_EQ(app.text(u"dep_bastarih"), u"1997-09-15"_s);
-    EXPECT_EQ(app.text(u"dep_bittarih"), u"2025-04-13"_s);
+    EXPECT_EQ(app.text(u"dep_bastarih"), u"9/15/1997"_s);
+    EXPECT_EQ(app.text(u"dep_bittarih"), u"4/13/2025"_s);
     EXPECT_EQ(app.text(u"dep_kalangun"), u"30"_s);
     EXPECT_EQ(app.shared().kalangunsayisi, 30);
     EXPECT_TRUE(app.text(u"domain").isEmpty());
@@ -115,7 +115,7 @@ TEST_F(SingleLookup, TheDetailPanelsRequeryFillsItsLabels) {
     EXPECT_FALSE(app.shown(u"islemdevamediyor_paneli"));
     answer(whois(u"New Registrar"_s, u"1997-09-15"_s, u"2026-03-14"_s));
     EXPECT_EQ(app.text(u"dgp_register"), u"New Registrar"_s);
-    EXPECT_EQ(app.text(u"dgp_bittarih"), u"2026-03-14"_s);
+    EXPECT_EQ(app.text(u"dgp_bittarih"), u"3/14/2026"_s);
     EXPECT_EQ(app.text(u"dgp_kalangunsayisi"), u"365"_s);
 
     app.press(u"tekrar_domain_sorgula_buton");

@@ -62,7 +62,7 @@ TEST(MarketListAnswer, TheRequestIsTheListCommandToTheServerScript) {
 
 TEST(MarketListAnswer, OffersAreNamedInTheCurrentLanguage) {
     for (const auto& [dil, category] :
-         {std::pair{0, u"İlan"_s}, std::pair{1, u"Advertisement"_s}, std::pair{5, u"Реклама"_s}}) {
+         {std::pair{0, u"İlanlar"_s}, std::pair{1, u"Advertising"_s}, std::pair{5, u"Реклама"_s}}) {
         AppDriver app;
         app.seed_language(dil);
         app.http.answer_always(u"liste_oku"_s, kTwoOffers);

@@ -9,6 +9,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -98,60 +99,63 @@ TEST(MarketSort, AnEmptyMarketStaysEmpty) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(OfferName, TheNameIsTheFirstLabelAndTheExtensionAllTheRest) {
+// The whole table of names is the names' own test; here, what the market sends for a record's name.
+TEST(OfferName, AnOfferIsSplitAtThePublicSuffixAndAWithdrawalAlsoAsBefore) {
     struct Case {
         QString name;
-        std::optional<std::pair<QString, QString>> parts;
+        std::optional<std::pair<QString, QString>> offer, withdrawal;
     };
     const Case cases[] = {
-        {u"ornek.com"_s, std::pair{u"ornek"_s, u"com"_s}},
-        {u"ornek.com.tr"_s, std::pair{u"ornek"_s, u"com.tr"_s}},
-        {u"site.co.uk"_s, std::pair{u"site"_s, u"co.uk"_s}},
-        {u"müller.de"_s, std::pair{u"müller"_s, u"de"_s}},
-        {u"localhost"_s, std::nullopt},
-        {u""_s, std::nullopt},
-        {u".com"_s, std::nullopt},
-        {u"ornek."_s, std::nullopt},
+        {u"ornek.com"_s, std::pair{u"ornek"_s, u"com"_s}, std::pair{u"ornek"_s, u"com"_s}},
+        {u"ornek.com.tr"_s, std::pair{u"ornek"_s, u"com.tr"_s}, std::pair{u"ornek"_s, u"com.tr"_s}},
+        {u"Site.CO.UK"_s, std::pair{u"site"_s, u"co.uk"_s}, std::pair{u"site"_s, u"co.uk"_s}},
+        {u"müller.de"_s, std::pair{u"xn--mller-kva"_s, u"de"_s}, std::pair{u"xn--mller-kva"_s, u"de"_s}},
+        // Offered split at the first dot by an earlier version: it can still be withdrawn.
+        {u"magaza.ornek.com.tr"_s, std::nullopt, std::pair{u"magaza"_s, u"ornek.com.tr"_s}},
+        {u"co.uk"_s, std::nullopt, std::pair{u"co"_s, u"uk"_s}},
+        {u"localhost"_s, std::nullopt, std::nullopt},
+        {u""_s, std::nullopt, std::nullopt},
+        {u".com"_s, std::nullopt, std::nullopt},
+    };
+    const auto parts = [](const std::optional<OfferName>& split) {
+        return split ? std::optional(std::pair{split->domain, split->uzanti}) : std::nullopt;
     };
     for (const Case& c : cases) {
-        const std::optional<OfferName> split = split_offer_name(c.name);
-        ASSERT_EQ(split.has_value(), c.parts.has_value()) << c.name.toStdString();
-        if (split) {
-            EXPECT_EQ(split->domain, c.parts->first);
-            EXPECT_EQ(split->uzanti, c.parts->second);
-        }
+        EXPECT_EQ(parts(split_offer_name(c.name)), c.offer) << c.name.toStdString();
+        EXPECT_EQ(parts(withdrawal_name(c.name)), c.withdrawal) << c.name.toStdString();
     }
 }
 
-// One number, one category: each number's six names say the same thing.
+// One number, one category: each number's six names say the same thing, as a section is named in
+// each language (mostly in the plural).
 TEST(Categories, EveryNumberNamesOneCategoryInAllSixLanguages) {
     struct Case {
         int no;
         std::array<const char16_t*, 6> names; // tr, en, es, fr, de, ru
     };
     const Case cases[] = {
-        {1, {u"Aksesuar", u"Accessory", u"Accesorio", u"Accessoire", u"Accessoire", u"Аксессуар"}},
-        {2, {u"İlan", u"Advertisement", u"Publicidad", u"Publicité", u"Werbung", u"Реклама"}},
+        {1, {u"Aksesuarlar", u"Accessories", u"Accesorios", u"Accessoires", u"Accessoires", u"Аксессуары"}},
+        {2, {u"İlanlar", u"Advertising", u"Publicidad", u"Publicité", u"Werbung", u"Реклама"}},
         {3, {u"Hayvanlar", u"Animals", u"Animales", u"Animaux", u"Tiere", u"Животные"}},
         {4,
-         {u"E-Ticaret", u"E-Commerce", u"Comercio electrónico", u"E-Commerce", u"E-Commerce",
+         {u"E-ticaret", u"E-commerce", u"Comercio electrónico", u"E-commerce", u"E-Commerce",
           u"Электронная коммерция"}},
         {5, {u"Eğitim", u"Education", u"Educación", u"Éducation", u"Bildung", u"Образование"}},
         {6, {u"Moda", u"Fashion", u"Moda", u"Mode", u"Mode", u"Мода"}},
         {7, {u"Finans", u"Finance", u"Finanzas", u"Finance", u"Finanzen", u"Финансы"}},
-        {8, {u"Oyun", u"Game", u"Juego", u"Jeu", u"Spiel", u"Игра"}},
-        {9, {u"Hediye", u"Gift", u"Regalo", u"Cadeau", u"Geschenk", u"Подарок"}},
+        {8, {u"Oyunlar", u"Games", u"Juegos", u"Jeux", u"Spiele", u"Игры"}},
+        {9, {u"Hediyeler", u"Gifts", u"Regalos", u"Cadeaux", u"Geschenke", u"Подарки"}},
         {10, {u"Sağlık", u"Health", u"Salud", u"Santé", u"Gesundheit", u"Здоровье"}},
-        {11, {u"Tatil", u"Holiday", u"Vacaciones", u"Vacances", u"Urlaub", u"Праздник"}},
-        {12, {u"Çocuk", u"Kid", u"Niño", u"Enfant", u"Kind", u"Малыш"}},
-        {13, {u"Haber", u"News", u"Noticias", u"Actualités", u"Nachrichten", u"Новости"}},
-        {14, {u"Sipariş", u"Order", u"Pedido", u"Commande", u"Bestellung", u"Заказ"}},
-        {15, {u"Emlak", u"Real Estate", u"Bienes inmuebles", u"Immobilier", u"Immobilien", u"Недвижимость"}},
-        {16, {u"Hizmet", u"Service", u"Servicio", u"Service", u"Service", u"Сервис"}},
-        {17, {u"Spor", u"Sport", u"Deporte", u"Sport", u"Sport", u"Спорт"}},
+        {11, {u"Tatil", u"Holidays", u"Vacaciones", u"Vacances", u"Urlaub", u"Отдых"}},
+        {12, {u"Çocuklar", u"Kids", u"Niños", u"Enfants", u"Kinder", u"Дети"}},
+        {13, {u"Haberler", u"News", u"Noticias", u"Actualités", u"Nachrichten", u"Новости"}},
+        {14, {u"Siparişler", u"Orders", u"Pedidos", u"Commandes", u"Bestellungen", u"Заказы"}},
+        {15, {u"Emlak", u"Real estate", u"Inmobiliaria", u"Immobilier", u"Immobilien", u"Недвижимость"}},
+        {16, {u"Hizmetler", u"Services", u"Servicios", u"Services", u"Dienstleistungen", u"Услуги"}},
+        {17, {u"Spor", u"Sports", u"Deportes", u"Sports", u"Sport", u"Спорт"}},
         {18, {u"Teknoloji", u"Technology", u"Tecnología", u"Technologie", u"Technologie", u"Технологии"}},
-        {19, {u"Araç", u"Vehicle", u"Vehículo", u"Véhicule", u"Fahrzeug", u"Транспорт"}},
-        {20, {u"Diğer", u"Other", u"Otro", u"Autre", u"Sonstiges", u"Другое"}},
+        {19, {u"Araçlar", u"Vehicles", u"Vehículos", u"Véhicules", u"Fahrzeuge", u"Транспорт"}},
+        {20, {u"Diğer", u"Other", u"Otros", u"Autres", u"Sonstiges", u"Другое"}},
     };
     for (const Case& c : cases)
         for (int dil = 0; dil < 6; ++dil)
@@ -183,6 +187,14 @@ TEST(Categories, TheTurkishListIsInTurkishOrderAndEveryListHoldsEachNumberOnce) 
 class OwnerKey : public ::testing::Test {
 protected:
     QString key_path() const { return folder.filePath(QString::fromUtf16(kSahipAnahtariDosyasi)); }
+    void write_key(const QByteArray& text) {
+        QFile file(key_path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QStringList folder_entries() const {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
     QTemporaryDir folder;
     RecordingLog log;
 };
@@ -203,22 +215,57 @@ TEST_F(OwnerKey, IsMadeOnceAs256RandomBitsReadableByTheOwnerOnly) {
         EXPECT_FALSE(line.contains(*key));
 }
 
-TEST_F(OwnerKey, AKeyWithLooseRightsIsTightenedAndADamagedOneReplaced) {
+TEST_F(OwnerKey, AKeyWithLooseRightsIsTightened) {
     const QString key = *sahip_anahtari(folder.path(), log);
     ::chmod(QFile::encodeName(key_path()).constData(), 0644);
     EXPECT_EQ(sahip_anahtari(folder.path(), log), key);
     struct stat st {};
     ::stat(QFile::encodeName(key_path()).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
 
-    QFile damaged(key_path());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write("not a key");
-    damaged.close();
-    const std::optional<QString> fresh = sahip_anahtari(folder.path(), log);
-    ASSERT_TRUE(fresh);
-    EXPECT_NE(*fresh, key);
-    EXPECT_TRUE(log.has_error(u"damaged"_s));
+// An editor or a copy by hand may leave a line end or change the case: the key is the same.
+TEST_F(OwnerKey, AKeyWithALineEndOrInUpperCaseIsTheSameKey) {
+    const QString key = *sahip_anahtari(folder.path(), log);
+    for (const QByteArray& written : {key.toLatin1() + "\n", key.toLatin1() + "\r\n",
+                                      key.toUpper().toLatin1(), " " + key.toUpper().toLatin1() + " \n\n"}) {
+        write_key(written);
+        EXPECT_EQ(sahip_anahtari(folder.path(), log), key) << written.constData();
+        EXPECT_EQ(folder_entries(), QStringList{u"owner.key"_s}) << "nothing kept aside, nothing made";
+    }
+    EXPECT_TRUE(log.errors.isEmpty());
+}
+
+// A file that holds no key may still be the only copy of one: it is kept under a name of its own,
+// never overwritten, and a second damaged file does not take the first one's place.
+TEST_F(OwnerKey, AFileThatHoldsNoKeyIsKeptAsideBeforeANewKeyIsMade) {
+    const QString key = *sahip_anahtari(folder.path(), log);
+    const QByteArray cut = key.left(40).toLatin1();
+    const struct {
+        QByteArray written;
+        const char* kept_as;
+    } cases[] = {{cut, "owner.key.unreadable"}, {"not a key", "owner.key.unreadable-2"}};
+    QString last = key;
+    for (const auto& c : cases) {
+        write_key(c.written);
+        const std::optional<QString> fresh = sahip_anahtari(folder.path(), log);
+        ASSERT_TRUE(fresh);
+        EXPECT_NE(*fresh, last);
+        QFile kept(folder.filePath(QString::fromLatin1(c.kept_as)));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.kept_as;
+        EXPECT_EQ(kept.readAll(), c.written);
+        EXPECT_TRUE(log.has_error(QString::fromLatin1(c.kept_as)));
+        last = *fresh;
+    }
+    EXPECT_EQ(sahip_anahtari(folder.path(), log), last);
+}
+
+TEST_F(OwnerKey, AKeyThatCannotBeReadIsNeitherReplacedNorMoved) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"owner.key"_s)); // read() fails on it, as on a bad disk
+    EXPECT_FALSE(sahip_anahtari(folder.path(), log));
+    EXPECT_EQ(folder_entries(), QStringList{u"owner.key"_s});
+    EXPECT_TRUE(QFileInfo(key_path()).isDir());
+    EXPECT_FALSE(log.errors.isEmpty());
 }
 
 TEST_F(OwnerKey, AFolderThatCannotBeWrittenGivesNoKey) {

@@ -25,6 +25,7 @@ struct Refresh {
     void start() {
         app.start();
         app.frames(2);
+        app.notifications.forget_calls(); // what start-up scheduled for the seeded records
     }
     // Lets `ms` pass in steps of 100 ms, a frame each, as a running app would.
     void pass(qint64 ms) {
@@ -90,15 +91,15 @@ TEST(RefreshFlow, ARenewalMovesTheDateAndReschedulesTheRemindersUnderTheStoredId
     ui::Element* row = t.row_of(u"ornek.com"_s);
     ASSERT_TRUE(row);
     EXPECT_EQ(AppDriver::row_text(*row, u"yenileme"), u"Renewed");
-    EXPECT_EQ(AppDriver::row_text(*row, u"eskibitistarihi"), u"2025-04-01");
-    EXPECT_EQ(AppDriver::row_text(*row, u"bitistarihi"), u"2026-04-01");
+    EXPECT_EQ(AppDriver::row_text(*row, u"eskibitistarihi"), u"4/1/2025");
+    EXPECT_EQ(AppDriver::row_text(*row, u"bitistarihi"), u"4/1/2026");
     EXPECT_EQ(AppDriver::row_text(*row, u"kalangunsayisi"), u"383");
 
     // Opening the record is seeing the renewal: the panel says it, the row no longer does.
     t.app.shared().secilenhizmetID = id;
     t.app.shared().domaintiklandi = 1;
     t.app.frames(1);
-    EXPECT_TRUE(t.app.text(u"dgp_durum").contains(u"Renewed: 2025-04-01 → 2026-04-01"));
+    EXPECT_TRUE(t.app.text(u"dgp_durum").contains(u"Renewed: 4/1/2025 → 4/1/2026"));
     EXPECT_EQ(AppDriver::row_text(*t.row_of(u"ornek.com"_s), u"yenileme"), QString());
     EXPECT_TRUE(t.app.context().db.yenileme_oku().front().onceki_bittarih.isEmpty());
 }
@@ -146,10 +147,10 @@ TEST(RefreshFlow, TheDetailPanelNamesALapsedDomainsPhaseWithItsDates) {
     } cases[] = {
         {{}, u"Grace period: can still be renewed"_s},
         {u"\nDomain Status: redemption period\nRegistry Deletion Date: 2025-04-10T00:00:00Z"_s,
-         u"Redemption period\nCan be restored until 2025-04-05\nMay be released on 2025-04-10"_s},
+         u"Redemption period\nCan be restored until 4/5/2025\nMay be released on 4/10/2025"_s},
         {u"\nDomain Status: pending delete\nDomain Status: client transfer prohibited\n"
          u"Registry Deletion Date: 2025-03-18T00:00:00Z"_s,
-         u"Pending delete\nMay be released on 2025-03-18\nLocked against transfer"_s},
+         u"Pending delete\nMay be released on 3/18/2025\nLocked against transfer"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says.toStdString());
@@ -162,7 +163,7 @@ TEST(RefreshFlow, TheDetailPanelNamesALapsedDomainsPhaseWithItsDates) {
         t.app.shared().secilenhizmetID = id;
         t.app.shared().domaintiklandi = 1;
         t.app.frames(1);
-        EXPECT_EQ(t.app.text(u"dgp_durum"), c.says + u"\nChecked on 2025-03-14"_s);
+        EXPECT_EQ(t.app.text(u"dgp_durum"), c.says + u"\nChecked on 3/14/2025"_s);
     }
 }
 

@@ -46,9 +46,9 @@ TEST_F(LanguagePanel, AnotherLanguageIsStoredAndTheScreenRebuiltInIt) {
     EXPECT_EQ(stored(), 3);
     EXPECT_EQ(app.shared().dildegeri, 3);
     EXPECT_EQ(app.text(u"tp_t1"), u"À venir"_s);
-    EXPECT_EQ(app.element(u"dil").options().value(0), u"Turc"_s);
+    EXPECT_EQ(app.element(u"dil").options(), DisplayedValues::language_names()) << "each in its own tongue";
     EXPECT_EQ(app.element(u"dil").selected(), 3);
-    EXPECT_EQ(app.element(u"nedenler").options(), (QStringList{u"VENDU"_s, u"J'AI ABANDONNÉ"_s}));
+    EXPECT_EQ(app.element(u"nedenler").options(), (QStringList{u"Vendu"_s, u"J'ai changé d'avis"_s}));
     EXPECT_EQ(app.element(u"nedenler").selected(), 0);
     EXPECT_FALSE(app.shown(u"dilpaneli")) << "the rebuilt screen starts on the main panel";
     EXPECT_EQ(app.shared().gosterilenpanel, 0);

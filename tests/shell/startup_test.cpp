@@ -69,15 +69,28 @@ TEST(StartUp, SecondLaunchCopiesNothing) {
     EXPECT_FALSE(before.isEmpty());
 }
 
+// The version is worded and today's date written as the interface language does.
 TEST(StartUp, ShowsVersionAndTodaysDate) {
-    AppDriver app(QDateTime(QDate(2026, 12, 3), QTime(23, 59)));
-    app.services.app_version = u"125"_s;
-    app.start();
-    EXPECT_EQ(app.text(u"versiyon"), u"Ver: 1.2.5"_s);
-    EXPECT_EQ(app.text(u"gununtarihi_text"), u"03-12-2026"_s);
-    EXPECT_GE(app.services.screen_kept_on, 1);
-    EXPECT_FALSE(app.element(u"yanpanel").animation_enabled());
-    EXPECT_EQ(app.shared().gosterilenpanel, 0);
+    const struct {
+        int dil;
+        QString version, today;
+    } cases[] = {
+        {0, u"Sürüm 1.2.5"_s, u"3.12.2026"_s},    {1, u"Version 1.2.5"_s, u"12/3/2026"_s},
+        {2, u"Versión 1.2.5"_s, u"3/12/2026"_s},  {3, u"Version 1.2.5"_s, u"03/12/2026"_s},
+        {4, u"Version 1.2.5"_s, u"03.12.2026"_s}, {5, u"Версия 1.2.5"_s, u"03.12.2026"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dil);
+        AppDriver app(QDateTime(QDate(2026, 12, 3), QTime(23, 59)));
+        app.seed_language(c.dil);
+        app.services.app_version = u"125"_s;
+        app.start();
+        EXPECT_EQ(app.text(u"versiyon"), c.version);
+        EXPECT_EQ(app.text(u"gununtarihi_text"), c.today);
+        EXPECT_GE(app.services.screen_kept_on, 1);
+        EXPECT_FALSE(app.element(u"yanpanel").animation_enabled());
+        EXPECT_EQ(app.shared().gosterilenpanel, 0);
+    }
 }
 
 TEST(StartUp, SavedContactNeedsMoreThanFiveCharacters) {

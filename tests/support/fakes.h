@@ -113,21 +113,53 @@ public:
     std::vector<Choice> choices;
 };
 
-// Keeps what the app scheduled, by identifier, and every call in order.
+// Keeps what the app scheduled, by identifier, and every call in order. With `failing` set it keeps
+// nothing and says so, as a scheduler on a full disk would.
 class RecordingNotifications : public platform::Notifications {
 public:
     void register_channel(const platform::NotificationChannel& channel) override {
         channels.push_back(channel);
     }
-    void schedule(const platform::Notification& notification) override {
+    bool schedule(const platform::Notification& notification) override {
+        if (failing)
+            return false;
         pending[notification.id] = notification;
         scheduled.push_back(notification);
+        return true;
     }
-    void cancel(std::int32_t id) override {
+    bool cancel(std::int32_t id) override {
+        if (failing)
+            return false;
         pending.erase(id);
         cancelled.push_back(id);
+        return true;
+    }
+    bool change(const std::vector<platform::Notification>& schedule,
+                const std::vector<std::int32_t>& cancel) override {
+        if (failing)
+            return false;
+        for (std::int32_t id : cancel)
+            this->cancel(id);
+        for (const platform::Notification& n : schedule)
+            this->schedule(n);
+        return true;
+    }
+    std::optional<std::vector<platform::HeldNotification>> held() override {
+        if (failing)
+            return std::nullopt;
+        std::vector<platform::HeldNotification> result;
+        for (const auto& [id, n] : pending)
+            result.push_back({id, n.fire_time, false});
+        return result;
     }
 
+    // Forgets the calls so far (start-up brings the device in line with seeded records); keeps `pending`.
+    void forget_calls() {
+        scheduled.clear();
+        cancelled.clear();
+    }
+
+    bool failing = false;
     std::vector<platform::NotificationChannel> channels;
     std::map<std::int32_t, platform::Notification> pending;
     std::vector<platform::Notification> scheduled;

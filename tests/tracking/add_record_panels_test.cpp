@@ -28,10 +28,10 @@ TEST(AddRecordPanels, TheHostingChoiceOpensAFreshPanelWithDefaultDates) {
         QString start;
         QString end;
     };
-    for (const Case& c : {Case{QDate(2025, 3, 14), u"14-03-2025"_s, u"14-04-2025"_s},
-                          Case{QDate(2025, 1, 31), u"31-01-2025"_s, u"28-02-2025"_s},
-                          Case{QDate(2024, 1, 31), u"31-01-2024"_s, u"29-02-2024"_s},
-                          Case{QDate(2025, 12, 15), u"15-12-2025"_s, u"15-01-2026"_s}}) {
+    for (const Case& c : {Case{QDate(2025, 3, 14), u"3/14/2025"_s, u"4/14/2025"_s},
+                          Case{QDate(2025, 1, 31), u"1/31/2025"_s, u"2/28/2025"_s},
+                          Case{QDate(2024, 1, 31), u"1/31/2024"_s, u"2/29/2024"_s},
+                          Case{QDate(2025, 12, 15), u"12/15/2025"_s, u"1/15/2026"_s}}) {
         AppDriver app(QDateTime(c.today, QTime(23, 50)));
         app.seed_language(1);
         app.start();

@@ -47,7 +47,7 @@ TEST_F(DatePickerInDecember, OpensWithTheMonthCountedFromZeroAndShowsItCountedFr
 
     app.date_picker.confirm(2025, 11, 1);
     app.frames();
-    EXPECT_EQ(app.text(u"host_kayittarihi"), u"01-12-2025"_s);
+    EXPECT_EQ(app.text(u"host_kayittarihi"), u"12/1/2025"_s);
 }
 
 TEST_F(DatePicker, EachPickerWritesItsOwnLabelOnTheNextFrameOnly) {
@@ -58,10 +58,10 @@ TEST_F(DatePicker, EachPickerWritesItsOwnLabelOnTheNextFrameOnly) {
         app.date_picker.confirm(2024, 1, 29);
         EXPECT_EQ(app.text(picker.label), before) << "written before the frame";
         app.frames();
-        EXPECT_EQ(app.text(picker.label), u"29-02-2024"_s);
+        EXPECT_EQ(app.text(picker.label), u"2/29/2024"_s);
         for (const Picker& other : kPickers) {
             if (&other != &picker) {
-                EXPECT_NE(app.text(other.label), u"29-02-2024"_s)
+                EXPECT_NE(app.text(other.label), u"2/29/2024"_s)
                     << "also wrote " << QString::fromUtf16(other.label).toStdString();
             }
         }
@@ -84,12 +84,12 @@ TEST_F(DatePicker, OpensOnTheDateLastPickedWithAnyPicker) {
 }
 
 TEST_F(DatePicker, DismissingChangesNothing) {
-    app.element(u"hgp_bittarih").set_text(u"10-10-2026"_s);
+    app.element(u"hgp_bittarih").set_text(u"10/10/2026"_s);
     const QDateTime before = app.shared().selectedDate;
     app.press(u"hgp_bitistarihi_takvimi_ac");
     app.date_picker.dismiss();
     app.frames(3);
-    EXPECT_EQ(app.text(u"hgp_bittarih"), u"10-10-2026"_s);
+    EXPECT_EQ(app.text(u"hgp_bittarih"), u"10/10/2026"_s);
     EXPECT_EQ(app.shared().selectedDate, before);
     EXPECT_FALSE(app.shared().hgp_bitistarih_secildi.load());
 }
@@ -128,12 +128,12 @@ TEST(DatePickerLanguage, ThePickerIsOpenedInTheInterfaceLanguage) {
 TEST_F(DatePicker, AnswerFromAnotherThreadReachesTheLabelWithItsDate) {
     app.press(u"bitistarihi_takvimi_ac");
     std::thread device([this] { app.date_picker.confirm(2024, 1, 29); });
-    for (int frame = 0; frame < 1'000'000 && app.text(u"host_bitistarihi") != u"29-02-2024"_s; ++frame) {
+    for (int frame = 0; frame < 1'000'000 && app.text(u"host_bitistarihi") != u"2/29/2024"_s; ++frame) {
         app.frames();
         std::this_thread::yield();
     }
     device.join();
     app.frames();
-    EXPECT_EQ(app.text(u"host_bitistarihi"), u"29-02-2024"_s);
+    EXPECT_EQ(app.text(u"host_bitistarihi"), u"2/29/2024"_s);
     EXPECT_FALSE(app.shared().bitistarih_secildi.load());
 }

@@ -79,7 +79,7 @@ TEST(EvaluationOverMidnight, TheNewDateIsShownAndTheDaysCountedAgain) {
 
         app.clock.advance_ms(3 * 60'000);
         app.frames(2);
-        EXPECT_EQ(app.text(u"gununtarihi_text"), u"15-03-2025"_s);
+        EXPECT_EQ(app.text(u"gununtarihi_text"), u"3/15/2025"_s);
         EXPECT_EQ(app.text(u"gecmisislemsayisi"), u"(1)"_s) << "today.com lapsed at midnight";
         ASSERT_EQ(app.rows().size(), 1u);
         EXPECT_EQ(AppDriver::row_text(*app.rows()[0], u"domain"),
@@ -89,7 +89,7 @@ TEST(EvaluationOverMidnight, TheNewDateIsShownAndTheDaysCountedAgain) {
 
         app.clock.set(QDateTime(QDate(2025, 3, 19), QTime(8, 0))); // back from a suspend
         app.frames(2);
-        EXPECT_EQ(app.text(u"gununtarihi_text"), u"19-03-2025"_s);
+        EXPECT_EQ(app.text(u"gununtarihi_text"), u"3/19/2025"_s);
         EXPECT_EQ(app.context().db.hizmetsayisi(1), 1) << "later.com has one day left";
     }
 }

@@ -14,6 +14,7 @@ struct Details {
     void start() {
         app.start();
         app.frames(2);
+        app.notifications.forget_calls(); // what start-up scheduled for the seeded records
     }
     // A click on the row of this name, and the frame that acts on it.
     void open(const QString& name) {
@@ -51,8 +52,8 @@ TEST_F(RecordDetails, ARowOpensItsPanelWithTheStoredValues) {
     EXPECT_EQ(app.shared().domaintiklandi, 0);
     EXPECT_EQ(app.text(u"dgp_domain"), u"shop.com"_s);
     EXPECT_EQ(app.text(u"dgp_register"), u"Registrar"_s);
-    EXPECT_EQ(app.text(u"dgp_bastarih"), u"2024-03-05"_s);
-    EXPECT_EQ(app.text(u"dgp_bittarih"), u"2025-04-10"_s);
+    EXPECT_EQ(app.text(u"dgp_bastarih"), u"3/5/2024"_s);
+    EXPECT_EQ(app.text(u"dgp_bittarih"), u"4/10/2025"_s);
     EXPECT_EQ(app.text(u"dgp_kalangunsayisi"), u"27"_s);
     const bool domain_toggles[] = {false, true, false, false};
     const QStringList dgp = {u"toggle_dgp_3gun"_s, u"toggle_dgp_7gun"_s, u"toggle_dgp_15gun"_s,
@@ -69,8 +70,8 @@ TEST_F(RecordDetails, ARowOpensItsPanelWithTheStoredValues) {
     EXPECT_EQ(app.shared().gosterilenpanel, 6);
     EXPECT_EQ(app.text(u"hgp_isim"), u"server one"_s);
     EXPECT_EQ(app.text(u"hgp_kayitfirmasi"), u"Host Co"_s);
-    EXPECT_EQ(app.text(u"hgp_bastarih"), u"05-03-2024"_s);
-    EXPECT_EQ(app.text(u"hgp_bittarih"), u"01-05-2025"_s);
+    EXPECT_EQ(app.text(u"hgp_bastarih"), u"3/5/2024"_s);
+    EXPECT_EQ(app.text(u"hgp_bittarih"), u"5/1/2025"_s);
     EXPECT_EQ(app.text(u"hgp_kalangunsayisi"), u"48"_s);
     EXPECT_TRUE(app.element(u"toggle_hgp_3gun").on());
     EXPECT_FALSE(app.element(u"toggle_hgp_7gun").on());
@@ -121,7 +122,7 @@ TEST_F(RecordDetails, DeletingCancelsTheStoredRemindersAndReturnsToTheMainPanel)
     app.press(u"hizmet_sil_buton");
 
     EXPECT_EQ(app.notifications.cancelled, (std::vector<std::int32_t>{5550001, 5550003}));
-    EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), app.app().screen().controller().uyari[2]);
+    EXPECT_EQ(app.text(u"silme_geri_al_metni"), app.app().screen().controller().uyari[2]);
     EXPECT_EQ(app.shared().gosterilenpanel, 0);
     EXPECT_TRUE(app.shown(u"temelpanel"));
     for (QStringView panel :
@@ -147,6 +148,7 @@ TEST(RecordDetailsFailure, AFailedDeletionChangesNothing) {
     EXPECT_TRUE(d.app.log.has_error(u"readonly"_s));
     EXPECT_TRUE(d.app.notifications.cancelled.empty());
     EXPECT_FALSE(d.app.shown(u"kullaniciuyaripaneli"));
+    EXPECT_FALSE(d.app.shown(u"silme_geri_al_paneli"));
     EXPECT_TRUE(d.app.shown(u"domaindetaypaneli"));
     EXPECT_EQ(d.app.shared().gosterilenpanel, 7);
 }

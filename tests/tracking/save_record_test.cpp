@@ -184,50 +184,44 @@ TEST(SaveRecordChecks, TheHostingChecksInOrder) {
     const QString missing = kMissing;
     const QString dates = kDatesRefused;
     const std::vector<Case> cases = {
-        {"no name, even with bad dates", u""_s, u"01-01-2025"_s, u"01-01-2025"_s, {}, missing, 1},
-        {"a name of blanks only", u"  \t "_s, u"14-03-2025"_s, u"14-04-2025"_s, {}, missing, 1},
-        {"no registration date", u"web"_s, u""_s, u"14-04-2025"_s, {}, missing, 1},
-        {"no expiry date", u"web"_s, u"14-03-2025"_s, u""_s, {}, missing, 1},
+        {"no name, even with bad dates", u""_s, u"1/1/2025"_s, u"1/1/2025"_s, {}, missing, 1},
+        {"a name of blanks only", u"  \t "_s, u"3/14/2025"_s, u"4/14/2025"_s, {}, missing, 1},
+        {"no registration date", u"web"_s, u""_s, u"4/14/2025"_s, {}, missing, 1},
+        {"no expiry date", u"web"_s, u"3/14/2025"_s, u""_s, {}, missing, 1},
         {"three days left, even for a duplicate",
          u"taken.com"_s,
-         u"14-03-2025"_s,
-         u"17-03-2025"_s,
+         u"3/14/2025"_s,
+         u"3/17/2025"_s,
          {true, false, false, false},
          dates,
          1},
-        {"lapsed", u"web"_s, u"14-03-2024"_s, u"13-03-2025"_s, {}, dates, 1},
+        {"lapsed", u"web"_s, u"3/14/2024"_s, u"3/13/2025"_s, {}, dates, 1},
         {"the name of a domain, with a reminder",
          u" taken.com"_s,
-         u"14-03-2025"_s,
-         u"14-04-2025"_s,
+         u"3/14/2025"_s,
+         u"4/14/2025"_s,
          {true, false, false, false},
          kDuplicateHosting,
          1},
         {"the name of a domain in other letters, without one",
          u"Taken.COM"_s,
-         u"14-03-2025"_s,
-         u"14-04-2025"_s,
+         u"3/14/2025"_s,
+         u"4/14/2025"_s,
          {},
          kDuplicateHosting,
          1},
-        {"four days left",
-         u"web"_s,
-         u"14-03-2025"_s,
-         u"18-03-2025"_s,
-         {true, false, false, false},
-         kSaved,
-         2},
+        {"four days left", u"web"_s, u"3/14/2025"_s, u"3/18/2025"_s, {true, false, false, false}, kSaved, 2},
         {"a month: 31 days keep the 30-day reminder",
          u"web"_s,
-         u"14-03-2025"_s,
-         u"14-04-2025"_s,
+         u"3/14/2025"_s,
+         u"4/14/2025"_s,
          {false, false, false, true},
          kSaved,
          2},
         {"30 days drop it",
          u"web"_s,
-         u"14-03-2025"_s,
-         u"13-04-2025"_s,
+         u"3/14/2025"_s,
+         u"4/13/2025"_s,
          {false, false, false, true},
          kSaved + kShortened,
          2},
@@ -249,7 +243,7 @@ TEST(SaveRecordChecks, TheHostingChecksInOrder) {
 
 TEST_F(SaveRecord, AHostingAccountIsStoredTrimmedAndThePanelEmptied) {
     start();
-    hosting(u"  my server  "_s, u"05-03-2024"_s, u"14-04-2025"_s, {true, true, true, true});
+    hosting(u"  my server  "_s, u"3/5/2024"_s, u"4/14/2025"_s, {true, true, true, true});
     app.press(u"hosting_kaydet_buton");
     EXPECT_EQ(alert(), kSaved);
     EXPECT_EQ(app.shared().kalangunsayisi, 31);
@@ -276,8 +270,8 @@ TEST_F(SaveRecord, AHostingAccountIsStoredTrimmedAndThePanelEmptied) {
     app.element(u"host_isim").set_text(u"my server"_s);
     app.press(u"hosting_kaydet_buton");
     EXPECT_EQ(alert(), kMissing);
-    app.element(u"host_kayittarihi").set_text(u"14-03-2025"_s);
-    app.element(u"host_bitistarihi").set_text(u"14-05-2025"_s);
+    app.element(u"host_kayittarihi").set_text(u"3/14/2025"_s);
+    app.element(u"host_bitistarihi").set_text(u"5/14/2025"_s);
     app.press(u"hosting_kaydet_buton");
     EXPECT_EQ(alert(), kDuplicateHosting);
 }
@@ -311,7 +305,7 @@ TEST_F(SaveRecord, AFailedInsertIsReportedAndSchedulesNothing) {
             a.looked_up(u"new.com"_s, 20, c.toggles);
             a.app.press(u"domain_kaydet_buton");
         } else {
-            a.hosting(u"web"_s, u"14-03-2025"_s, u"14-04-2025"_s, c.toggles);
+            a.hosting(u"web"_s, u"3/14/2025"_s, u"4/14/2025"_s, c.toggles);
             a.app.press(u"hosting_kaydet_buton");
         }
         EXPECT_EQ(a.alert(), kNotStored);

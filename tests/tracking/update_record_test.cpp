@@ -20,6 +20,7 @@ struct Editing {
     void open() {
         app.start();
         app.frames(2);
+        app.notifications.forget_calls(); // what start-up scheduled for the seeded records
         app.shared().secilenhizmetID = id;
         (app.shared().hizmetler[0].hizmettur == 1 ? app.shared().domaintiklandi
                                                   : app.shared().hostingtiklandi) = 1;
@@ -156,10 +157,10 @@ TEST(UpdateRecordHosting, TheDatesAreCheckedThenNameAndProviderStoredAsTyped) {
         int R;
     };
     const Case cases[] = {
-        {"expiry on the registration day", u"20-03-2025"_s, u"20-03-2025"_s, false, 6},
-        {"expiry before registration", u"21-03-2025"_s, u"20-03-2025"_s, false, 6},
-        {"three days left", u"01-03-2025"_s, u"17-03-2025"_s, false, 3},
-        {"one day after registration, four left", u"17-03-2025"_s, u"18-03-2025"_s, true, 4},
+        {"expiry on the registration day", u"3/20/2025"_s, u"3/20/2025"_s, false, 6},
+        {"expiry before registration", u"3/21/2025"_s, u"3/20/2025"_s, false, 6},
+        {"three days left", u"3/1/2025"_s, u"3/17/2025"_s, false, 3},
+        {"one day after registration, four left", u"3/17/2025"_s, u"3/18/2025"_s, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,17 @@
+#include "app/layout_parts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace layout {
+
+// Above the service list: the search box on a line of its own, so that a phone-wide window keeps room
+// for what is typed, and the two filters and the order under it.
+void build_browse_bar(Element& main) {
+    Element& bar = panel(main, u"browse_bar"_s, Arrange::Column, u"browse-bar"_s);
+    add(bar, Kind::Input, u"search_box"_s, u"search-box"_s);
+    Element& choices = panel(bar, u"browse_choices"_s, Arrange::Row, u"browse-choices"_s);
+    for (const QString& name : {u"kind_filter"_s, u"within_filter"_s, u"order_choice"_s})
+        add(choices, Kind::Dropdown, name, u"browse-choice"_s);
+}
+
+} // namespace layout

@@ -1,0 +1,23 @@
+#pragma once
+
+// The text resource lines of the bar above the list, the rows picked in it and the settings panel.
+namespace browse::lines {
+
+inline constexpr int kDomains = 2;  // "Domains"
+inline constexpr int kHostings = 3; // "Hosting"
+inline constexpr int kDelete = 24;
+inline constexpr int kSave = 19;
+inline constexpr int kExport = 145; // "Export as CSV"
+
+inline constexpr int kSearch = 292;
+inline constexpr int kAllKinds = 293;
+inline constexpr int kAnyExpiry = 294;
+inline constexpr int kWithin = 295; // %1 days
+inline constexpr int kOrders = 296; // four: days left, name, registrar, expiry
+inline constexpr int kKindName = 300;
+inline constexpr int kWithinName = 301;
+inline constexpr int kOrderName = 302;
+inline constexpr int kSelected = 303; // %1 rows
+inline constexpr int kDeleted = 304;  // %1 records
+
+} // namespace browse::lines

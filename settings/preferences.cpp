@@ -1,0 +1,18 @@
+#include "settings/preferences.h"
+
+#include <QSettings>
+
+Preferences::Preferences(const QString& data_folder)
+    : file_(data_folder + QStringLiteral("/preferences.ini")) {}
+
+QString Preferences::value(const QString& key, const QString& fallback) const {
+    QSettings settings(file_, QSettings::IniFormat);
+    return settings.value(key, fallback).toString();
+}
+
+bool Preferences::set(const QString& key, const QString& value) {
+    QSettings settings(file_, QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

@@ -1,0 +1,172 @@
+#include "tracking/reminder_reconcile.h"
+
+#include "storage/veritabani.h"
+#include "tracking/remaining_days.h"
+
+#include <QHash>
+#include <QSet>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace reminders {
+namespace {
+
+Identifiers stored_ids(const hizmetTablosu& k) {
+    return {k.notification1ID, k.notification2ID, k.notification3ID, k.notification4ID};
+}
+
+Flags slots_on(const hizmetTablosu& k) {
+    return {k.notification1Var == 1, k.notification2Var == 1, k.notification3Var == 1,
+            k.notification4Var == 1};
+}
+
+// A new identifier for a slot, not yet taken by any slot: the usual one at `now`, else the one of a
+// later second (a record given identifiers at different times may already hold the usual one).
+std::optional<std::int32_t> free_id(int ID, const QDateTime& now, int slot, const QSet<std::int32_t>& taken) {
+    for (int second = 0; second < 60 * 60 * 24; ++second) {
+        const std::optional<std::int32_t> id = kimlik(ID, now.time().addSecs(second), slot);
+        if (!id || !taken.contains(*id))
+            return id;
+        if (ID > kLargestTimedID)
+            return std::nullopt; // these do not depend on the time
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
+                                const std::vector<platform::HeldNotification>& held, const QDateTime& now,
+                                const Texts& domain, const Texts& hosting) {
+    Reconciliation plan;
+    QHash<std::int32_t, const platform::HeldNotification*> by_id;
+    by_id.reserve(static_cast<qsizetype>(held.size()));
+    for (const platform::HeldNotification& h : held)
+        by_id.insert(h.id, &h);
+
+    // The identifiers each record keeps: the first slot to name one keeps it; a second one gets another.
+    std::vector<Identifiers> ids(records.size());
+    QSet<std::int32_t> taken;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Flags on = slots_on(records[r]);
+        const Identifiers stored = stored_ids(records[r]);
+        for (int k = 0; k < kSlots; ++k) {
+            ids[r][k] = stored[k];
+            if (on[k] && stored[k] != 0 && !taken.contains(stored[k]))
+                taken.insert(stored[k]);
+            else if (on[k])
+                ids[r][k] = 0; // given a new one below
+        }
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Flags on = slots_on(records[r]);
+        bool renamed = false;
+        for (int k = 0; k < kSlots; ++k) {
+            if (!on[k] || ids[r][k] != 0)
+                continue;
+            const std::optional<std::int32_t> id = free_id(records[r].ID, now, k + 1, taken);
+            if (!id) {
+                ++plan.unscheduled;
+                continue; // stays 0: a duplicate it had belongs to the other slot
+            }
+            ids[r][k] = *id;
+            taken.insert(*id);
+            renamed = true;
+        }
+        if (renamed)
+            plan.store.push_back({records[r].ID, ids[r]});
+    }
+
+    const QDate today = now.date();
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const hizmetTablosu& k = records[r];
+        const std::optional<int> R = kalan_gun(today, k.bittarih);
+        if (!R)
+            continue;
+        const Flags on = slots_on(k);
+        const Texts& texts = k.hizmettur == 1 ? domain : hosting;
+        bool past_one_held = false;
+        int latest_past = -1; // the slot of the latest time already past, nearest the expiry
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (!on[slot] || ids[r][slot] == 0)
+                continue;
+            if (fire_time(now, *R, kLeadDays[slot]) >= now)
+                continue;
+            if (by_id.contains(ids[r][slot]))
+                past_one_held = true;
+            else if (latest_past < 0)
+                latest_past = slot;
+        }
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (!on[slot] || ids[r][slot] == 0)
+                continue;
+            const std::int32_t id = ids[r][slot];
+            const QDateTime time = fire_time(now, *R, kLeadDays[slot]);
+            const platform::HeldNotification* h = by_id.value(id, nullptr);
+            // A held one whose time has passed is shown or about to be: moving it would show it again.
+            const bool wanted = h ? h->fire_time != time && time >= now
+                                  : time >= now || (slot == latest_past && !past_one_held && *R >= 1);
+            if (!wanted)
+                continue;
+            platform::Notification n;
+            n.id = id;
+            n.fire_time = time;
+            n.title = k.domain + texts.title_suffix;
+            n.text = texts.bodies[slot];
+            plan.schedule.push_back(std::move(n));
+        }
+    }
+
+    for (const platform::HeldNotification& h : held)
+        if (!taken.contains(h.id))
+            plan.cancel.push_back(h.id);
+    return plan;
+}
+
+Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
+                 const Texts& domain, const Texts& hosting) {
+    Uzlasma result;
+    std::vector<hizmetTablosu> records;
+    try {
+        db.hizmet_oku(records);
+    } catch (const std::exception& e) {
+        log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
+                  QString::fromUtf8(e.what()));
+        return result;
+    }
+    const std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
+    if (!held) {
+        log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
+        return result;
+    }
+    const Reconciliation plan = uzlastirma_plani(records, *held, now, domain, hosting);
+    if (!plan.store.empty()) {
+        try {
+            veritabani::Transaction transaction(db);
+            for (const Reconciliation::NewIds& n : plan.store)
+                if (!db.update_notification_ids(n.ID, n.ids))
+                    return result; // logged; rolled back, nothing scheduled under identifiers not kept
+            transaction.commit();
+        } catch (const std::exception& e) {
+            log.error(u"The new reminder identifiers were not stored: "_s + QString::fromUtf8(e.what()));
+            return result;
+        }
+    }
+    if (plan.unscheduled > 0)
+        log.error(u"%1 reminders of records beyond the reminder identifiers are not scheduled."_s.arg(
+            plan.unscheduled));
+    if ((!plan.schedule.empty() || !plan.cancel.empty()) && !notifications.change(plan.schedule, plan.cancel))
+        return result;
+    result.ok = true;
+    result.scheduled = static_cast<int>(plan.schedule.size());
+    result.cancelled = static_cast<int>(plan.cancel.size());
+    if (result.scheduled > 0 || result.cancelled > 0 || !plan.store.empty())
+        log.info(u"Reminders brought in line with the records: %1 scheduled, %2 cancelled, %3 records given "
+                 u"new identifiers"_s.arg(result.scheduled)
+                     .arg(result.cancelled)
+                     .arg(plan.store.size()));
+    return result;
+}
+
+} // namespace reminders

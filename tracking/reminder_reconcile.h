@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/log.h"
+#include "platform/notifications.h"
+#include "storage/hizmet_tablosu.h"
+#include "tracking/notification_manager.h"
+#include "tracking/reminder_plan.h"
+
+#include <QDateTime>
+#include <vector>
+
+class veritabani;
+
+// The reminders the device holds are derived from the records: manager.db says which slots are on,
+// and the device must hold exactly those, under the stored identifiers, at the times the expiry gives.
+// Bringing the two in line after a crash, a full disk, an import or a restore is what this does.
+namespace reminders {
+
+struct Reconciliation {
+    // Missing, or held at another time than the record now gives.
+    std::vector<platform::Notification> schedule;
+    // Held under an identifier that no slot that is on has.
+    std::vector<std::int32_t> cancel;
+    // Records whose identifiers change: a slot that is on had none, or shared one with another slot.
+    struct NewIds {
+        int ID = 0;
+        Identifiers ids{};
+    };
+    std::vector<NewIds> store;
+    int unscheduled = 0; // slots that are on but can get no identifier (IDs beyond kLargestID)
+};
+
+// What it takes to make `held` match `records` at `now`. A slot whose time is still to come is held
+// pending; one whose time passed while nothing held it is shown late only for a record still running
+// and only the latest such slot, so that a rebuilt store says once what the user missed instead of
+// repeating every old reminder. A record without a valid expiry date has no reminder to hold.
+Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
+                                const std::vector<platform::HeldNotification>& held, const QDateTime& now,
+                                const Texts& domain, const Texts& hosting);
+
+struct Uzlasma {
+    bool ok = false; // false: some reminders may still be missing (logged)
+    int scheduled = 0;
+    int cancelled = 0;
+};
+
+// Reads the records and what the device holds, stores the new identifiers (one transaction, before any
+// reminder is scheduled under them) and then schedules and cancels in one change.
+Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
+                 const Texts& domain, const Texts& hosting);
+
+} // namespace reminders
