@@ -11,6 +11,7 @@
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/text_row_delegate.h"
+#include "desktop/undo_bar.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -97,6 +99,16 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         break;
     }
     case Kind::Input: {
+        if (element.style() == u"lines-input") {
+            auto* lines = new QPlainTextEdit(parent);
+            lines->setTabChangesFocus(true); // Tab leaves it, as it leaves every other field
+            QObject::connect(lines, &QPlainTextEdit::textChanged, lines, [&element, lines] {
+                if (lines->toPlainText() != element.text())
+                    element.set_text(lines->toPlainText());
+            });
+            widget = lines;
+            break;
+        }
         auto* input = new QLineEdit(parent);
         QObject::connect(input, &QLineEdit::textEdited, input,
                          [&element](const QString& text) { element.set_text(text); });
@@ -276,8 +288,11 @@ void Renderer::sync(Element& element, QWidget& widget) {
         keep_focus_in_front();
         return;
     }
+    const bool appears = element.active() && widget.isHidden();
     widget.setVisible(element.active());
     widget.setEnabled(element.enabled());
+    if (appears && element.style() == u"undo-bar")
+        undo_bar_shown(widget);
     if (tree_ && element.parent() == &tree_->root())
         keep_focus_in_front();
     sync_accessible_name(element, widget);
@@ -289,6 +304,11 @@ void Renderer::sync(Element& element, QWidget& widget) {
                 control_widget->setAccessibleName(accessible_name(*control));
         break;
     case Kind::Input: {
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(&widget)) {
+            if (lines->toPlainText() != element.text())
+                lines->setPlainText(element.text());
+            break;
+        }
         auto& input = static_cast<QLineEdit&>(widget);
         if (input.text() != element.text())
             input.setText(element.text());
