@@ -11,6 +11,7 @@
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/text_row_delegate.h"
+#include "desktop/undo_bar.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -287,8 +288,11 @@ void Renderer::sync(Element& element, QWidget& widget) {
         keep_focus_in_front();
         return;
     }
+    const bool appears = element.active() && widget.isHidden();
     widget.setVisible(element.active());
     widget.setEnabled(element.enabled());
+    if (appears && element.style() == u"undo-bar")
+        undo_bar_shown(widget);
     if (tree_ && element.parent() == &tree_->root())
         keep_focus_in_front();
     sync_accessible_name(element, widget);
