@@ -1,5 +1,6 @@
 #include "lookup/domain_judgement.h"
 
+#include "lookup/undated_answer.h"
 #include "tracking/remaining_days.h"
 
 namespace {
@@ -13,7 +14,9 @@ DomainKarari domain_karari(const QString& answer, QDate today) {
     DomainKarari karar;
     karar.values = cut_whois_answer(answer);
     if (!karar.values) {
-        karar.sebep = EklenmemeSebebi::KayitYok;
+        // Registered all the same: only the user can give the expiry date.
+        karar.sebep =
+            cut_undated_answer(answer) ? EklenmemeSebebi::TarihYayimlanmiyor : EklenmemeSebebi::KayitYok;
         return karar;
     }
     // The cutter has checked the expiry is a date.

@@ -17,5 +17,6 @@ struct DomainKarari {
 };
 
 // An answer that cannot be cut (no expiry label, or a form the cutter refuses) is a name without a
-// record; one whose expiry is 3 days away or less has too little time left.
+// record, unless it says the registry publishes no expiry; one whose expiry is 3 days away or less
+// has too little time left.
 DomainKarari domain_karari(const QString& answer, QDate today);

@@ -30,7 +30,8 @@ bool menuhareket::lookup_answered(const QString& answer) {
 
 platform::Task menuhareket::domain_kontrol(QString domain) {
     const QString answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, domain));
-    if (lookup_answered(answer)) {
+    shared.tarihsiz_sorgu = false;
+    if (lookup_answered(answer) || tarihsiz_cevaplandi(answer)) {
         shared.domain_sorgu_cevap = true;
     } else {
         uyari_goster(uyari[14]);
@@ -74,7 +75,12 @@ void menuhareket::domainsorgula_buton() {
 }
 
 void menuhareket::invoke_domainsorgula() {
-    scheduler_.start(domain_kontrol(domain.text().trimmed()));
+    const std::optional<QString> name = sorgulanacak_ad(domain.text());
+    if (!name) {
+        islemdevamediyor_paneli.set_active(false);
+        return;
+    }
+    scheduler_.start(domain_kontrol(*name));
 }
 
 void menuhareket::tekrar_domain_sorgula_buton() {
@@ -88,7 +94,10 @@ void menuhareket::lookup_answer_reaction() {
     domain_eklepaneli.set_active(true);
     domainsorgulapaneli.set_active(false);
     shared.gosterilenpanel = 4;
-    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain.text());
+    // What was looked up: the registrable name of what was typed.
+    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun},
+                shared.sorgulanan_domain);
+    tarihsiz_paneli_goster();
     shared.domain_sorgu_cevap = false;
     domain.set_text(QString());
 }

@@ -1,6 +1,7 @@
 #include "lookup/domain_judgement.h"
 #include "lookup/lookup_request.h"
 #include "lookup/pasted_list.h"
+#include "names/registrable_name.h"
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
 
@@ -82,9 +83,19 @@ platform::Task menuhareket::sirali_sorgula(QStringList parcalar) {
 }
 
 platform::Task menuhareket::coklu_domain_kontrol(QString domain) {
-    const QString answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, domain));
+    const NameReading reading = registrable_name(domain);
+    QString answer;
+    if (reading.fault == NameFault::Lookalike) {
+        // Never sent: listed with its reason, as the single lookup refuses it.
+        shared.domainsonuc.push_back({domain, shared.gosterim.reason(EklenmemeSebebi::Benzer)});
+    } else {
+        // What was typed goes as it stands when it is no name, and the server refuses it.
+        const QString name = reading.name ? reading.name->ascii : domain;
+        answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, name));
+    }
     try {
-        coklu_->judge(domain, answer);
+        if (reading.fault != NameFault::Lookalike)
+            coklu_->judge(domain, answer);
     } catch (const std::exception& e) {
         // The run still ends: it waits for this answer.
         context_.platform.log.error(u"The answer for "_s + domain + u" could not be handled: "_s +
@@ -114,10 +125,13 @@ void menuhareket::coklu_domain_degerlendir(const QString& domain, const QString&
     if (!judged)
         return;
     const DomainKarari& karar = *judged;
-    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain);
+    // Saved as looked up: the registrable name of the piece.
+    const NameReading reading = registrable_name(domain);
+    const QString name = reading.name ? reading.name->shown : domain;
+    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, name);
     const reminders::LeadTimeResult rule = reminders::sure_kurali(karar.kalangunsayisi, coklu_->toggles);
     // A name already stored is skipped without a word; a failed insert has been logged.
-    kaydet({true, domain, shared.registerer, shared.bas_tarih, shared.bit_tarih, karar.kalangunsayisi,
+    kaydet({true, name, shared.registerer, shared.bas_tarih, shared.bit_tarih, karar.kalangunsayisi,
             rule.slots, QString()});
 }
 

@@ -115,6 +115,7 @@ public:
     void bitistarihi_takvimi_ac();
     void hgp_kayittarihi_takvimi_ac();
     void hgp_bitistarihi_takvimi_ac();
+    void dep_bitistarihi_takvimi_ac();
 
     // Domain lookups.
     void domainsorgula_buton();
@@ -202,6 +203,15 @@ private:
     // An element of `panel`, so that a name that a list row also uses never reaches the row.
     ui::Element& element_in(const ui::Element& panel, QStringView name) const;
     bool lookup_answered(const QString& answer);
+    // A registered name without a published expiry: its values kept, the panel to be dated by hand.
+    bool tarihsiz_cevaplandi(const QString& answer);
+    void tarihsiz_paneli_goster();
+    void tarihsiz_tarih_secimi();
+    // The registrable name to look up of what the user typed; none, after an alert, when it must not
+    // be sent. A text that is no name goes as typed, and the server refuses it.
+    std::optional<QString> sorgulanacak_ad(const QString& typed);
+    // A detail panel's name in Unicode, and its A-label beside it where the two differ.
+    void ad_goster(ui::Element& shown, ui::Element& ascii_row, ui::Element& ascii, const QString& stored);
     // Keeps what a lookup cut out of its answer in the shared values, as every lookup does.
     void store_lookup(const DomainKarari& karar);
     void lookup_answer_reaction();
@@ -236,6 +246,7 @@ private:
         int R = 0;
         reminders::Flags slots{}; // as left by the lead-time rule
         QString duplicate_alert;  // empty: a duplicate is skipped without a word
+        bool elle = false;        // a domain's expiry picked by the user: the refresh never moves it
     };
     // The save of every add flow after its own checks and the lead-time rule: the name, duplicates,
     // the insert and the new record's reminders.
@@ -273,7 +284,7 @@ private:
 
     // The refresh: an answer applied, a record added, a record opened in the detail panel.
     void yenileme_gosterildi(const yenileme::Karar& karar);
-    void yenileme_eklendi(bool domain);
+    void yenileme_eklendi(bool domain, bool elle);
     void yenileme_acildi(const hizmetTablosu& r);
     std::unique_ptr<yenileme::Yenileyici> yenileyici_;
 
@@ -366,6 +377,7 @@ public:
     ui::Element& dep_bastarih;
     ui::Element& dep_bittarih;
     ui::Element& dep_kalangun;
+    ui::Element& dep_tarihsiz_paneli;
     ui::Element& toggle_3gun;
     ui::Element& toggle_7gun;
     ui::Element& toggle_15gun;
@@ -376,6 +388,8 @@ public:
     ui::Element& dgp_bittarih;
     ui::Element& dgp_kalangunsayisi;
     ui::Element& dgp_durum;
+    ui::Element& dgp_ascii_satiri;
+    ui::Element& dgp_ascii;
     ui::Element& toggle_dgp_3gun;
     ui::Element& toggle_dgp_7gun;
     ui::Element& toggle_dgp_15gun;

@@ -39,6 +39,8 @@ struct SharedState {
     std::atomic<bool> bitistarih_secildi{false};
     std::atomic<bool> hgp_kayittarih_secildi{false};
     std::atomic<bool> hgp_bitistarih_secildi{false};
+    // The expiry of a registered name whose registry publishes none, picked on the add-domain panel.
+    std::atomic<bool> dep_bitistarih_secildi{false};
 
     int secilenhizmetID = 0;
     int gosterilenpanel = 0;
@@ -63,6 +65,10 @@ struct SharedState {
     int kalangunsayisi = 0;
     int server_fonk_no = 0;
     bool domain_sorgu_cevap = false;
+    // The name the single lookup asked about, as shown; and whether its answer was a registration
+    // without a published expiry, which the user dates by hand.
+    QString sorgulanan_domain;
+    bool tarihsiz_sorgu = false;
     bool server_cevap_durum = false;
 
     QString t_bitistarihi;

@@ -125,14 +125,14 @@ TEST_F(MultiDomain, PiecesGoOutAsSplitOneEveryThreeTenthsOfASecond) {
         app.frames(1);
         while (sent_at.size() < app.http.requests.size())
             sent_at.push_back(t);
-        answer({{u"a.com"_s, whois(60)}, {u" b.com"_s, whois(60)}});
+        answer({{u"a.com"_s, whois(60)}, {u"b.com"_s, whois(60)}});
         app.frames(1);
         if (!running())
             ended_at = t;
     }
     ASSERT_EQ(app.http.requests.size(), 2u);
     EXPECT_EQ(app.http.requests[0].form.at(1).second, u"a.com"_s);
-    EXPECT_EQ(app.http.requests[1].form.at(1).second, u" b.com"_s) << "sent with its blank";
+    EXPECT_EQ(app.http.requests[1].form.at(1).second, u"b.com"_s) << "sent as the name it is";
     EXPECT_EQ(sent_at, (std::vector<qint64>{50, 350}));
     EXPECT_EQ(ended_at, 50 + 900) << "three pieces";
 
@@ -158,7 +158,7 @@ TEST_F(MultiDomain, WhenEveryNameIsSavedOrKnownTheAlertSaysSo) {
     app.press(u"secimpaneli_domainbuton");
     app.press(u"coklu_domain_ekle_buton");
 
-    run_list(u"new.com,new.com, known.com"_s, {{u"new.com"_s, whois(90)}, {u" known.com"_s, whois(170)}});
+    run_list(u"new.com,new.com, known.com"_s, {{u"new.com"_s, whois(90)}, {u"known.com"_s, whois(170)}});
     EXPECT_FALSE(running());
     EXPECT_TRUE(app.shown(u"kullaniciuyaripaneli"));
     EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), controller().uyari[11]);
@@ -203,7 +203,7 @@ TEST_F(MultiDomain, NamesThatCannotBeSavedAreListedInTheOrderTheirAnswersCame) {
     run_for(1000);
     answer({{u"soon.org"_s, whois(3)}});
     app.frames(1);
-    answer({{u" broken.com"_s, u"Registry Expiry Date: 2025-0"_s}});
+    answer({{u"broken.com"_s, u"Registry Expiry Date: 2025-0"_s}});
     app.frames(1);
     run_for(1000, {{u"nope.com"_s, u""_s},
                    {u"err.net"_s, u"hata"_s},
@@ -280,7 +280,7 @@ TEST_F(MultiDomain, EachNameTakesTheRemindersAsTheToggleStoodAtTheStart) {
     open_panel();
     for (QStringView toggle : {u"toggle_ce_3gun", u"toggle_ce_7gun", u"toggle_ce_15gun", u"toggle_ce_30gun"})
         app.element(toggle).set_on(true);
-    run_list(u"soon.com, later.com"_s, {{u"soon.com"_s, whois(10)}, {u" later.com"_s, whois(60)}});
+    run_list(u"soon.com, later.com"_s, {{u"soon.com"_s, whois(10)}, {u"later.com"_s, whois(60)}});
     const auto records = stored();
     ASSERT_EQ(records.size(), 2u);
     const auto slots = [](const hizmetTablosu& r) {
@@ -293,8 +293,8 @@ TEST_F(MultiDomain, EachNameTakesTheRemindersAsTheToggleStoodAtTheStart) {
     EXPECT_EQ(app.notifications.pending.size(), 6u);
     for (const auto& [id, notification] : app.notifications.pending)
         EXPECT_TRUE(notification.title.startsWith(u"soon.com"_s) ||
-                    notification.title.startsWith(u" later.com"_s))
-            << "the title is the name as split";
+                    notification.title.startsWith(u"later.com"_s))
+            << "the title is the name as looked up";
     EXPECT_TRUE(app.element(u"toggle_ce_15gun").on());
     EXPECT_TRUE(app.element(u"toggle_ce_30gun").on());
 }
