@@ -4,6 +4,7 @@
 #include "shell/exchange_lines.h"
 #include "shell/names_lines.h"
 #include "shell/refresh_lines.h"
+#include "shell/undo_lines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +108,11 @@ std::vector<LineReceivers> build() {
         {names_lines::kUndatedExplanation, {u"dep_tarihsiz"_s}},
         {names_lines::kPickExpiry, {u"dep_t13"_s}},
         {names_lines::kAsciiFormCaption, {u"dtp_t16"_s}},
+        // Deleting with undo.
+        {undo_lines::kUndo, {u"sga_t1"_s}},
+        {undo_lines::kOfferStays, {u"ssp_t1"_s}},
+        {undo_lines::kKeepRecord, {u"ssp_t2"_s}},
+        {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;
