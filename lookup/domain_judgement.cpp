@@ -15,8 +15,13 @@ DomainKarari domain_karari(const QString& answer, QDate today) {
     karar.values = cut_whois_answer(answer);
     if (!karar.values) {
         // Registered all the same: only the user can give the expiry date.
-        karar.sebep =
-            cut_undated_answer(answer) ? EklenmemeSebebi::TarihYayimlanmiyor : EklenmemeSebebi::KayitYok;
+        if (const auto undated = cut_undated_answer(answer)) {
+            karar.values = WhoisValues{undated->registerer, undated->bas_tarih, QString()};
+            karar.tarihsiz = true;
+            karar.sebep = EklenmemeSebebi::TarihYayimlanmiyor;
+            return karar;
+        }
+        karar.sebep = EklenmemeSebebi::KayitYok;
         return karar;
     }
     // The cutter has checked the expiry is a date.

@@ -13,6 +13,9 @@ struct DomainKarari {
     std::optional<WhoisValues> values;
     int kalangunsayisi = 0;
     std::optional<EklenmemeSebebi> sebep;
+    // Registered, but its registry publishes no expiry: `values` has the registrar and the creation
+    // date (if given) and an empty expiry, for the user to date by hand.
+    bool tarihsiz = false;
     bool kaydedilir() const { return !sebep; }
 };
 

@@ -7,7 +7,6 @@ std::optional<QString> menuhareket::sorgulanacak_ad(const QString& typed) {
     const NameReading reading = registrable_name(typed);
     switch (reading.fault) {
     case NameFault::None:
-        shared.sorgulanan_domain = reading.name->shown;
         return reading.name->ascii;
     case NameFault::Lookalike:
         uyari_goster(context_.localizations.language(shared.dildegeri, names_lines::kLookalikeAlert));
@@ -18,8 +17,7 @@ std::optional<QString> menuhareket::sorgulanacak_ad(const QString& typed) {
     case NameFault::Invalid:
         break;
     }
-    shared.sorgulanan_domain = typed.trimmed();
-    return shared.sorgulanan_domain;
+    return typed.trimmed();
 }
 
 void menuhareket::ad_goster(ui::Element& shown, ui::Element& ascii_row, ui::Element& ascii,

@@ -1,27 +1,13 @@
-#include "lookup/undated_answer.h"
 #include "shell/menuhareket.h"
-#include "shell/names_lines.h"
 #include "tracking/remaining_days.h"
 
 using namespace Qt::StringLiterals;
 
 // A registry that publishes no expiry (.de, .nl, .eu, .at among them): the name is registered, so
 // the add-domain panel opens with what is known and the user picks the expiry.
-bool menuhareket::tarihsiz_cevaplandi(const QString& answer) {
-    const std::optional<UndatedValues> values = cut_undated_answer(answer);
-    if (!values)
-        return false;
-    shared.registerer = values->registerer;
-    shared.bas_tarih = values->bas_tarih;
-    shared.bit_tarih.clear();
-    shared.kalangunsayisi = 0;
-    shared.tarihsiz_sorgu = true;
-    return true;
-}
-
-void menuhareket::tarihsiz_paneli_goster() {
-    dep_tarihsiz_paneli.set_active(shared.tarihsiz_sorgu);
-    if (!shared.tarihsiz_sorgu)
+void menuhareket::tarihsiz_paneli_goster(bool tarihsiz) {
+    dep_tarihsiz_paneli.set_active(tarihsiz);
+    if (!tarihsiz)
         return;
     dep_bittarih.set_text(QString());
     dep_kalangun.set_text(QString());
@@ -33,9 +19,10 @@ void menuhareket::tarihsiz_tarih_secimi() {
     if (!shared.dep_bitistarih_secildi.load(std::memory_order_acquire))
         return;
     shared.dep_bitistarih_secildi.store(false, std::memory_order_relaxed);
+    // Only while the panel still waits for it: a pick that comes after the panel closed is dropped.
+    if (!domain_eklepaneli.active() || !dep_tarihsiz_paneli.active())
+        return;
     const QDate picked = shared.selectedDate.date();
-    shared.bit_tarih = picked.toString(u"yyyy-MM-dd"_s);
-    shared.kalangunsayisi = kalan_gun(context_.platform.clock.now().date(), picked);
     dep_bittarih.set_text(shared.gosterim.date(picked));
-    dep_kalangun.set_text(QString::number(shared.kalangunsayisi));
+    dep_kalangun.set_text(QString::number(kalan_gun(context_.platform.clock.now().date(), picked)));
 }

@@ -65,10 +65,6 @@ struct SharedState {
     int kalangunsayisi = 0;
     int server_fonk_no = 0;
     bool domain_sorgu_cevap = false;
-    // The name the single lookup asked about, as shown; and whether its answer was a registration
-    // without a published expiry, which the user dates by hand.
-    QString sorgulanan_domain;
-    bool tarihsiz_sorgu = false;
     bool server_cevap_durum = false;
 
     QString t_bitistarihi;

@@ -60,12 +60,16 @@ void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k) {
 }
 
 void menuhareket::domain_kaydet_buton() {
-    if (shared.tarihsiz_sorgu && shared.bit_tarih.isEmpty()) {
+    // A registry without expiry dates: the user's date is needed first.
+    const bool elle = dep_tarihsiz_paneli.active();
+    if (elle && dep_bittarih.text().isEmpty()) {
         uyari_goster(context_.localizations.language(shared.dildegeri, names_lines::kPickExpiryFirst));
         return;
     }
-    const int R = shared.kalangunsayisi;
-    if (R < 4) {
+    // The days the panel shows are its lookup's: no later answer for another name reaches them.
+    bool read = false;
+    const int R = dep_kalangun.text().toInt(&read);
+    if (!read || R < 4) {
         uyari_goster(uyari[10]);
         return;
     }
@@ -74,7 +78,7 @@ void menuhareket::domain_kaydet_buton() {
     const bool shortened = rule.shortened;
     const SaveResult result = kaydet(
         {true, dep_domain.text(), dep_register.text(), shared.gosterim.stored_date(dep_bastarih.text()),
-         shared.gosterim.stored_date(dep_bittarih.text()), R, rule.slots, uyari[9], shared.tarihsiz_sorgu});
+         shared.gosterim.stored_date(dep_bittarih.text()), R, rule.slots, uyari[9], elle});
     if (result == SaveResult::InsertFailed)
         uyari_goster(kayit_hatasi);
     if (result != SaveResult::Saved)
