@@ -98,8 +98,12 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     }
     case Kind::Input: {
         auto* input = new QLineEdit(parent);
-        QObject::connect(input, &QLineEdit::textEdited, input,
-                         [&element](const QString& text) { element.set_text(text); });
+        // Every change reaches the model, not only typing: dictation and assistive tools set the text
+        // through the accessibility interface, which edits nothing by keys.
+        QObject::connect(input, &QLineEdit::textChanged, input, [&element](const QString& text) {
+            if (element.text() != text)
+                element.set_text(text);
+        });
         widget = input;
         break;
     }
