@@ -11,6 +11,7 @@
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/text_row_delegate.h"
+#include "desktop/wrapped_text.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
@@ -286,12 +288,15 @@ void Renderer::sync(Element& element, QWidget& widget) {
         keep_focus_in_front();
     sync_accessible_name(element, widget);
     switch (element.kind()) {
-    case Kind::Label:
-        static_cast<QLabel&>(widget).setText(element.text());
+    case Kind::Label: {
+        auto& label = static_cast<QLabel&>(widget);
+        const bool prose = label.wordWrap() && !Qt::mightBeRichText(element.text());
+        label.setText(prose ? without_stub_lines(element.text()) : element.text());
         if (const Element* control = control_named_by(element))
             if (QWidget* control_widget = widget_of(*control))
                 control_widget->setAccessibleName(accessible_name(*control));
         break;
+    }
     case Kind::Input: {
         auto& input = static_cast<QLineEdit&>(widget);
         if (input.text() != element.text())
