@@ -187,7 +187,7 @@ TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults
         const QString sebep = AppDriver::row_text(list.row(i), u"sebep");
         const QString name = AppDriver::row_text(list.row(i), u"domain");
         EXPECT_EQ(sebep, listed_soon.contains(name) ? u"Expired, or 3 days or less left"_s
-                                                    : u"No registration found, or the name is wrong"_s)
+                                                    : u"No registration data found"_s)
             << name.toStdString();
         results.append(name);
     }
