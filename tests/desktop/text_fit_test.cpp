@@ -300,6 +300,35 @@ TEST(TextFit, EveryAlertShowsWholeWithoutALineOfOneWord) {
     }
 }
 
+// The results of a list of domains give both reasons whole in every language, at both widths.
+TEST(TextFit, ALookupResultShowsItsReasonWhole) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown({}, dil);
+        const DisplayedValues& gosterim = shown.app.shared().gosterim;
+        shown.app.shared().domainsonuc = {{kLongName, gosterim.reason(EklenmemeSebebi::KayitYok)},
+                                          {u"yakinda.net"_s, gosterim.reason(EklenmemeSebebi::SureYetersiz)}};
+        shown.app.shared().domainsonuc_listele_emri = 1;
+        shown.app.element(u"domainsonuclistele_paneli").set_active(true);
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            shown.window->frame();
+            QCoreApplication::processEvents();
+            auto* list = shown.widget<QListView>(u"domainsonuclistesi");
+            ASSERT_TRUE(list && list->isVisible()) << language;
+            auto* model = static_cast<RowListModel*>(list->model());
+            ASSERT_EQ(model->rowCount(), 2) << language;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, 0);
+                const TextRowLayout laid =
+                    lay_out_text_row(*model->row(index), list->visualRect(index), list->font());
+                EXPECT_FALSE(laid.reason_elided)
+                    << language << " " << width << ": " << laid.reason.toStdString();
+            }
+        }
+    }
+}
+
 // The check itself: a caption too long for its row is reported, and a long domain name is not.
 TEST(TextFit, ARowReportsACutCaptionButNotACutName) {
     ui::Tree tree;
