@@ -131,7 +131,8 @@ int import_csv(const CommandLine& line, const QString& data_dir, const QString& 
 int restore(const CommandLine& line, const QString& data_dir, const QString& assets_dir,
             const QString& server_url) {
     const backup::Restored restored =
-        backup::restore_database(line.restore, data_dir + u"/manager.db"_s, QDateTime::currentDateTime());
+        backup::restore_database(line.restore, data_dir + u"/manager.db"_s, assets_dir + u"/manager.db"_s,
+                                 QDateTime::currentDateTime());
     if (!restored.error.isEmpty())
         return fail(restored.error);
     if (!restored.kept.isEmpty())

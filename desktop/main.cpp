@@ -8,6 +8,7 @@
 #include "desktop/file_dialog.h"
 #include "desktop/link_settings_source.h"
 #include "desktop/main_window.h"
+#include "desktop/private_files.h"
 #include "desktop/qt_platform.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/single_instance.h"
@@ -42,15 +43,17 @@ LinkSettings link_settings(platform::Log& log) {
     return settings;
 }
 
-// The data folder of the command line, else the platform's; made when missing. Empty when it cannot be.
+// The data folder of the command line, else the platform's; made when missing, private, and the app's
+// files in it too. Empty when it cannot be.
 QString data_folder(const CommandLine& line) {
-    const QString folder = line.data_dir.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               : line.data_dir;
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "vade: cannot create the data folder %s\n", folder.toUtf8().constData());
+    const bool ours = line.data_dir.isEmpty();
+    const QString folder =
+        ours ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : line.data_dir;
+    if (const QString error = private_files::prepare_folder(folder, ours); !error.isEmpty()) {
+        std::fprintf(stderr, "vade: %s\n", error.toUtf8().constData());
         return {};
     }
+    private_files::tighten_files(folder);
     return QDir(folder).absolutePath();
 }
 
@@ -120,7 +123,12 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
         poll->stop();
         delete waited;
         for (const QString& name : press) {
-            if (ui::Element* button = app.screen().tree().find(name)) {
+            ui::Element* button = app.screen().tree().find(name);
+            // A row is no element of the tree until it is needed: the first one is asked for.
+            ui::Element* list = app.screen().tree().find(u"hizmetlistesi");
+            if (!button && name == u"hizmet_satiri" && list && list->row_count() > 0)
+                button = &list->row(0);
+            if (button) {
                 button->click();
                 window.frame();
             } else {
@@ -142,6 +150,7 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
 } // namespace
 
 int main(int argc, char* argv[]) {
+    private_files::make_new_files_private();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -181,7 +190,7 @@ int main(int argc, char* argv[]) {
     // A screenshot is a run of its own, offscreen: it neither waits for a window nor hands over to one.
     std::optional<SingleInstance> instance;
     if (line.screenshot.isEmpty()) {
-        instance.emplace(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), data_dir);
+        instance.emplace(instance_folder(qEnvironmentVariable("XDG_RUNTIME_DIR"), data_dir), data_dir);
         switch (instance->claim()) {
         case SingleInstance::Claim::First:
             break;
@@ -211,6 +220,8 @@ int main(int argc, char* argv[]) {
     context.link_settings = link_settings(log);
     App app(context);
     MainWindow window(app);
+    if (line.window_size.isValid())
+        window.resize(line.window_size);
     if (instance)
         QObject::connect(&*instance, &SingleInstance::raise_requested, &window, [&window, &log] {
             log.info(u"Another start asked for this window: it comes to the front"_s);

@@ -21,6 +21,10 @@ QString key(const QString& data_folder) {
 
 } // namespace
 
+QString instance_folder(const QString& runtime_dir, const QString& data_folder) {
+    return runtime_dir.isEmpty() ? data_folder : runtime_dir;
+}
+
 SingleInstance::SingleInstance(const QString& runtime_folder, const QString& data_folder)
     : socket_path_(runtime_folder + u"/"_s + key(data_folder) + u".socket"_s),
       lock_(runtime_folder + u"/"_s + key(data_folder) + u".lock"_s) {

@@ -15,13 +15,31 @@ namespace {
 
 constexpr int kKeyBytes = 32;
 
-bool is_key(const QByteArray& text) {
-    if (text.size() != 2 * kKeyBytes)
-        return false;
-    for (char c : text)
+// The key a file holds: 64 hex digits, in either case and with blanks or a line end around them, as
+// an editor or a copy by hand may leave it. The server knows the key by its lower-case form.
+std::optional<QByteArray> key_in(const QByteArray& text) {
+    const QByteArray key = text.trimmed().toLower();
+    if (key.size() != 2 * kKeyBytes)
+        return std::nullopt;
+    for (char c : key)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return false;
-    return true;
+            return std::nullopt;
+    return key;
+}
+
+// Moves a file that holds no key to a name of its own beside it, never over another: whatever it was,
+// it may be the only copy of a key that still withdraws offers. The name it got; empty when it stays.
+QByteArray keep_aside(const QByteArray& path) {
+    for (int n = 1; n < 1000; ++n) {
+        const QByteArray aside = path + ".unreadable" + (n == 1 ? QByteArray() : "-" + QByteArray::number(n));
+        if (::link(path.constData(), aside.constData()) == 0) {
+            ::unlink(path.constData());
+            return aside;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 QString system_error(const char* what) {
@@ -71,18 +89,31 @@ std::optional<QString> sahip_anahtari(const QString& folder, platform::Log& log)
     const QByteArray path = QFile::encodeName(folder + u"/"_s + QString::fromUtf16(kSahipAnahtariDosyasi));
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        std::array<char, 2 * kKeyBytes + 1> buffer{};
+        // Room for a key with blanks around it; a longer file holds no key.
+        std::array<char, 4 * kKeyBytes> buffer{};
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        const int read_error = errno;
         // A copy restored with looser rights is tightened again.
         struct stat st {};
         if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
             ::fchmod(fd, 0600);
         ::close(fd);
-        const QByteArray text(buffer.data(), got > 0 ? got : 0);
-        if (is_key(text))
-            return QString::fromLatin1(text);
-        log.error(u"The owner key file is damaged; a new key is made, so earlier offers can no longer be "
-                  u"withdrawn from this installation."_s);
+        if (got < 0) {
+            errno = read_error;
+            log.error(system_error("The owner key cannot be read"));
+            return std::nullopt;
+        }
+        if (const std::optional<QByteArray> key = key_in(QByteArray(buffer.data(), got)))
+            return QString::fromLatin1(*key);
+        const QByteArray aside = keep_aside(path);
+        if (aside.isEmpty()) {
+            log.error(system_error("The owner key file holds no key and cannot be kept aside; it is left as "
+                                   "it is"));
+            return std::nullopt;
+        }
+        log.error(
+            u"The owner key file holds no key; it is kept as %1 and a new key is made, so offers made "
+            u"with the old one can be withdrawn only once it is put back."_s.arg(QFile::decodeName(aside)));
     } else if (errno != ENOENT) {
         log.error(system_error("The owner key cannot be read"));
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,17 +21,21 @@ struct Outcome {
 // The real program, without a display, in English, on its own data folder, with no server to reach.
 class DataCommands : public ::testing::Test {
 protected:
-    Outcome vade(const QString& data, const QStringList& args) {
+    // `data` empty: the platform's data folder, under `xdg_data_home`.
+    Outcome vade(const QString& data, const QStringList& args, const QString& xdg_data_home = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!xdg_data_home.isEmpty())
+            env.insert(u"XDG_DATA_HOME"_s, xdg_data_home);
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VADE_DATA_DIR"})
             env.remove(QString::fromLatin1(name));
         env.insert(u"LANG"_s, u"C.UTF-8"_s);
         env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
         env.insert(u"VADE_ASSETS_DIR"_s, test_assets_folder());
         p.setProcessEnvironment(env);
+        const QStringList folder = data.isEmpty() ? QStringList() : QStringList{u"--data-dir"_s, data};
         p.start(QStringLiteral(VADE_BINARY),
-                QStringList{u"--data-dir"_s, data, u"--server"_s, u"http://127.0.0.1:1"_s} + args);
+                folder + QStringList{u"--server"_s, u"http://127.0.0.1:1"_s} + args);
         EXPECT_TRUE(p.waitForFinished(60'000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -135,6 +140,53 @@ TEST_F(DataCommands, FailuresSayWhatWentWrongAndEndWithAnErrorStatus) {
     const Outcome refused = vade(data, {u"--import-csv"_s, in, u"--yes"_s});
     EXPECT_NE(refused.status, 0);
     EXPECT_TRUE(refused.out.contains(u"Nothing was imported"_s)) << refused.out.toStdString();
+}
+
+mode_t mode_of(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 0777;
+}
+
+// Another user of the machine reads nothing: the folder is the owner's alone, and so is every file the
+// app keeps in it or writes as a backup, also those an older version or a copy by hand left open.
+TEST_F(DataCommands, TheDataFolderAndEveryFileOfTheAppInItAreTheOwnersAlone) {
+    const QString data = dir.path() + u"/new/data"_s;
+    ASSERT_EQ(vade(data, {u"--import-csv"_s, write(u"in.csv"_s, kEdited), u"--yes"_s}).status, 0);
+    EXPECT_EQ(mode_of(data), 0700u);
+    const QStringList made = QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_TRUE(made.contains(u"manager.db"_s) && made.contains(u"reminders.db"_s))
+        << made.join(u' ').toStdString();
+    for (const QString& name : made)
+        EXPECT_EQ(mode_of(data + u'/' + name), 0600u) << name.toStdString();
+    const QString backup = dir.path() + u"/backup.db"_s;
+    ASSERT_EQ(vade(data, {u"--backup"_s, backup}).status, 0);
+    EXPECT_EQ(mode_of(backup), 0600u);
+
+    // Left open by an older version: the app's files are closed again; another file and a folder the
+    // user named keep their rights.
+    const QStringList apps = {u"manager.db"_s, u"reminders.db"_s, u"user.sav"_s, u"owner.key"_s,
+                              u"manager.db.before-restore-20250314-143000"_s};
+    for (const QString& name : apps + QStringList{u"notes.txt"_s}) {
+        QFile file(data + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    ::chmod(QFile::encodeName(data).constData(), 0755);
+    ASSERT_EQ(vade(data, {u"--export-csv"_s, dir.path() + u"/out.csv"_s}).status, 0);
+    for (const QString& name : apps)
+        EXPECT_EQ(mode_of(data + u'/' + name), 0600u) << name.toStdString();
+    EXPECT_EQ(mode_of(data + u"/notes.txt"_s), 0644u);
+    EXPECT_EQ(mode_of(data), 0755u);
+
+    // The platform's own data folder is the app's: it is closed again too.
+    const QString xdg = folder(u"xdg"_s);
+    const QString own = xdg + u"/vade"_s;
+    ASSERT_TRUE(QDir().mkpath(own));
+    ::chmod(QFile::encodeName(own).constData(), 0755);
+    vade({}, {u"--export-csv"_s, dir.path() + u"/own.csv"_s}, xdg);
+    EXPECT_EQ(mode_of(own), 0700u);
 }
 
 } // namespace

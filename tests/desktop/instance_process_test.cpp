@@ -19,19 +19,24 @@ protected:
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        if (with_runtime_folder)
+            environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        else
+            environment.remove(u"XDG_RUNTIME_DIR"_s);
         environment.insert(u"VADE_SERVER_URL"_s, u"http://127.0.0.1:1"_s);
         process->setProcessEnvironment(environment);
         process->start(QStringLiteral(VADE_BINARY), QStringList{u"--data-dir"_s, data.path()} + arguments);
         EXPECT_TRUE(process->waitForStarted(10'000));
         return process;
     }
+    // The guard's folder: the runtime folder the session gives, else the data folder.
+    QString guard_folder() const { return with_runtime_folder ? runtime.path() : data.path(); }
     // A window runs once its socket is there to answer.
     bool listening() {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 30'000) {
-            if (!QDir(runtime.path()).entryList({u"vade-*.socket"_s}, QDir::System).isEmpty())
+            if (!QDir(guard_folder()).entryList({u"vade-*.socket"_s}, QDir::System).isEmpty())
                 return true;
             QThread::msleep(50);
         }
@@ -51,6 +56,7 @@ protected:
 
     QTemporaryDir runtime;
     QTemporaryDir data;
+    bool with_runtime_folder = true;
     std::unique_ptr<QProcess> window;
     std::unique_ptr<QProcess> next_window;
 };
@@ -93,6 +99,18 @@ TEST_F(InstanceProcesses, AWindowThatWasKilledLeavesNothingInTheWay) {
     auto third = launch({});
     EXPECT_EQ(finish(*third), 0) << "the new window answers";
     EXPECT_EQ(next_window->state(), QProcess::Running);
+}
+
+// Without a runtime folder the guard's lock and socket are in the data folder, which only the user
+// owns: in a shared folder such as /tmp another user could take their names first.
+TEST_F(InstanceProcesses, WithoutARuntimeFolderTheGuardLivesInTheDataFolder) {
+    with_runtime_folder = false;
+    window = launch({});
+    ASSERT_TRUE(listening());
+    EXPECT_FALSE(QDir(data.path()).entryList({u"vade-*.lock"_s}, QDir::Files | QDir::Hidden).isEmpty());
+    auto second = launch({});
+    EXPECT_EQ(finish(*second), 0) << "handed over through the data folder";
+    EXPECT_EQ(window->state(), QProcess::Running);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -98,28 +99,30 @@ TEST(MarketSort, AnEmptyMarketStaysEmpty) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(OfferName, TheNameIsTheFirstLabelAndTheExtensionAllTheRest) {
+// The whole table of names is the names' own test; here, what the market sends for a record's name.
+TEST(OfferName, AnOfferIsSplitAtThePublicSuffixAndAWithdrawalAlsoAsBefore) {
     struct Case {
         QString name;
-        std::optional<std::pair<QString, QString>> parts;
+        std::optional<std::pair<QString, QString>> offer, withdrawal;
     };
     const Case cases[] = {
-        {u"ornek.com"_s, std::pair{u"ornek"_s, u"com"_s}},
-        {u"ornek.com.tr"_s, std::pair{u"ornek"_s, u"com.tr"_s}},
-        {u"site.co.uk"_s, std::pair{u"site"_s, u"co.uk"_s}},
-        {u"müller.de"_s, std::pair{u"müller"_s, u"de"_s}},
-        {u"localhost"_s, std::nullopt},
-        {u""_s, std::nullopt},
-        {u".com"_s, std::nullopt},
-        {u"ornek."_s, std::nullopt},
+        {u"ornek.com"_s, std::pair{u"ornek"_s, u"com"_s}, std::pair{u"ornek"_s, u"com"_s}},
+        {u"ornek.com.tr"_s, std::pair{u"ornek"_s, u"com.tr"_s}, std::pair{u"ornek"_s, u"com.tr"_s}},
+        {u"Site.CO.UK"_s, std::pair{u"site"_s, u"co.uk"_s}, std::pair{u"site"_s, u"co.uk"_s}},
+        {u"müller.de"_s, std::pair{u"xn--mller-kva"_s, u"de"_s}, std::pair{u"xn--mller-kva"_s, u"de"_s}},
+        // Offered split at the first dot by an earlier version: it can still be withdrawn.
+        {u"magaza.ornek.com.tr"_s, std::nullopt, std::pair{u"magaza"_s, u"ornek.com.tr"_s}},
+        {u"co.uk"_s, std::nullopt, std::pair{u"co"_s, u"uk"_s}},
+        {u"localhost"_s, std::nullopt, std::nullopt},
+        {u""_s, std::nullopt, std::nullopt},
+        {u".com"_s, std::nullopt, std::nullopt},
+    };
+    const auto parts = [](const std::optional<OfferName>& split) {
+        return split ? std::optional(std::pair{split->domain, split->uzanti}) : std::nullopt;
     };
     for (const Case& c : cases) {
-        const std::optional<OfferName> split = split_offer_name(c.name);
-        ASSERT_EQ(split.has_value(), c.parts.has_value()) << c.name.toStdString();
-        if (split) {
-            EXPECT_EQ(split->domain, c.parts->first);
-            EXPECT_EQ(split->uzanti, c.parts->second);
-        }
+        EXPECT_EQ(parts(split_offer_name(c.name)), c.offer) << c.name.toStdString();
+        EXPECT_EQ(parts(withdrawal_name(c.name)), c.withdrawal) << c.name.toStdString();
     }
 }
 
@@ -184,6 +187,14 @@ TEST(Categories, TheTurkishListIsInTurkishOrderAndEveryListHoldsEachNumberOnce) 
 class OwnerKey : public ::testing::Test {
 protected:
     QString key_path() const { return folder.filePath(QString::fromUtf16(kSahipAnahtariDosyasi)); }
+    void write_key(const QByteArray& text) {
+        QFile file(key_path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QStringList folder_entries() const {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
     QTemporaryDir folder;
     RecordingLog log;
 };
@@ -204,22 +215,57 @@ TEST_F(OwnerKey, IsMadeOnceAs256RandomBitsReadableByTheOwnerOnly) {
         EXPECT_FALSE(line.contains(*key));
 }
 
-TEST_F(OwnerKey, AKeyWithLooseRightsIsTightenedAndADamagedOneReplaced) {
+TEST_F(OwnerKey, AKeyWithLooseRightsIsTightened) {
     const QString key = *sahip_anahtari(folder.path(), log);
     ::chmod(QFile::encodeName(key_path()).constData(), 0644);
     EXPECT_EQ(sahip_anahtari(folder.path(), log), key);
     struct stat st {};
     ::stat(QFile::encodeName(key_path()).constData(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
 
-    QFile damaged(key_path());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write("not a key");
-    damaged.close();
-    const std::optional<QString> fresh = sahip_anahtari(folder.path(), log);
-    ASSERT_TRUE(fresh);
-    EXPECT_NE(*fresh, key);
-    EXPECT_TRUE(log.has_error(u"damaged"_s));
+// An editor or a copy by hand may leave a line end or change the case: the key is the same.
+TEST_F(OwnerKey, AKeyWithALineEndOrInUpperCaseIsTheSameKey) {
+    const QString key = *sahip_anahtari(folder.path(), log);
+    for (const QByteArray& written : {key.toLatin1() + "\n", key.toLatin1() + "\r\n",
+                                      key.toUpper().toLatin1(), " " + key.toUpper().toLatin1() + " \n\n"}) {
+        write_key(written);
+        EXPECT_EQ(sahip_anahtari(folder.path(), log), key) << written.constData();
+        EXPECT_EQ(folder_entries(), QStringList{u"owner.key"_s}) << "nothing kept aside, nothing made";
+    }
+    EXPECT_TRUE(log.errors.isEmpty());
+}
+
+// A file that holds no key may still be the only copy of one: it is kept under a name of its own,
+// never overwritten, and a second damaged file does not take the first one's place.
+TEST_F(OwnerKey, AFileThatHoldsNoKeyIsKeptAsideBeforeANewKeyIsMade) {
+    const QString key = *sahip_anahtari(folder.path(), log);
+    const QByteArray cut = key.left(40).toLatin1();
+    const struct {
+        QByteArray written;
+        const char* kept_as;
+    } cases[] = {{cut, "owner.key.unreadable"}, {"not a key", "owner.key.unreadable-2"}};
+    QString last = key;
+    for (const auto& c : cases) {
+        write_key(c.written);
+        const std::optional<QString> fresh = sahip_anahtari(folder.path(), log);
+        ASSERT_TRUE(fresh);
+        EXPECT_NE(*fresh, last);
+        QFile kept(folder.filePath(QString::fromLatin1(c.kept_as)));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.kept_as;
+        EXPECT_EQ(kept.readAll(), c.written);
+        EXPECT_TRUE(log.has_error(QString::fromLatin1(c.kept_as)));
+        last = *fresh;
+    }
+    EXPECT_EQ(sahip_anahtari(folder.path(), log), last);
+}
+
+TEST_F(OwnerKey, AKeyThatCannotBeReadIsNeitherReplacedNorMoved) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"owner.key"_s)); // read() fails on it, as on a bad disk
+    EXPECT_FALSE(sahip_anahtari(folder.path(), log));
+    EXPECT_EQ(folder_entries(), QStringList{u"owner.key"_s});
+    EXPECT_TRUE(QFileInfo(key_path()).isDir());
+    EXPECT_FALSE(log.errors.isEmpty());
 }
 
 TEST_F(OwnerKey, AFolderThatCannotBeWrittenGivesNoKey) {

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +16,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QDateTime kNow(QDate(2025, 3, 14), QTime(14, 30, 5));
+
+QString kTemplate() {
+    return test_assets_folder() + u"/manager.db"_s;
+}
 
 QByteArray bytes(const QString& path) {
     QFile file(path);
@@ -116,7 +122,8 @@ TEST_F(Backup, RestoreRefusesWhatIsNotAVadeDatabaseAndReplacesNothing) {
     const QByteArray before = bytes(app.database_path());
     for (const QString& name : {u"no_records.db"_s, u"other_columns.db"_s, u"no_settings.db"_s, u"empty.db"_s,
                                 u"notes.txt"_s, u"damaged.db"_s, u"absent.db"_s}) {
-        const backup::Restored r = backup::restore_database(file(name), app.database_path(), kNow);
+        const backup::Restored r =
+            backup::restore_database(file(name), app.database_path(), kTemplate(), kNow);
         EXPECT_FALSE(r.error.isEmpty()) << name.toStdString();
         EXPECT_TRUE(r.kept.isEmpty()) << name.toStdString();
     }
@@ -140,7 +147,8 @@ TEST_F(Backup, RestoreKeepsTheOldDatabaseAndAnOpenConnectionReadsTheRestoredReco
     open.hizmet_oku(records);
     ASSERT_EQ(records.size(), 2u);
 
-    const backup::Restored r = backup::restore_database(file(u"saved.db"_s), app.database_path(), kNow);
+    const backup::Restored r =
+        backup::restore_database(file(u"saved.db"_s), app.database_path(), kTemplate(), kNow);
     ASSERT_EQ(r.error, QString());
     EXPECT_EQ(r.kept, app.database_path() + u".before-restore-20250314-143005"_s);
     EXPECT_EQ(backup::check_vade_database(r.kept), QString());
@@ -162,3 +170,156 @@ TEST_F(Backup, RestoreKeepsTheOldDatabaseAndAnOpenConnectionReadsTheRestoredReco
 }
 
 } // namespace
+
+namespace {
+
+// The names of every schema object of a database file, "type name", sorted.
+QStringList objects(const QString& path) {
+    sqlite3* db = nullptr;
+    QStringList names;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            names.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    names.sort();
+    return names;
+}
+
+unsigned mode_of(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+const QByteArray kKey = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+void write(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+// What a crafted backup brings besides its values never reaches the data folder: a trigger that
+// would delete every record at the next insert, a view, a table of its own.
+TEST_F(Backup, ACraftedBackupBringsOnlyItsValues) {
+    const QStringList own = objects(app.database_path());
+    ASSERT_EQ(backup::backup_database(app.database_path(), file(u"crafted.db"_s)), QString());
+    exec(file(u"crafted.db"_s),
+         "INSERT INTO hizmetler (domain, bittarih) VALUES ('second.com', '2027-01-01');"
+         "CREATE TRIGGER wipe AFTER INSERT ON hizmetler BEGIN DELETE FROM hizmetler; END;"
+         "CREATE VIEW everything AS SELECT * FROM hizmetler;"
+         "CREATE TABLE extra (x); INSERT INTO extra VALUES (1);");
+
+    const backup::Restored r =
+        backup::restore_database(file(u"crafted.db"_s), app.database_path(), kTemplate(), kNow);
+    ASSERT_EQ(r.error, QString());
+    EXPECT_EQ(objects(app.database_path()), own);
+    EXPECT_FALSE(QFile::exists(app.database_path() + u".restoring"_s));
+
+    app.start();
+    app.frames(2);
+    ASSERT_TRUE(app.context().db.inserthizmet(1, u"new.com"_s, u"R"_s, u"2020-01-01"_s, u"2026-01-01"_s, 1, 0,
+                                              0, 0, 0, 0, 0, 0, 0, 0));
+    QStringList names;
+    for (const hizmetTablosu& k : app.stored())
+        names.append(k.domain);
+    EXPECT_EQ(names, (QStringList{u"kept.com"_s, u"second.com"_s, u"new.com"_s}));
+}
+
+// Each value is checked before anything is replaced; the refusal names what was wrong.
+TEST_F(Backup, ValuesOutOfRangeAreRefusedAndReplaceNothing) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"language", "UPDATE ayar SET dil = 999999", "999999"},
+        {"negative ID", "UPDATE hizmetler SET ID = -4", "-4 is out of range"},
+        {"kind", "UPDATE hizmetler SET hizmettur = 7", "hizmettur"},
+        {"reminder flag", "UPDATE hizmetler SET notification2Var = 2", "notification2Var"},
+        {"identifier as text", "UPDATE hizmetler SET notification1ID = 'x'", "not a whole number"},
+        {"date", "UPDATE hizmetler SET bittarih = '<script>'", "not a date"},
+        {"name with a line break", "UPDATE hizmetler SET domain = 'a.com' || char(10) || 'b'", "control"},
+        {"empty name", "UPDATE hizmetler SET domain = '   '", "empty"},
+        {"name as a blob", "UPDATE hizmetler SET domain = x'00ff'", "not a text"},
+        {"duplicate ID",
+         "CREATE TABLE h2 AS SELECT * FROM hizmetler; DROP TABLE hizmetler; "
+         "CREATE TABLE hizmetler AS SELECT * FROM h2 UNION ALL SELECT * FROM h2; DROP TABLE h2",
+         "appears twice"},
+        {"owner key",
+         "CREATE TABLE sahip_anahtari (anahtar TEXT); INSERT INTO sahip_anahtari VALUES ('short')",
+         "owner key"},
+    };
+    ASSERT_EQ(backup::backup_database(app.database_path(), file(u"good.db"_s)), QString());
+    const QByteArray before = bytes(app.database_path());
+    for (const Case& c : cases) {
+        const QString crafted = file(u"crafted.db"_s);
+        QFile::remove(crafted);
+        ASSERT_TRUE(QFile::copy(file(u"good.db"_s), crafted));
+        exec(crafted, c.sql);
+        const backup::Restored r = backup::restore_database(crafted, app.database_path(), kTemplate(), kNow);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << c.what << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.kept.isEmpty()) << c.what;
+    }
+    EXPECT_EQ(bytes(app.database_path()), before);
+    EXPECT_EQ(QDir(app.data_folder()).entryList({u"*before-restore*"_s, u"*.restoring"_s}), QStringList());
+}
+
+TEST_F(Backup, EveryRestoreKeepsItsOwnCopyEvenWithinOneSecond) {
+    ASSERT_EQ(backup::backup_database(app.database_path(), file(u"saved.db"_s)), QString());
+    QStringList kept;
+    for (int i = 0; i < 3; ++i) {
+        const backup::Restored r =
+            backup::restore_database(file(u"saved.db"_s), app.database_path(), kTemplate(), kNow);
+        ASSERT_EQ(r.error, QString());
+        kept.append(r.kept);
+        EXPECT_EQ(mode_of(r.kept), 0600u);
+    }
+    kept.removeDuplicates();
+    EXPECT_EQ(kept.size(), 3);
+}
+
+TEST_F(Backup, ADamagedDatabaseIsNotBackedUp) {
+    const QString folder = app.data_folder() + u"/damaged"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(backup::backup_database(app.database_path(), folder + u"/manager.db"_s), QString());
+    exec(folder + u"/manager.db"_s, "PRAGMA journal_mode = DELETE");
+    QByteArray damaged = bytes(folder + u"/manager.db"_s);
+    for (qsizetype page = 4096; page < damaged.size(); page += 4096)
+        damaged.replace(page, 16, QByteArray(16, '\x5a'));
+    write(folder + u"/manager.db"_s, damaged);
+
+    const QString error = backup::backup_database(folder + u"/manager.db"_s, file(u"copy.db"_s));
+    EXPECT_TRUE(error.contains(u"integrity"_s)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(file(u"copy.db"_s)));
+    EXPECT_FALSE(QFile::exists(file(u"copy.db.part"_s)));
+}
+
+// The owner key goes with the backup, privately, and comes back with the records on another machine;
+// a different key found there is kept aside, not lost.
+TEST_F(Backup, TheOwnerKeyTravelsWithTheBackup) {
+    write(file(u"owner.key"_s), kKey + "\n");
+    ASSERT_EQ(backup::backup_database(app.database_path(), file(u"saved.db"_s)), QString());
+    EXPECT_EQ(mode_of(file(u"saved.db"_s)), 0600u);
+
+    QTemporaryDir other;
+    const QString elsewhere = other.path() + u"/manager.db"_s;
+    ASSERT_EQ(backup::restore_database(file(u"saved.db"_s), elsewhere, kTemplate(), kNow).error, QString());
+    EXPECT_EQ(bytes(other.path() + u"/owner.key"_s), kKey);
+    EXPECT_EQ(mode_of(other.path() + u"/owner.key"_s), 0600u);
+    EXPECT_EQ(mode_of(elsewhere), 0600u);
+    EXPECT_FALSE(objects(elsewhere).join(u' ').contains(u"sahip_anahtari"_s)) << "the key is not a record";
+
+    const QByteArray theirs = QByteArray(64, 'e');
+    write(other.path() + u"/owner.key"_s, theirs);
+    ASSERT_EQ(backup::restore_database(file(u"saved.db"_s), elsewhere, kTemplate(), kNow).error, QString());
+    EXPECT_EQ(bytes(other.path() + u"/owner.key"_s), kKey);
+    EXPECT_EQ(bytes(other.path() + u"/owner.key.before-restore-20250314-143005"_s), theirs);
+}
