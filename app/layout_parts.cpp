@@ -86,6 +86,10 @@ Element& plain_input(Element& parent, const QString& name) {
     return input(parent, name);
 }
 
+Element& lines_input(Element& parent, const QString& name) {
+    return add(parent, Kind::Input, name, u"lines-input"_s);
+}
+
 void reminders(Element& parent, const QString& heading, const QStringList& captions,
                const QStringList& toggles) {
     label(parent, heading, u"section-caption"_s);

@@ -33,6 +33,8 @@ void field(Element& parent, const QString& caption, Element& (*value)(Element&, 
            const QString& name);
 Element& value_label(Element& parent, const QString& name);
 Element& plain_input(Element& parent, const QString& name);
+// An input of several lines: the front end lets Enter break a line.
+Element& lines_input(Element& parent, const QString& name);
 // The four reminder toggles of a record panel, under their heading; each toggle's caption is a label.
 void reminders(Element& parent, const QString& heading, const QStringList& captions,
                const QStringList& toggles);

@@ -58,6 +58,8 @@ std::unique_ptr<Element> build_market_row() {
 void build_results_panel(Element& screen) {
     Element& results = card(screen, u"domainsonuclistele_paneli"_s);
     label(header(results), u"sonuc_baslik"_s, u"panel-title"_s);
+    // How many names of the run were added; the list says why the others were not.
+    label(results, u"sonuc_eklenen"_s, u"dialog-text"_s);
     add(results, Kind::List, u"domainsonuclistesi"_s, u"result-list"_s);
     captioned(results, u"domainsonuclistele_paneli_tamam_buton"_s, u"sonuc_tamam_text"_s, u"primary"_s);
 }

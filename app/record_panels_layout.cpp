@@ -44,7 +44,7 @@ void build_add_panels(Element& screen) {
     Element& several_head = header(several);
     captioned(several_head, u"ce_dep_geri_buton"_s, u"cde_t8"_s, u"back-button"_s);
     label(several_head, u"cde_t1"_s, u"panel-title"_s);
-    field(several, u"cde_t2"_s, plain_input, u"cokluliste"_s);
+    field(several, u"cde_t2"_s, lines_input, u"cokluliste"_s);
     reminders(several, u"cde_t3"_s, numbered(u"cde_t"_s, 4, 4), reminder_toggles(u"ce_"_s));
     captioned(several, u"coklu_domain_kaydet_buton"_s, u"cde_t9"_s, u"primary"_s);
 

@@ -23,7 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_APP_PACKAGE_NAME vade)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION office)
 # The style sheet's font, which covers Turkish and Cyrillic. A session bus carries the reminders.
-set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The Public Suffix List's current copy (libpsl itself is read off the binaries; its built-in copy
+# is only the fallback).
+set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "fonts-dejavu-core, publicsuffix")
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "vade-server, qt6-wayland, dbus-user-session")
 set(CPACK_COMPONENT_APP_DESCRIPTION "Tracks when your domains and hosting accounts expire
 Vade keeps a list of web domains and hosting accounts, counts the days until each
@@ -33,6 +35,7 @@ and Russian.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME vade-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "publicsuffix")
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "Vade's server: domain lookups and the shared market
 vade-server relays the app's domain lookups to the registries (RDAP, then WHOIS)
 and keeps the domain market shared by the app's users, in SQLite or PostgreSQL.")

@@ -11,6 +11,8 @@
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/text_row_delegate.h"
+#include "desktop/undo_bar.h"
+#include "desktop/wide_layout.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -53,6 +56,7 @@ void Renderer::detach() {
     tree_ = nullptr;
     delete root_widget_;
     root_widget_ = nullptr;
+    wide_ = nullptr;
     widgets_.clear();
     lists_.clear();
     slides_.clear();
@@ -97,6 +101,16 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         break;
     }
     case Kind::Input: {
+        if (element.style() == u"lines-input") {
+            auto* lines = new QPlainTextEdit(parent);
+            lines->setTabChangesFocus(true); // Tab leaves it, as it leaves every other field
+            QObject::connect(lines, &QPlainTextEdit::textChanged, lines, [&element, lines] {
+                if (lines->toPlainText() != element.text())
+                    element.set_text(lines->toPlainText());
+            });
+            widget = lines;
+            break;
+        }
         auto* input = new QLineEdit(parent);
         QObject::connect(input, &QLineEdit::textEdited, input,
                          [&element](const QString& text) { element.set_text(text); });
@@ -220,6 +234,11 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         layout = new QHBoxLayout(holder);
         break;
     case ui::Arrange::Stack: {
+        if (tree_ && &element == &tree_->root()) {
+            wide_ = new WideLayout(holder);
+            layout = wide_;
+            break;
+        }
         auto* stack = new QStackedLayout(holder);
         stack->setStackingMode(QStackedLayout::StackAll);
         layout = stack;
@@ -257,6 +276,12 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         if (child->kind() == Kind::Button)
             child_widget->setSizePolicy(child_widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         child_widget->raise(); // later children lie on top
+        if (layout == wide_) {
+            if (child->name() == u"temelpanel")
+                wide_->set_list_panel(child_widget);
+            else if (child->name() == u"domaindetaypaneli" || child->name() == u"hosting_gun_paneli")
+                wide_->add_beside(child_widget);
+        }
         // A stacked layout shows what it adds; the side menu shows itself while it is open.
         auto slide = slides_.find(child.get());
         child_widget->setVisible(slide == slides_.end() ? child->active() : slide->second->open());
@@ -276,10 +301,17 @@ void Renderer::sync(Element& element, QWidget& widget) {
         keep_focus_in_front();
         return;
     }
+    const bool appears = element.active() && widget.isHidden();
     widget.setVisible(element.active());
     widget.setEnabled(element.enabled());
-    if (tree_ && element.parent() == &tree_->root())
+    if (appears && element.style() == u"undo-bar")
+        undo_bar_shown(widget);
+    if (tree_ && element.parent() == &tree_->root()) {
+        // A detail panel that opens or closes moves the list beside it at once, not a frame later.
+        if (wide_ && !wide_->geometry().isEmpty())
+            wide_->setGeometry(wide_->geometry());
         keep_focus_in_front();
+    }
     sync_accessible_name(element, widget);
     switch (element.kind()) {
     case Kind::Label:
@@ -289,6 +321,11 @@ void Renderer::sync(Element& element, QWidget& widget) {
                 control_widget->setAccessibleName(accessible_name(*control));
         break;
     case Kind::Input: {
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(&widget)) {
+            if (lines->toPlainText() != element.text())
+                lines->setPlainText(element.text());
+            break;
+        }
         auto& input = static_cast<QLineEdit&>(widget);
         if (input.text() != element.text())
             input.setText(element.text());
@@ -371,6 +408,10 @@ QWidget* Renderer::front_panel() const {
     return nullptr;
 }
 
+QWidget* Renderer::focus_scope() const {
+    return wide_ && wide_->open_beside() ? root_widget_ : front_panel();
+}
+
 // Panels open and close several at a time; the focus moves once they have settled.
 void Renderer::keep_focus_in_front() {
     if (focus_check_pending_)
@@ -378,7 +419,7 @@ void Renderer::keep_focus_in_front() {
     focus_check_pending_ = true;
     QTimer::singleShot(0, &host_, [this] {
         focus_check_pending_ = false;
-        if (QWidget* front = front_panel(); front && host_.isActiveWindow())
+        if (QWidget* front = focus_scope(); front && host_.isActiveWindow())
             keep_focus_in(*front, placed_focus_);
     });
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // What a registration read from a registry must be, whatever the registry sent: the answer built
-// from it starts with its five fixed lines, each value on its own line, and the dates the app cuts;
-// after them come only status lines of plain words and at most one deletion date, last.
+// from it starts with its three fixed lines and the dates the app cuts, each value on its own line;
+// after them come only status lines of plain words, at most one deletion date, and last a "Not
+// Published:" line for each date the registry did not give, and only for those.
 #include "registration.h"
 
 #include <cstdlib>
@@ -82,24 +83,32 @@ inline void check_registration(const std::optional<Registration>& registration) 
     for (const char c : answer)
         require(c != '\r' && c != '\0');
 
-    require(lines.size() >= 5);
+    require(lines.size() >= 3);
     require(lines[0] == "Domain Name: ORNEK.COM");
     // The app cuts the registrar up to the first "Registrar IANA ID:" and each date after the first
     // occurrence of its label, so no value may carry one of them.
     const std::string_view registrar = value_after(lines[1], "Registrar: ");
     for (const std::string_view label :
-         {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date"})
+         {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date", "Not Published:"})
         require(registrar.find(label) == std::string_view::npos);
     for (const char c : value_after(lines[2], "Registrar IANA ID: "))
         require(c >= '0' && c <= '9');
-    require(app_can_cut_date(value_after(lines[3], "Creation Date: ")));
-    require(app_can_cut_date(value_after(lines[4], "Registry Expiry Date: ")));
+    std::size_t at = 3;
+    if (!registration->created.empty())
+        require(at < lines.size() && app_can_cut_date(value_after(lines[at++], "Creation Date: ")));
+    if (!registration->expires.empty())
+        require(at < lines.size() && app_can_cut_date(value_after(lines[at++], "Registry Expiry Date: ")));
 
-    std::size_t at = 5;
     for (; at < lines.size() && lines[at].substr(0, 15) == "Domain Status: "; ++at)
         require(status_words_only(lines[at].substr(15)));
-    if (at < lines.size())
+    if (at < lines.size() && lines[at].substr(0, 24) == "Registry Deletion Date: ")
         require(app_can_cut_date(value_after(lines[at++], "Registry Deletion Date: ")));
+    const auto not_published = [&](bool missing, std::string_view which) {
+        if (missing)
+            require(at < lines.size() && value_after(lines[at++], not_published_label) == which);
+    };
+    not_published(registration->expires.empty(), expiry_not_published);
+    not_published(registration->created.empty(), creation_not_published);
     require(at == lines.size());
 }
 

@@ -11,7 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                    "Creation Date: 2020-01-02T03:04:05Z\r\n"
                                                    "Registry Expiry Date: 2030-01-02T03:04:05Z\r\n";
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    fuzzing::check_registration(registration_from_whois(input));
-    fuzzing::check_registration(registration_from_whois(fuzzing::splice(registered, input)));
+    const auto registration = [](const WhoisReading& reading) {
+        return reading.verdict == WhoisVerdict::registered ? std::optional(reading.registration)
+                                                           : std::nullopt;
+    };
+    fuzzing::check_registration(registration(read_whois(input)));
+    fuzzing::check_registration(registration(read_whois(fuzzing::splice(registered, input))));
     return 0;
 }

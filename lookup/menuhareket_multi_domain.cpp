@@ -5,6 +5,7 @@
 #include "shell/panel_state.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +34,7 @@ void menuhareket::coklu_domain_kaydet_buton() {
 }
 
 void menuhareket::domainliste_degerlendirme() {
-    if (cokluliste.text().isEmpty()) {
+    if (cokluliste.text().trimmed().isEmpty()) {
         islemdevamediyor_paneli.set_active(false);
         uyari_goster(uyari[13]);
         return;
@@ -42,20 +43,30 @@ void menuhareket::domainliste_degerlendirme() {
 }
 
 platform::Task menuhareket::_domainliste_degerlendirme() {
-    QStringList parcalar;
+    QStringList sorgulanacaklar;
     try {
-        parcalar = domainliste_parcalari(cokluliste.text());
         shared.domainsonuc.clear();
+        // Names given twice or already stored are listed at once, without a lookup.
+        for (const PastedName& pasted : domainliste_parcalari(cokluliste.text())) {
+            if (pasted.repeated)
+                shared.domainsonuc.push_back({pasted.name, coklu_tekrar_metni});
+            else if (db.domain_kayit_kontrol(pasted.name))
+                shared.domainsonuc.push_back({pasted.name, coklu_kayitli_metni});
+            else
+                sorgulanacaklar.append(pasted.name);
+        }
         CokluCalisma run;
         // Taken once: a name with few days left must not drop a reminder for the names after it.
         const Toggles toggles = {&toggle_ce_3gun, &toggle_ce_7gun, &toggle_ce_15gun, &toggle_ce_30gun};
         for (int k = 0; k < reminders::kSlots; ++k)
             run.toggles[k] = toggles[k]->on();
-        run.names = static_cast<int>(std::ranges::count_if(parcalar, sorgulanacak));
-        run.judge = [this](const QString& domain, const QString& answer) {
-            coklu_domain_degerlendir(domain, answer);
+        run.names = static_cast<int>(sorgulanacaklar.size());
+        auto added = std::make_shared<int>(0);
+        run.judge = [this, added](const QString& domain, const QString& answer) {
+            if (coklu_domain_degerlendir(domain, answer))
+                ++*added;
         };
-        run.finish = [this] { coklu_sonucu_goster(); };
+        run.finish = [this, added] { coklu_sonucu_goster(*added); };
         coklu_ = std::move(run);
         coklu_ilerleme_goster();
     } catch (const std::exception& e) {
@@ -65,15 +76,13 @@ platform::Task menuhareket::_domainliste_degerlendirme() {
         co_return;
     }
     // Its first request leaves at once, as this task's would.
-    scheduler_.start(sirali_sorgula(std::move(parcalar)));
+    scheduler_.start(sirali_sorgula(std::move(sorgulanacaklar)));
 }
 
-platform::Task menuhareket::sirali_sorgula(QStringList parcalar) {
-    for (const QString& parca : parcalar) {
-        if (sorgulanacak(parca)) {
-            ++coklu_->outstanding;
-            scheduler_.start(coklu_domain_kontrol(parca));
-        }
+platform::Task menuhareket::sirali_sorgula(QStringList adlar) {
+    for (const QString& ad : adlar) {
+        ++coklu_->outstanding;
+        scheduler_.start(coklu_domain_kontrol(ad));
         co_await scheduler_.pause(kPacingSeconds);
         islemdevamediyor_paneli.set_active(true);
     }
@@ -109,16 +118,19 @@ std::optional<DomainKarari> menuhareket::sorgu_karari(const QString& domain, con
 
 // Handled within one frame from the parse to the insert, so two names never mix in the shared values
 // or in the add-domain panel's labels.
-void menuhareket::coklu_domain_degerlendir(const QString& domain, const QString& answer) {
+bool menuhareket::coklu_domain_degerlendir(const QString& domain, const QString& answer) {
     const std::optional<DomainKarari> judged = sorgu_karari(domain, answer);
     if (!judged)
-        return;
+        return false;
     const DomainKarari& karar = *judged;
     show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain);
     const reminders::LeadTimeResult rule = reminders::sure_kurali(karar.kalangunsayisi, coklu_->toggles);
-    // A name already stored is skipped without a word; a failed insert has been logged.
-    kaydet({true, domain, shared.registerer, shared.bas_tarih, shared.bit_tarih, karar.kalangunsayisi,
-            rule.slots, QString()});
+    // A failed insert has been logged; a name stored since the run began is refused and listed.
+    const SaveResult saved = kaydet({true, domain, shared.registerer, shared.bas_tarih, shared.bit_tarih,
+                                     karar.kalangunsayisi, rule.slots, QString()});
+    if (saved == SaveResult::Refused)
+        shared.domainsonuc.push_back({domain, coklu_kayitli_metni});
+    return saved == SaveResult::Saved;
 }
 
 void menuhareket::coklu_ilerleme_goster() {
@@ -136,16 +148,18 @@ void menuhareket::coklu_bitir() {
     finish();
 }
 
-void menuhareket::coklu_sonucu_goster() {
+void menuhareket::coklu_sonucu_goster(int added) {
     panelleri_kapat();
     temelpanel.set_active(true);
     shared.gosterilenpanel = kMain;
+    const QString summary = coklu_eklendi_metni.arg(added);
     if (!shared.domainsonuc.empty()) {
+        element(u"sonuc_eklenen").set_text(summary);
         domainsonuclistele_paneli.set_active(true);
         shared.domainsonuc_listele_emri = 1;
         shared.gosterilenpanel = kResults;
     } else {
-        uyari_goster(uyari[11]);
+        uyari_goster(summary);
         // Closing the alert evaluates the records, and the domains of this run appear.
         shared.islemtipi = 1;
         shared.domainsonuc_listesil_emri = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <idn2.h>
+#include <libpsl.h>
 #include <memory>
 #include <stdexcept>
 #include <unicode/normalizer2.h>
@@ -226,6 +227,27 @@ std::optional<std::string> normalize_suffix(std::string_view suffix) {
     if (joined.size() > max_name_length)
         return std::nullopt;
     return joined;
+}
+
+std::optional<std::string> registrable_domain(std::string_view name) {
+    // Made once; libpsl's context is only read afterwards.
+    static const psl_ctx_t* const list = [] {
+        const psl_ctx_t* latest = psl_latest(nullptr);
+        return latest ? latest : psl_builtin();
+    }();
+    std::vector<std::size_t> starts = {0};
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '.')
+            starts.push_back(i + 1);
+    }
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        const std::string ending(name.substr(*start));
+        const bool suffix = list ? psl_is_public_suffix2(list, ending.c_str(), PSL_TYPE_ICANN) != 0
+                                 : ending.find('.') == std::string::npos;
+        if (!suffix)
+            return ending;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> normalize_domain(std::string_view text) {

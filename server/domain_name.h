@@ -25,6 +25,13 @@ std::optional<std::string> normalize_label(std::string_view label);
 // label as normalize_label makes it. Empty when a label is missing or not valid.
 std::optional<std::string> normalize_suffix(std::string_view suffix);
 
+// The registrable domain of a name as normalize_domain makes it: the shortest ending that is no
+// public suffix by the registries' section of the Public Suffix List ("www.example.co.uk" is
+// "example.co.uk"; "bar.ck" is a suffix by "*.ck", "www.ck" is registrable by its exception). The
+// list is the system's, the newer of the installed file and libpsl's built-in copy. Empty when the
+// name is itself a public suffix.
+std::optional<std::string> registrable_domain(std::string_view name);
+
 // Code points of valid UTF-8 text (no overlong forms, no surrogates); empty on invalid input.
 std::optional<std::u32string> decode_utf8(std::string_view text);
 

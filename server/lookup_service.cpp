@@ -74,12 +74,18 @@ LookupService::Outcome LookupService::ask_whois(const std::string& name, const s
     const auto reply = whois_query(*host, options_.whois_port, name, options_.limits);
     if (reply.outcome != UpstreamReply::Outcome::ok || reply.body.empty())
         return {};
-    // A registry answers an unregistered name with a text of its own wording ("No match for",
-    // "NOT FOUND", ...); any answer without both dates counts as not registered.
-    if (const auto registration = registration_from_whois(reply.body)) {
-        return {Found::yes, render_whois_form(name, *registration)};
+    // Only a text that says the name is free is "not registered": a rate-limit notice or a text of
+    // no known shape is a failure, asked again later rather than cached.
+    const WhoisReading reading = read_whois(reply.body);
+    switch (reading.verdict) {
+    case WhoisVerdict::registered:
+        return {Found::yes, render_whois_form(name, reading.registration)};
+    case WhoisVerdict::free:
+        return {Found::no, {}};
+    case WhoisVerdict::unknown:
+        break;
     }
-    return {Found::no, {}};
+    return {};
 }
 
 bool LookupService::registry_allows(const std::string& url_or_host, const std::string& client) {

@@ -124,6 +124,12 @@ bool is_owner_key(const std::string* anahtar) {
 
 std::optional<NewOffer> parse_new_offer(const Form& form) {
     auto name = parse_offer_name(form);
+    // Only a registrable domain is for sale, split at its public suffix: "shop" + "example.com.tr"
+    // is a name under someone's domain. A withdrawal is not checked so, so that an offer made before
+    // can still be taken back.
+    if (name && registrable_domain(name->domain_key + "." + name->uzanti_key) !=
+                    name->domain_key + "." + name->uzanti_key)
+        name.reset();
     const auto kategori = parse_small_number(form.get("kategori"), 1, max_category);
     const std::string* fiyat = form.get("fiyat");
     const std::string* iletisim = form.get("iletisim");

@@ -2,6 +2,7 @@
 
 #include "domain_name.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -24,7 +25,7 @@ std::string lower(std::string_view text) {
 }
 
 // One line of registrar name that cannot disturb the app's cutting: no line breaks or other
-// control characters, and none of the four labels inside it. Characters that turn the text's
+// control characters, and none of the labels it reads inside it. Characters that turn the text's
 // direction are dropped rather than refused, so that a registered name never reads as free.
 std::optional<std::string> clean_registrar(std::string_view raw) {
     std::string out;
@@ -38,7 +39,8 @@ std::optional<std::string> clean_registrar(std::string_view raw) {
     out = std::string(trim_blanks(without_direction_controls(*points)));
     if (out.size() > max_registrar_length)
         return std::nullopt;
-    for (const char* label : {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date"}) {
+    for (const char* label :
+         {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date", "Not Published:"}) {
         if (out.find(label) != std::string::npos)
             return std::nullopt;
     }
@@ -102,24 +104,67 @@ bool has_role(const nlohmann::json& entity, std::string_view role) {
 }
 
 // WHOIS labels, lower case, in order of preference for each value.
-const std::array<const char*, 9> expiry_labels = {"registry expiry date",
-                                                  "registrar registration expiration date",
-                                                  "expiry date",
-                                                  "expiration date",
-                                                  "expiration time",
-                                                  "paid-till",
-                                                  "expires on",
-                                                  "expire date",
-                                                  "expires"};
-const std::array<const char*, 8> creation_labels = {"creation date",     "created on", "registered on",
-                                                    "registration time", "created",    "registration date",
-                                                    "domain created",    "registered"};
+const std::array<const char*, 10> expiry_labels = {"registry expiry date",
+                                                   "registrar registration expiration date",
+                                                   "expiry date",
+                                                   "expiration date",
+                                                   "expiration time",
+                                                   "paid-till",
+                                                   "expires on",
+                                                   "expire date",
+                                                   "expires",
+                                                   "\u6709\u52b9\u671f\u9650"}; // .jp's own wording
+const std::array<const char*, 10> creation_labels = {"creation date",   "created on",
+                                                     "registered on",   "registration time",
+                                                     "created",         "registration date",
+                                                     "registered date", "domain created",
+                                                     "registered",      "\u767b\u9332\u5e74\u6708\u65e5"};
 const std::array<const char*, 3> registrar_labels = {"registrar", "sponsoring registrar", "registrar name"};
+
+// Lines that show a name in use where the registry publishes no dates (.de, .nl, .eu, .at).
+const std::array<const char*, 12> in_use_labels = {
+    "status",      "domain status", "state",      "nserver", "name server", "name servers",
+    "nameservers", "nameserver",    "registrant", "holder",  "registrar",   "sponsoring registrar"};
+// A status that says the name is there to be registered.
+const std::array<const char*, 5> free_statuses = {"free", "available", "not registered", "no object found",
+                                                  "not found"};
+// Notices that say nothing about the name: asked too often, or the registry is in trouble.
+const std::array<const char*, 12> refusal_phrases = {
+    "exceeded",  "rate limit",  "query limit",        "too many", "try again", "quota",
+    "slow down", "temporarily", "connection refused", "error:",   "blocked",   "denied"};
+// How registries word a name that is not registered.
+const std::array<const char*, 16> free_phrases = {"no match",
+                                                  "not found",
+                                                  "no entries found",
+                                                  "no data found",
+                                                  "not registered",
+                                                  "no object found",
+                                                  "nothing found",
+                                                  "is free",
+                                                  "is available",
+                                                  "available for registration",
+                                                  "no such domain",
+                                                  "does not exist",
+                                                  "not been registered",
+                                                  "no information available",
+                                                  "domain unknown",
+                                                  "object_not_found"};
 
 struct WhoisLine {
     std::string label; // lower case, without the colon
     std::string value;
 };
+
+// "[Expires on]   2026/01/31", as .jp writes its labels, with or without a "a. " before it.
+std::optional<WhoisLine> bracketed_line(std::string_view line) {
+    if (line.size() > 3 && line[0] >= 'a' && line[0] <= 'z' && line[1] == '.' && line[2] == ' ')
+        line = trim_blanks(line.substr(3));
+    const std::size_t close = line.find(']');
+    if (!line.starts_with('[') || close == std::string_view::npos || close < 2 || close > 60)
+        return std::nullopt;
+    return WhoisLine{lower(trim_blanks(line.substr(1, close - 1))),
+                     std::string(trim_blanks(line.substr(close + 1)))};
+}
 
 // "Label: value" lines; a label with an empty value takes the next indented line as its value
 // (as in .uk's "Registrar:\n        Name [Tag = X]").
@@ -133,9 +178,13 @@ std::vector<WhoisLine> whois_lines(std::string_view text) {
     }
     std::vector<WhoisLine> lines;
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        const std::string_view line = trim_blanks(raw[i]);
+        std::string_view line = trim_blanks(raw[i]);
         if (line.starts_with('%') || line.starts_with('#') || line.starts_with('>'))
             continue;
+        if (auto bracketed = bracketed_line(line)) {
+            lines.push_back(std::move(*bracketed));
+            continue;
+        }
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0 || colon > 60)
             continue;
@@ -144,7 +193,11 @@ std::vector<WhoisLine> whois_lines(std::string_view text) {
         const bool indented_next =
             i + 1 < raw.size() && !raw[i + 1].empty() && (raw[i + 1][0] == ' ' || raw[i + 1][0] == '\t');
         if (entry.value.empty() && indented_next) {
-            entry.value = std::string(trim_blanks(raw[i + 1]));
+            std::string_view next = trim_blanks(raw[i + 1]);
+            // .eu's "Registrar:\n        Name: EURid vzw".
+            if (lower(next.substr(0, 5)) == "name:")
+                next = trim_blanks(next.substr(5));
+            entry.value = std::string(next);
         }
         lines.push_back(std::move(entry));
     }
@@ -163,8 +216,14 @@ std::optional<std::string> first_value(const std::vector<WhoisLine>& lines,
     return std::nullopt;
 }
 
+// A value written all in capitals ("ACTIVE") is a word, not a run of camel-case humps.
+std::string status_of(std::string_view raw) {
+    const bool has_lower = std::ranges::any_of(raw, [](char c) { return c >= 'a' && c <= 'z'; });
+    return status_words(has_lower ? std::string(raw) : lower(raw));
+}
+
 void add_status(std::vector<std::string>& statuses, std::string_view raw) {
-    std::string words = status_words(raw);
+    std::string words = status_of(raw);
     if (words.empty() || statuses.size() >= max_statuses)
         return;
     for (const auto& known : statuses) {
@@ -267,7 +326,9 @@ std::optional<Registration> registration_from_rdap(std::string_view json) {
                 add_status(result.statuses, status.get<std::string>());
         }
     }
-    if (result.created.empty() || result.expires.empty())
+    // Without an expiry it is only a registration if the object says which name it describes.
+    if (result.expires.empty() && text_at(document, "ldhName").empty() &&
+        text_at(document, "unicodeName").empty())
         return std::nullopt;
     const auto& entities = document.value("entities", nlohmann::json());
     if (entities.is_array()) {
@@ -293,23 +354,66 @@ std::optional<Registration> registration_from_rdap(std::string_view json) {
     return result;
 }
 
-std::optional<Registration> registration_from_whois(std::string_view text) {
+namespace {
+
+template <std::size_t N> bool has_any(std::string_view text, const std::array<const char*, N>& phrases) {
+    return std::ranges::any_of(phrases, [&](const char* phrase) { return text.find(phrase) != text.npos; });
+}
+
+bool is_free_status(const std::string& value) {
+    const std::string words = status_of(value);
+    return std::ranges::any_of(free_statuses, [&](const char* status) { return words == status; });
+}
+
+// The verdict of a text that publishes no date.
+WhoisVerdict verdict_without_dates(std::string_view text, const std::vector<WhoisLine>& lines) {
+    bool in_use = false;
+    for (const auto& line : lines) {
+        const bool status = line.label == "status" || line.label == "domain status" || line.label == "state";
+        if (status && is_free_status(line.value))
+            return WhoisVerdict::free;
+        in_use = in_use ||
+                 (!line.value.empty() && std::ranges::find(in_use_labels, line.label) != in_use_labels.end());
+    }
+    const std::string lowered = lower(text);
+    // Before anything else: a notice must never read as "not registered", nor be cached as an answer.
+    if (has_any(lowered, refusal_phrases))
+        return WhoisVerdict::unknown;
+    if (in_use)
+        return WhoisVerdict::registered;
+    return has_any(lowered, free_phrases) ? WhoisVerdict::free : WhoisVerdict::unknown;
+}
+
+} // namespace
+
+WhoisReading read_whois(std::string_view text) {
     const auto lines = whois_lines(text);
     const auto expires = first_value(lines, expiry_labels);
     const auto created = first_value(lines, creation_labels);
-    if (!expires || !created)
-        return std::nullopt;
-    Registration result;
-    const auto expires_iso = iso_timestamp(*expires);
-    const auto created_iso = iso_timestamp(*created);
-    if (!expires_iso || !created_iso)
-        return std::nullopt;
-    result.expires = *expires_iso;
-    result.created = *created_iso;
+    WhoisReading reading;
+    if (!expires && !created) {
+        reading.verdict = verdict_without_dates(text, lines);
+        if (reading.verdict != WhoisVerdict::registered)
+            return reading;
+    }
+    Registration& result = reading.registration;
+    // A date the registry gives must be read: one that cannot be is no answer, never "not published".
+    if (expires) {
+        const auto iso = iso_timestamp(*expires);
+        if (!iso)
+            return {};
+        result.expires = *iso;
+    }
+    if (created) {
+        const auto iso = iso_timestamp(*created);
+        if (!iso)
+            return {};
+        result.created = *iso;
+    }
     if (const auto registrar = first_value(lines, registrar_labels)) {
         auto name = clean_registrar(*registrar);
         if (!name)
-            return std::nullopt;
+            return {};
         result.registrar = std::move(*name);
     }
     for (const auto& line : lines) {
@@ -319,10 +423,11 @@ std::optional<Registration> registration_from_whois(std::string_view text) {
         }
     }
     for (const auto& line : lines) {
-        if (line.label == "domain status")
+        if (line.label == "domain status" || (result.expires.empty() && line.label == "status"))
             add_status(result.statuses, line.value);
     }
-    return result;
+    reading.verdict = WhoisVerdict::registered;
+    return reading;
 }
 
 std::string render_whois_form(std::string_view name, const Registration& registration) {
@@ -332,9 +437,11 @@ std::string render_whois_form(std::string_view name, const Registration& registr
     std::string out;
     out += "Domain Name: " + upper + "\n";
     out += "Registrar: " + registration.registrar + "\n";
-    out += "Registrar IANA ID: " + registration.iana_id + "\n";
-    out += "Creation Date: " + registration.created + "\n";
-    out += "Registry Expiry Date: " + registration.expires;
+    out += "Registrar IANA ID: " + registration.iana_id;
+    if (!registration.created.empty())
+        out += "\nCreation Date: " + registration.created;
+    if (!registration.expires.empty())
+        out += "\nRegistry Expiry Date: " + registration.expires;
     for (const auto& status : registration.statuses) {
         // Only words reach the answer: a value can never carry a label of the lines above.
         const std::string words = status_words(status);
@@ -343,6 +450,10 @@ std::string render_whois_form(std::string_view name, const Registration& registr
     }
     if (const auto deletes = iso_timestamp(registration.deletes))
         out += "\nRegistry Deletion Date: " + *deletes;
+    if (registration.expires.empty())
+        out += "\n" + std::string(not_published_label) + std::string(expiry_not_published);
+    if (registration.created.empty())
+        out += "\n" + std::string(not_published_label) + std::string(creation_not_published);
     return out;
 }
 

@@ -7,7 +7,8 @@
 
 namespace vade::server {
 
-// What the app needs of a registered domain. Dates are ISO 8601 time stamps.
+// What the app needs of a registered domain. Dates are ISO 8601 time stamps; empty when the registry
+// publishes none (several country registries give no expiry, some no creation date either).
 struct Registration {
     std::string registrar;
     std::string iana_id; // digits, or empty when the registry names none
@@ -21,21 +22,42 @@ struct Registration {
 
 // From an RDAP domain object: the "registration" and "expiration" events and the entity with the
 // role "registrar" (its vCard "fn" and its "IANA Registrar ID"); the "status" values and the
-// "deletion" event where given. Empty when the answer is not such
-// an object or lacks either date.
+// "deletion" event where given. A domain object is a registration whether or not it carries the
+// dates, but one without an expiry must at least name itself ("ldhName"). Empty when the answer is
+// not such an object.
 std::optional<Registration> registration_from_rdap(std::string_view json);
 
-// From a registry's WHOIS text, whatever its wording of the labels; "Domain Status:" lines give the
-// status values. Empty when it has no expiry
-// or no creation date (a name that is not registered, or an answer of another shape).
-std::optional<Registration> registration_from_whois(std::string_view text);
+// What a registry's WHOIS text says of the name.
+enum class WhoisVerdict {
+    registered, // with the dates it publishes, which may be none
+    free,       // the registry says the name is not registered
+    unknown,    // a rate-limit notice, an error, a date that cannot be read, or text of no known shape
+};
+struct WhoisReading {
+    WhoisVerdict verdict = WhoisVerdict::unknown;
+    Registration registration; // when registered
+};
+
+// Reads a registry's WHOIS text, whatever its wording of the labels: "Label: value" lines, a value on
+// the next indented line, or bracketed labels ("[Expires on]  2026/01/31"). "Domain Status:" lines
+// give the status values. A name is registered without dates when the text has none but shows the
+// name in use (a status that is not "free", name servers, a registrar or a holder).
+WhoisReading read_whois(std::string_view text);
 
 // The answer to "domainkontrol": one "Label: value" line for the domain name, "Registrar:",
 // "Registrar IANA ID:", "Creation Date:" and "Registry Expiry Date:", in that order, without a
 // line break at the end; then one "Domain Status:" line per status value and "Registry Deletion
 // Date:" when known, which older apps pass over. The app cuts the registrar from after "Registrar: " up to
-// "Registrar IANA ID:", so these two lines must be neighbours.
+// "Registrar IANA ID:", so these two lines must be neighbours. A date the registry does not publish
+// has no line of its own but a "Not Published: expiry date" or "Not Published: creation date" line
+// at the end: an app that knows only the dates' labels then sees a failed lookup, never a date cut
+// out of another line.
 std::string render_whois_form(std::string_view name, const Registration& registration);
+
+// The labels of the lines above that the app reads.
+inline constexpr std::string_view not_published_label = "Not Published: ";
+inline constexpr std::string_view expiry_not_published = "expiry date";
+inline constexpr std::string_view creation_not_published = "creation date";
 
 // An ISO 8601 time stamp for a date as registries write it ("2026-08-13T04:00:00Z",
 // "2026-08-13 04:00:00", "13-Aug-2026", "13.08.2026", "2026/08/13", ...); empty when unknown.

@@ -5,10 +5,12 @@
 #include "shell/exchange_lines.h"
 #include "shell/process_context.h"
 #include "shell/refresh_lines.h"
+#include "shell/undo_lines.h"
 #include "storage/market_records.h"
 #include "tracking/notification_manager.h"
 #include "tracking/reminder_plan.h"
 #include "ui/tree.h"
+#include "undo/record_deletion.h"
 
 #include <QDate>
 #include <QString>
@@ -23,6 +25,7 @@ class Yenileyici;
 struct Karar;
 } // namespace yenileme
 struct CsvAktarimi;
+enum class Withdrawal;
 
 // The screen's controller. Its instance fields are the screen's elements, bound by name when the
 // screen is built; the shared state lives in the process context and outlives the controller. Its
@@ -107,6 +110,12 @@ public:
     void domain_detay_goster();
     void hosting_detay_goster();
     void hizmet_sil_buton();
+    // Deletes these records (one or many): those on the market are withdrawn first; then the delete
+    // can be undone for a few seconds.
+    void kayitlari_sil(std::vector<hizmetTablosu> kayitlar);
+    void silme_geri_al_buton();
+    void silme_kaydi_tut_buton();
+    void silme_teklifi_birak_buton();
     void domain_guncelle_buton();
     void hosting_guncelle_buton();
 
@@ -174,14 +183,18 @@ public:
     void satisbilgileripaneli_geri_buton();
     void _insert_domain();
     platform::Task insertdomain(QString domain, QString uzanti, QString kategori, QString fiyat,
-                                QString iletisim);
-    void satis_cevabi();
+                                QString iletisim, int ID, int sirano);
+    // An offer's answer, applied to the record and row it was asked for.
+    void satis_cevabi(const QString& answer, int ID, int sirano);
     void satistan_cikar();
     void satistancikar_onay_buton();
     void satistancikaronay_geri_buton();
     void _satistan_cikar();
-    platform::Task domain_cikar(QString domain, QString uzanti, int neden);
-    void cikarma_cevabi();
+    // Withdraws the offer of `domain`.`uzanti`; `done` learns how it ended.
+    platform::Task domain_cikar(QString domain, QString uzanti, int neden,
+                                std::function<void(Withdrawal)> done);
+    // A withdrawal's end, applied to the record and row it was asked for.
+    void cikarma_cevabi(Withdrawal sonuc, int ID, int sirano);
     // The contact text saved with the first offer goes back into the offer form.
     void kayitli_iletisimi_yukle();
 
@@ -227,8 +240,12 @@ private:
     platform::Task sonra(double seconds, void (menuhareket::*step)());
     // The name of the record `secilenhizmetID` names; the empty text when there is none.
     QString secilen_domain() const;
-    // The clicked service row's sale state and caption, rewritten in place.
-    void satir_durumu(int durum);
+    // The sale state and caption of row `sirano`, rewritten in place while it still shows record `ID`.
+    void satir_durumu(int durum, int ID, int sirano);
+    // Deleting: the next offer of a pending delete withdrawn, the delete carried out, the undo offered.
+    void sonraki_teklifi_cek();
+    void silmeyi_bitir(const std::vector<hizmetTablosu>& kayitlar);
+    platform::Task geri_alma_suresi(int silme);
 
     // The reminder toggles of one panel, slots 1 to 4.
     using Toggles = std::array<ui::Element*, reminders::kSlots>;
@@ -259,14 +276,14 @@ private:
     // a name that cannot be added is listed with its reason (and nothing is returned).
     std::optional<DomainKarari> sorgu_karari(const QString& domain, const QString& answer);
     // A multi-domain run: one name's answer judged, then saved or listed.
-    void coklu_domain_degerlendir(const QString& domain, const QString& answer);
+    bool coklu_domain_degerlendir(const QString& domain, const QString& answer);
     // The paced lookups of a run that `coklu_` describes: one name every 0.3 s.
-    platform::Task sirali_sorgula(QStringList parcalar);
+    platform::Task sirali_sorgula(QStringList adlar);
     void coklu_ilerleme_goster();
     // Ends the run once every piece was handled and every answer has come.
     void coklu_bitir();
     // What a multi-domain add shows when its run has ended.
-    void coklu_sonucu_goster();
+    void coklu_sonucu_goster(int added);
     // An import: the answer for one name without dates, and the store once every name was looked up.
     void aktarim_sorgusu(const QString& domain, const QString& answer);
     void aktarimi_yaz();
@@ -315,6 +332,18 @@ private:
     std::optional<CokluCalisma> coklu_;
     // The import shown in the preview or confirmed; shared so that the header needs no definition.
     std::shared_ptr<CsvAktarimi> aktarim_;
+    // A delete whose offers are being withdrawn: its records, the next to look at, and those whose
+    // offer stays on the market.
+    struct BekleyenSilme {
+        std::vector<hizmetTablosu> kayitlar;
+        std::size_t sonraki = 0;
+        std::vector<int> cekilemeyen;
+    };
+    std::optional<BekleyenSilme> bekleyen_silme_;
+    // The last delete, while it can be undone; each delete has its own number, so that the end of an
+    // earlier one's time leaves a later one's undo in place.
+    std::vector<undo::DeletedRecord> son_silinen_;
+    int silme_no_ = 0;
     bool son_aktarim_yazildi_ = false;
     bool hatirlatmalar_eksik_ = false;
     bool reconcile_in_first_frame_ = false;
@@ -414,6 +443,10 @@ public:
     ui::Element& csv_onizleme_paneli;
     ui::Element& cop_ozet;
     ui::Element& cop_hatalar;
+    ui::Element& silme_geri_al_paneli;
+    ui::Element& silme_geri_al_metni;
+    ui::Element& silme_geri_al_buton_;
+    ui::Element& silme_secim_paneli;
 
     // Sort toggles of the market buttons: 0 the next press sorts ascending, 1 descending.
     int domainegore_sirala_durum = 0;
@@ -432,6 +465,10 @@ public:
     QString kayit_hatasi;
     // How far a multi-domain run has come: "%1 / %2".
     QString ilerleme_metni;
+    // A multi-domain run's "%1 added" and its reasons for a name given twice and one already stored.
+    QString coklu_eklendi_metni;
+    QString coklu_tekrar_metni;
+    QString coklu_kayitli_metni;
     // The market's texts of resource lines 111 to 119, by line - 111.
     std::array<QString, 9> pazar_metni;
     // The detail panel's words for the registry status, lines refresh_lines::kActive onwards.
@@ -439,6 +476,8 @@ public:
     // The texts of the CSV and calendar exchange: resource lines `exchange_lines::kFirst` on, then
     // `exchange_lines::kLaterFirst` on.
     std::array<QString, exchange_lines::kCount + exchange_lines::kLaterCount> aktarim_metinleri;
+    // The texts of deleting with undo and of the withdrawal's answers, from `undo_lines::kFirst` on.
+    std::array<QString, undo_lines::kCount> geri_alma_metinleri;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

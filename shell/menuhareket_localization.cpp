@@ -1,3 +1,4 @@
+#include "shell/desktop_lines.h"
 #include "shell/line_receivers.h"
 #include "shell/menuhareket.h"
 
@@ -52,6 +53,9 @@ void menuhareket::dil_degisimini_yap() {
     shared.t_sureuyarisi = lines[94];
     kayit_hatasi = lines[110];
     ilerleme_metni = lines[120];
+    coklu_eklendi_metni = lines[desktop_lines::kAdded];
+    coklu_tekrar_metni = lines[desktop_lines::kRepeated];
+    coklu_kayitli_metni = lines[desktop_lines::kAlreadyStored];
     for (int k = 0; k < exchange_lines::kCount; ++k)
         aktarim_metinleri[k] = lines[exchange_lines::kFirst + k];
     for (int k = 0; k < exchange_lines::kLaterCount; ++k)
@@ -62,6 +66,8 @@ void menuhareket::dil_degisimini_yap() {
         shared.t_yenileme_isareti[k] = lines[refresh_lines::kRowMarks + k];
     for (int k = 0; k < refresh_lines::kPanelWordCount; ++k)
         durum_sozleri[k] = lines[refresh_lines::kActive + k];
+    for (int k = 0; k < undo_lines::kCount; ++k)
+        geri_alma_metinleri[k] = lines[undo_lines::kFirst + k];
     takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 

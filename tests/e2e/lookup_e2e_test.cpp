@@ -111,9 +111,9 @@ TEST_F(LookupEndToEnd, ANameTheRegistryDoesNotKnowIsAFailedLookup) {
     EXPECT_TRUE(app->shown(u"domainsorgulapaneli"));
 }
 
-// A pasted list of 20 names through the real server: the ones with time left are saved with the
-// panel's reminders, those already stored are left alone, and the unknown and lapsing ones are listed
-// with their reasons, once every answer has come.
+// A pasted list of 20 names, one a line, through the real server: the ones with time left are saved
+// with the panel's reminders, those already stored or given twice are listed without a lookup, and the
+// unknown and lapsing ones are listed with their reasons, once every answer has come.
 TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults) {
     const QDate today = AppDriver::default_now().date();
     auto expiring = [&](int days) {
@@ -157,7 +157,7 @@ TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults
     app->press(u"secimpaneli_domainbuton");
     app->press(u"coklu_domain_ekle_buton");
     app->element(u"toggle_ce_7gun").set_on(true);
-    app->element(u"cokluliste").set_text(pieces.join(u','));
+    app->element(u"cokluliste").set_text(pieces.join(u'\n'));
     app->press(u"coklu_domain_kaydet_buton");
     ASSERT_TRUE(until([&] { return app->shown(u"domainsonuclistele_paneli"); }))
         << "the run did not end: " << app->log.errors.join(u'\n').toStdString();
@@ -181,20 +181,24 @@ TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults
     EXPECT_EQ(names, expected_names) << "each saved once; the stored ones not again";
     EXPECT_EQ(app->notifications.pending.size(), 10u) << "one 7-day reminder per new record";
 
+    const menuhareket& controller = app->app().screen().controller();
     ui::Element& list = app->element(u"domainsonuclistesi");
     QStringList results;
     for (int i = 0; i < list.row_count(); ++i) {
         const QString sebep = AppDriver::row_text(list.row(i), u"sebep");
         const QString name = AppDriver::row_text(list.row(i), u"domain");
-        EXPECT_EQ(sebep, listed_soon.contains(name) ? u"Expired, or 3 days or less left"_s
-                                                    : u"No registration found, or the name is wrong"_s)
-            << name.toStdString();
+        const QString expected = listed_soon.contains(name) ? u"Expired, or 3 days or less left"_s
+                                 : stored.contains(name)    ? controller.coklu_kayitli_metni
+                                 : saved.contains(name)     ? controller.coklu_tekrar_metni
+                                                        : u"No registration found, or the name is wrong"_s;
+        EXPECT_EQ(sebep, expected) << name.toStdString();
         results.append(name);
     }
     results.sort();
-    QStringList expected_results = listed_unknown + listed_soon;
+    QStringList expected_results = listed_unknown + listed_soon + stored + QStringList{saved[0]};
     expected_results.sort();
     EXPECT_EQ(results, expected_results);
+    EXPECT_EQ(app->text(u"sonuc_eklenen"), controller.coklu_eklendi_metni.arg(10));
 
     const int rows_before = app->row_count();
     app->press(u"domainsonuclistele_paneli_tamam_buton");

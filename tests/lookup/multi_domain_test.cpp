@@ -102,20 +102,23 @@ TEST_F(MultiDomain, ThePanelOpensEmptyWithItsTogglesAsTheyWereAndGoesBackToTheLo
     EXPECT_EQ(app.shared().gosterilenpanel, 2);
 }
 
-TEST_F(MultiDomain, AnEmptyListSendsNothing) {
+TEST_F(MultiDomain, AListOfOnlySeparatorsSendsNothing) {
     open_panel();
-    run_list(u""_s, {});
-    EXPECT_TRUE(app.http.requests.empty());
-    EXPECT_FALSE(running());
-    EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), controller().uyari[13]);
-    EXPECT_TRUE(app.shown(u"coklu_domain_eklepaneli")) << "the panel stays for a list";
+    for (const QString& list : {u""_s, u" \n\t\n"_s}) {
+        run_list(list, {});
+        EXPECT_TRUE(app.http.requests.empty());
+        EXPECT_FALSE(running());
+        EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), controller().uyari[13]);
+        EXPECT_TRUE(app.shown(u"coklu_domain_eklepaneli")) << "the panel stays for a list";
+        app.press(u"uyaripaneli_kapat");
+    }
 }
 
-// The first request leaves 0.05 s after the save button, one more every 0.3 s; an empty piece takes
-// its 0.3 s without a request, and the run ends 0.3 s after the last piece.
-TEST_F(MultiDomain, PiecesGoOutAsSplitOneEveryThreeTenthsOfASecond) {
+// The first request leaves 0.05 s after the save button, one more every 0.3 s, and the run ends 0.3 s
+// after the last; each name goes out and is stored without the separators around it.
+TEST_F(MultiDomain, NamesGoOutOneEveryThreeTenthsOfASecond) {
     open_panel();
-    app.element(u"cokluliste").set_text(u"a.com, b.com,"_s);
+    app.element(u"cokluliste").set_text(u"a.com,\n b.com;\n"_s);
     app.press(u"coklu_domain_kaydet_buton");
     EXPECT_TRUE(running());
     std::vector<qint64> sent_at;
@@ -125,20 +128,20 @@ TEST_F(MultiDomain, PiecesGoOutAsSplitOneEveryThreeTenthsOfASecond) {
         app.frames(1);
         while (sent_at.size() < app.http.requests.size())
             sent_at.push_back(t);
-        answer({{u"a.com"_s, whois(60)}, {u" b.com"_s, whois(60)}});
+        answer({{u"a.com"_s, whois(60)}, {u"b.com"_s, whois(60)}});
         app.frames(1);
         if (!running())
             ended_at = t;
     }
     ASSERT_EQ(app.http.requests.size(), 2u);
     EXPECT_EQ(app.http.requests[0].form.at(1).second, u"a.com"_s);
-    EXPECT_EQ(app.http.requests[1].form.at(1).second, u" b.com"_s) << "sent with its blank";
+    EXPECT_EQ(app.http.requests[1].form.at(1).second, u"b.com"_s);
     EXPECT_EQ(sent_at, (std::vector<qint64>{50, 350}));
-    EXPECT_EQ(ended_at, 50 + 900) << "three pieces";
+    EXPECT_EQ(ended_at, 50 + 600) << "two names";
 
     const auto records = stored();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1].domain, u"b.com"_s) << "stored without the blank";
+    EXPECT_EQ(records[1].domain, u"b.com"_s);
     EXPECT_EQ(records[1].register_, u"Example Registrar, Inc."_s);
     EXPECT_EQ(records[1].bastarih, u"2001-02-03"_s);
     EXPECT_EQ(records[1].bittarih, u"2025-05-13"_s);
@@ -146,45 +149,74 @@ TEST_F(MultiDomain, PiecesGoOutAsSplitOneEveryThreeTenthsOfASecond) {
     EXPECT_EQ(records[1].hizmettur, 1);
 }
 
-// Every name saved: the alert says so, an earlier run's rows go, and closing the alert lists the new
-// records. A name already stored, or given twice, is saved once and listed nowhere.
-TEST_F(MultiDomain, WhenEveryNameIsSavedOrKnownTheAlertSaysSo) {
-    app.seed(test_record(1, u"known.com"_s, u"2025-09-01"_s));
+// A list pasted from a column, one name a line: every name is added, the alert says how many, an
+// earlier run's rows go, and closing the alert lists the new records.
+TEST_F(MultiDomain, WhenEveryNameIsAddedTheAlertSaysHowMany) {
     open_panel();
     run_list(u"gone.com"_s, {{u"gone.com"_s, u""_s}});
     ASSERT_EQ(result_rows().size(), 1);
+    EXPECT_EQ(app.text(u"sonuc_eklenen"), u"0 added"_s);
     app.press(u"domainsonuclistele_paneli_tamam_buton");
     app.press(u"secim_paneligoster");
     app.press(u"secimpaneli_domainbuton");
     app.press(u"coklu_domain_ekle_buton");
 
-    run_list(u"new.com,new.com, known.com"_s, {{u"new.com"_s, whois(90)}, {u" known.com"_s, whois(170)}});
+    run_list(u"new.com\r\nother.net\r\nthird.org\r\n"_s,
+             {{u"new.com"_s, whois(90)}, {u"other.net"_s, whois(170)}, {u"third.org"_s, whois(30)}}, 1200);
     EXPECT_FALSE(running());
     EXPECT_TRUE(app.shown(u"kullaniciuyaripaneli"));
-    EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), controller().uyari[11]);
+    EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), u"3 added"_s);
     EXPECT_FALSE(app.shown(u"domainsonuclistele_paneli"));
     EXPECT_FALSE(app.shown(u"coklu_domain_eklepaneli"));
     EXPECT_TRUE(app.shown(u"temelpanel"));
     EXPECT_EQ(app.shared().gosterilenpanel, 0);
     EXPECT_TRUE(result_rows().isEmpty()) << "the rows of the earlier run are gone";
-    const auto records = stored();
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1].domain, u"new.com"_s);
-    EXPECT_FALSE(app.log.has_error(u"new.com"_s));
+    EXPECT_EQ(stored().size(), 3u);
 
     const int rows_before = app.row_count();
     app.press(u"uyaripaneli_kapat");
     app.frames(1);
-    EXPECT_EQ(app.row_count(), rows_before + 1) << "closing the alert lists what was saved";
+    EXPECT_EQ(app.row_count(), rows_before + 3) << "closing the alert lists what was saved";
     EXPECT_EQ(app.shared().islemtipi, 0);
 }
 
-TEST_F(MultiDomain, OnlyShortPiecesOrCommasSendNothingAndEndWithTheAlert) {
+// A name given twice, or already stored in any case of its letters, is listed with its reason at
+// once and never looked up; the others go on as usual.
+TEST_F(MultiDomain, RepeatsAndStoredNamesAreListedWithoutALookup) {
+    app.seed(test_record(1, u"Known.com"_s, u"2025-09-01"_s));
+    open_panel();
+    run_list(u"new.com, known.com; NEW.com\nnew.com"_s, {{u"new.com"_s, whois(90)}}, 1000);
+    ASSERT_EQ(app.http.requests.size(), 1u);
+    EXPECT_EQ(app.http.requests[0].form.at(1).second, u"new.com"_s);
+    EXPECT_EQ(result_rows(),
+              (QStringList{u"known.com|Already in your list"_s, u"NEW.com|Given more than once in the list"_s,
+                           u"new.com|Given more than once in the list"_s}));
+    EXPECT_EQ(app.text(u"sonuc_eklenen"), u"1 added"_s);
+    EXPECT_TRUE(app.shown(u"sonuc_eklenen"));
+    EXPECT_EQ(stored().size(), 2u);
+}
+
+// A name stored while its answer was on the way is refused by the save and listed as stored.
+TEST_F(MultiDomain, ANameStoredDuringTheRunIsListedAsStored) {
+    open_panel();
+    app.element(u"cokluliste").set_text(u"race.com"_s);
+    app.press(u"coklu_domain_kaydet_buton");
+    run_for(100);
+    ASSERT_EQ(app.http.pending.size(), 1u);
+    app.seed(test_record(1, u"race.com"_s, u"2025-09-01"_s));
+    run_for(600, {{u"race.com"_s, whois(90)}});
+    EXPECT_FALSE(running());
+    EXPECT_EQ(result_rows(), QStringList{u"race.com|Already in your list"_s});
+    EXPECT_EQ(app.text(u"sonuc_eklenen"), u"0 added"_s);
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(MultiDomain, OnlyShortPiecesSendNothingAndEndWithNoneAdded) {
     open_panel();
     for (const QString& list : {u",,"_s, u"ab,c"_s, u"ab, x, "_s}) {
         run_list(list, {});
         EXPECT_TRUE(app.http.requests.empty()) << list.toStdString();
-        EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), controller().uyari[11]) << list.toStdString();
+        EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), u"0 added"_s) << list.toStdString();
         EXPECT_FALSE(app.shown(u"islemdevam_ilerleme")) << "no names to count";
         app.press(u"uyaripaneli_kapat");
         app.press(u"secim_paneligoster");
@@ -193,31 +225,27 @@ TEST_F(MultiDomain, OnlyShortPiecesOrCommasSendNothingAndEndWithTheAlert) {
     }
 }
 
-// Answers come back in another order than the list's: the results keep the order of arrival, each
-// with the name as split.
+// Answers come back in another order than the list's: the results keep the order of arrival.
 TEST_F(MultiDomain, NamesThatCannotBeSavedAreListedInTheOrderTheirAnswersCame) {
-    app.seed(test_record(1, u"stored.com"_s, u"2025-09-01"_s));
     open_panel();
-    app.element(u"cokluliste").set_text(u"nope.com, broken.com,soon.org,err.net,fine.com,stored.com"_s);
+    app.element(u"cokluliste").set_text(u"nope.com, broken.com,soon.org,err.net,fine.com"_s);
     app.press(u"coklu_domain_kaydet_buton");
     run_for(1000);
     answer({{u"soon.org"_s, whois(3)}});
     app.frames(1);
-    answer({{u" broken.com"_s, u"Registry Expiry Date: 2025-0"_s}});
+    answer({{u"broken.com"_s, u"Registry Expiry Date: 2025-0"_s}});
     app.frames(1);
-    run_for(1000, {{u"nope.com"_s, u""_s},
-                   {u"err.net"_s, u"hata"_s},
-                   {u"fine.com"_s, whois(4)},
-                   {u"stored.com"_s, whois(100)}});
+    run_for(1000, {{u"nope.com"_s, u""_s}, {u"err.net"_s, u"hata"_s}, {u"fine.com"_s, whois(4)}});
     ASSERT_FALSE(running());
     EXPECT_TRUE(app.shown(u"domainsonuclistele_paneli"));
     EXPECT_FALSE(app.shown(u"kullaniciuyaripaneli"));
     EXPECT_EQ(app.shared().gosterilenpanel, 13);
-    EXPECT_EQ(result_rows(), (QStringList{u"soon.org|"_s + kTooSoon, u" broken.com|"_s + kNoRecord,
+    EXPECT_EQ(result_rows(), (QStringList{u"soon.org|"_s + kTooSoon, u"broken.com|"_s + kNoRecord,
                                           u"nope.com|"_s + kNoRecord, u"err.net|"_s + kNoRecord}));
+    EXPECT_EQ(app.text(u"sonuc_eklenen"), u"1 added"_s);
     const auto records = stored();
-    ASSERT_EQ(records.size(), 2u) << "fine.com with 4 days is saved";
-    EXPECT_EQ(records[1].domain, u"fine.com"_s);
+    ASSERT_EQ(records.size(), 1u) << "fine.com with 4 days is saved";
+    EXPECT_EQ(records[0].domain, u"fine.com"_s);
 
     app.press_back();
     app.frames(1);
@@ -265,7 +293,7 @@ TEST_F(MultiDomain, TheSummaryWaitsForTheAnswersStillOutstanding) {
             EXPECT_EQ(result_rows(), QStringList{c.late + u"|"_s + kNoRecord});
             app.press(u"domainsonuclistele_paneli_tamam_buton");
         } else {
-            EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), controller().uyari[11]);
+            EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), u"2 added"_s);
             app.press(u"uyaripaneli_kapat");
         }
         app.press(u"secim_paneligoster");
@@ -280,7 +308,7 @@ TEST_F(MultiDomain, EachNameTakesTheRemindersAsTheToggleStoodAtTheStart) {
     open_panel();
     for (QStringView toggle : {u"toggle_ce_3gun", u"toggle_ce_7gun", u"toggle_ce_15gun", u"toggle_ce_30gun"})
         app.element(toggle).set_on(true);
-    run_list(u"soon.com, later.com"_s, {{u"soon.com"_s, whois(10)}, {u" later.com"_s, whois(60)}});
+    run_list(u"soon.com, later.com"_s, {{u"soon.com"_s, whois(10)}, {u"later.com"_s, whois(60)}});
     const auto records = stored();
     ASSERT_EQ(records.size(), 2u);
     const auto slots = [](const hizmetTablosu& r) {
@@ -293,7 +321,7 @@ TEST_F(MultiDomain, EachNameTakesTheRemindersAsTheToggleStoodAtTheStart) {
     EXPECT_EQ(app.notifications.pending.size(), 6u);
     for (const auto& [id, notification] : app.notifications.pending)
         EXPECT_TRUE(notification.title.startsWith(u"soon.com"_s) ||
-                    notification.title.startsWith(u" later.com"_s))
+                    notification.title.startsWith(u"later.com"_s))
             << "the title is the name as split";
     EXPECT_TRUE(app.element(u"toggle_ce_15gun").on());
     EXPECT_TRUE(app.element(u"toggle_ce_30gun").on());

@@ -6,24 +6,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(PastedList, SplitsAtEveryCommaKeepingEmptyAndUntrimmedPieces) {
+// Each name as "name" or, for a repeat, "name (again)".
+QStringList names_of(const QString& text) {
+    QStringList names;
+    for (const PastedName& pasted : domainliste_parcalari(text))
+        names.append(pasted.repeated ? pasted.name + u" (again)"_s : pasted.name);
+    return names;
+}
+
+TEST(PastedList, SplitsAtCommasSemicolonsBlanksAndLineBreaks) {
     const struct {
         const char* what;
         QString text;
-        QStringList pieces;
+        QStringList names;
     } cases[] = {
         {"one name", u"ornek.com"_s, {u"ornek.com"_s}},
-        {"a trailing comma gives an empty last piece", u"a.com,b.com,"_s, {u"a.com"_s, u"b.com"_s, u""_s}},
-        {"a blank after a comma stays", u"a.com, b.com"_s, {u"a.com"_s, u" b.com"_s}},
-        {"a leading blank stays", u"  a.com"_s, {u"  a.com"_s}},
-        {"trailing white space goes, also a line break", u"a.com,b.com \r\n\t"_s, {u"a.com"_s, u"b.com"_s}},
-        {"white space before a trailing comma stays", u"a.com ,"_s, {u"a.com "_s, u""_s}},
-        {"only commas", u",,"_s, {u""_s, u""_s, u""_s}},
-        {"only blanks: one empty piece", u"   "_s, {u""_s}},
-        {"a line break inside stays part of a piece", u"a.com\nb.com"_s, {u"a.com\nb.com"_s}},
+        {"commas, with or without blanks", u"a.com,b.com, c.com ,"_s, {u"a.com"_s, u"b.com"_s, u"c.com"_s}},
+        {"one a line, as pasted from a column",
+         u"a.com\nb.com\r\nc.com\n"_s,
+         {u"a.com"_s, u"b.com"_s, u"c.com"_s}},
+        {"semicolons, blanks and tabs",
+         u"a.com;b.com  c.com\td.com"_s,
+         {u"a.com"_s, u"b.com"_s, u"c.com"_s, u"d.com"_s}},
+        {"all of them mixed, blank lines between", u"  a.com ;\n\n, b.com\n"_s, {u"a.com"_s, u"b.com"_s}},
+        {"only separators", u" ,;\n\t"_s, {}},
+        {"short pieces are no names", u"ab, x, çağ.tr"_s, {u"çağ.tr"_s}},
+        {"a repeat in another case is the same name",
+         u"a.com\nA.COM\nb.com\na.com"_s,
+         {u"a.com"_s, u"A.COM (again)"_s, u"b.com"_s, u"a.com (again)"_s}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(domainliste_parcalari(c.text), c.pieces) << c.what;
+        EXPECT_EQ(names_of(c.text), c.names) << c.what;
 }
 
 TEST(PastedList, PiecesOfFewerThanThreeCharactersAreSkipped) {

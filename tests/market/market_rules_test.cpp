@@ -99,28 +99,30 @@ TEST(MarketSort, AnEmptyMarketStaysEmpty) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(OfferName, TheNameIsTheFirstLabelAndTheExtensionAllTheRest) {
+// The whole table of names is the names' own test; here, what the market sends for a record's name.
+TEST(OfferName, AnOfferIsSplitAtThePublicSuffixAndAWithdrawalAlsoAsBefore) {
     struct Case {
         QString name;
-        std::optional<std::pair<QString, QString>> parts;
+        std::optional<std::pair<QString, QString>> offer, withdrawal;
     };
     const Case cases[] = {
-        {u"ornek.com"_s, std::pair{u"ornek"_s, u"com"_s}},
-        {u"ornek.com.tr"_s, std::pair{u"ornek"_s, u"com.tr"_s}},
-        {u"site.co.uk"_s, std::pair{u"site"_s, u"co.uk"_s}},
-        {u"müller.de"_s, std::pair{u"müller"_s, u"de"_s}},
-        {u"localhost"_s, std::nullopt},
-        {u""_s, std::nullopt},
-        {u".com"_s, std::nullopt},
-        {u"ornek."_s, std::nullopt},
+        {u"ornek.com"_s, std::pair{u"ornek"_s, u"com"_s}, std::pair{u"ornek"_s, u"com"_s}},
+        {u"ornek.com.tr"_s, std::pair{u"ornek"_s, u"com.tr"_s}, std::pair{u"ornek"_s, u"com.tr"_s}},
+        {u"Site.CO.UK"_s, std::pair{u"site"_s, u"co.uk"_s}, std::pair{u"site"_s, u"co.uk"_s}},
+        {u"müller.de"_s, std::pair{u"xn--mller-kva"_s, u"de"_s}, std::pair{u"xn--mller-kva"_s, u"de"_s}},
+        // Offered split at the first dot by an earlier version: it can still be withdrawn.
+        {u"magaza.ornek.com.tr"_s, std::nullopt, std::pair{u"magaza"_s, u"ornek.com.tr"_s}},
+        {u"co.uk"_s, std::nullopt, std::pair{u"co"_s, u"uk"_s}},
+        {u"localhost"_s, std::nullopt, std::nullopt},
+        {u""_s, std::nullopt, std::nullopt},
+        {u".com"_s, std::nullopt, std::nullopt},
+    };
+    const auto parts = [](const std::optional<OfferName>& split) {
+        return split ? std::optional(std::pair{split->domain, split->uzanti}) : std::nullopt;
     };
     for (const Case& c : cases) {
-        const std::optional<OfferName> split = split_offer_name(c.name);
-        ASSERT_EQ(split.has_value(), c.parts.has_value()) << c.name.toStdString();
-        if (split) {
-            EXPECT_EQ(split->domain, c.parts->first);
-            EXPECT_EQ(split->uzanti, c.parts->second);
-        }
+        EXPECT_EQ(parts(split_offer_name(c.name)), c.offer) << c.name.toStdString();
+        EXPECT_EQ(parts(withdrawal_name(c.name)), c.withdrawal) << c.name.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "domain_name.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace vade::server {
@@ -106,6 +107,42 @@ TEST(DomainName, MappedAndDeceptiveSpellings) {
         const auto label = normalize_label(input.substr(0, input.find('.')));
         EXPECT_EQ(label.value_or("<refused>"), c.offer_label ? c.offer_label : "<refused>") << c.what;
     }
+}
+
+// The table the app's tests read too: the registrable domain of a name, and an offer's split of it.
+TEST(DomainName, RegistrableDomainAndTheOfferSplitByThePublicSuffixList) {
+    std::ifstream file(VADE_TEST_DATA "/registrable_names.tsv");
+    ASSERT_TRUE(file);
+    int rows = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with('#'))
+            continue;
+        std::vector<std::string> c;
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find('\t', start);
+            c.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        ASSERT_EQ(c.size(), 4u) << line;
+        SCOPED_TRACE(c[0]);
+        ++rows;
+        // The server is sent names, not addresses: a URL form is refused before any split.
+        const auto name = normalize_domain(c[0]);
+        const auto registrable = name ? registrable_domain(*name) : std::nullopt;
+        if (name && c[0].find_first_of(":/") == std::string::npos) {
+            EXPECT_EQ(registrable.value_or("-"), c[1]);
+        }
+        std::string label = "-", suffix = "-";
+        if (registrable && registrable == name) {
+            label = name->substr(0, name->find('.'));
+            suffix = name->substr(name->find('.') + 1);
+        }
+        EXPECT_EQ(label, c[2]);
+        EXPECT_EQ(suffix, c[3]);
+    }
+    EXPECT_GT(rows, 20);
 }
 
 TEST(DirectionControl, TheEmbeddingsOverridesIsolatesAndMarksAreFound) {

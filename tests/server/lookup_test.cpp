@@ -209,11 +209,45 @@ TEST_F(Lookup, AnswersOverTheSizeCapAreRefused) {
     EXPECT_EQ(service_->lookup("buyuk.com"), "hata");
 }
 
-TEST_F(Lookup, GarbageFromBothIsNoRegistration) {
+TEST_F(Lookup, GarbageFromBothIsAnErrorAskedAgainLater) {
     rdap_.set("/domain/bozuk.com", {200, "{\"objectClassName\":\"domain\",\"events\":7}", {}});
     whois_.set("bozuk.com", std::string("\x00\x01\x02 Registry Expiry Date: soon\r\n", 32));
-    const std::string answer = service_->lookup("bozuk.com");
-    EXPECT_EQ(answer.find("Registry Expiry Date"), std::string::npos) << answer;
+    EXPECT_EQ(service_->lookup("bozuk.com"), "hata");
+    EXPECT_EQ(service_->lookup("bozuk.com"), "hata");
+    EXPECT_EQ(whois_.queries(), 2) << "not cached";
+}
+
+// A registry that publishes no expiry: the name is registered, and the answer says which dates are
+// not published, from RDAP and from WHOIS alike; it is cached as a found name.
+TEST_F(Lookup, RegisteredWithoutDatesIsNoFreeName) {
+    rdap_.set("/domain/tarihsiz.com", {200,
+                                       R"({"objectClassName":"domain","ldhName":"tarihsiz.com",
+        "status":["active"],"events":[{"eventAction":"registration","eventDate":"2001-02-03T00:00:00Z"}]})",
+                                       {}});
+    whois_.set("tarihsiz.org", "Domain: tarihsiz.org\nNserver: ns1.ornek.net\nStatus: connect\n");
+    const std::string rdap = service_->lookup("tarihsiz.com");
+    EXPECT_EQ(rdap, "Domain Name: TARIHSIZ.COM\nRegistrar: \nRegistrar IANA ID: \n"
+                    "Creation Date: 2001-02-03T00:00:00Z\nDomain Status: active\nNot Published: expiry date");
+    const std::string whois = service_->lookup("tarihsiz.org");
+    EXPECT_EQ(whois, "Domain Name: TARIHSIZ.ORG\nRegistrar: \nRegistrar IANA ID: \nDomain Status: connect\n"
+                     "Not Published: expiry date\nNot Published: creation date");
+    EXPECT_FALSE(cut_like_the_app(rdap)) << "an older app sees a failed lookup";
+    EXPECT_FALSE(cut_like_the_app(whois));
+    const int before = upstream_requests();
+    now_ += 30min;
+    EXPECT_EQ(service_->lookup("tarihsiz.com"), rdap);
+    EXPECT_EQ(service_->lookup("tarihsiz.org"), whois);
+    EXPECT_EQ(upstream_requests(), before);
+}
+
+// Asked too often, a registry answers with a notice: that is no "not registered", and the next
+// lookup asks again.
+TEST_F(Lookup, ARateLimitNoticeIsAnErrorAndNotCached) {
+    whois_.set("sinirli.org", "% Error: 55000000002 Connection refused; access control limit exceeded\n");
+    EXPECT_EQ(service_->lookup("sinirli.org"), "hata");
+    whois_.set("sinirli.org", whois_found);
+    EXPECT_TRUE(cut_like_the_app(service_->lookup("sinirli.org")));
+    EXPECT_EQ(whois_.queries(), 2);
 }
 
 // A registry that writes a number where a text belongs: the answer is no registration (the WHOIS

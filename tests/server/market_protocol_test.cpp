@@ -97,6 +97,9 @@ TEST_P(MarketProtocol, AnExtensionOfSeveralLabelsIsStoredAndListedWhole) {
     EXPECT_EQ(answer(offer_fields("ornek", "CO.UK")), "1");
     EXPECT_EQ(answer(offer_fields("ornek", "com")), "1") << "ornek.com is another name";
     EXPECT_EQ(answer(offer_fields("Ornek", "Com.Tr")), "0") << "offered already";
+    // Split at the public suffix, the name is a registrable domain, not one under someone's.
+    EXPECT_EQ(answer(offer_fields("magaza", "ornek.com.tr")), "0");
+    EXPECT_EQ(answer(offer_fields("ornek", "tr.com.tr")), "0");
     const auto rows = listed();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]["uzanti"], "com.tr");

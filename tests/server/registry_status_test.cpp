@@ -57,9 +57,9 @@ TEST(RegistryStatus, WhoisDomainStatusLinesBecomeTheSameWords) {
         "Domain Status: redemptionPeriod https://icann.org/epp#redemptionPeriod\r\n"
         "Domain Status: clientTransferProhibited https://icann.org/epp#clientTransferProhibited\r\n"
         "Domain Status: redemptionPeriod https://icann.org/epp#redemptionPeriod\r\n";
-    const auto registration = registration_from_whois(whois);
-    ASSERT_TRUE(registration);
-    EXPECT_EQ(registration->statuses,
+    const WhoisReading reading = read_whois(whois);
+    ASSERT_EQ(reading.verdict, WhoisVerdict::registered);
+    EXPECT_EQ(reading.registration.statuses,
               (std::vector<std::string>{"redemption period", "client transfer prohibited"}));
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+// The resource lines of the multi-domain results, typed dates, the screen reader's names and the
+// contact fallback, by what they say.
+namespace desktop_lines {
+
+// A multi-domain run's end: "%1 added", then the results' reasons for names not looked up.
+inline constexpr int kAdded = 272;
+inline constexpr int kRepeated = 273;
+inline constexpr int kAlreadyStored = 274;
+
+} // namespace desktop_lines
