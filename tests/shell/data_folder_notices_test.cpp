@@ -89,7 +89,8 @@ TEST(DataFolderNotices, ADamagedPageOfTheRecordsIsANoticeNotABlankWindow) {
                     .startsWith(app.context().localizations.language(1, lines::kDamagedRecords) + u"\n"_s));
     EXPECT_TRUE(app.text(u"veritabani_uyarisi").contains(u"malformed"_s))
         << app.text(u"veritabani_uyarisi").toStdString();
-    EXPECT_EQ(errors_with(app, u"manager.db is left as it is"_s), 1) << app.log.errors.join(u'\n').toStdString();
+    EXPECT_EQ(errors_with(app, u"manager.db is left as it is"_s), 1)
+        << app.log.errors.join(u'\n').toStdString();
     for (QStringView control : kWriting)
         EXPECT_FALSE(app.element(control).enabled()) << control.toString().toStdString();
     EXPECT_EQ(app.text(u"yaklasanislemsayisi"), u"(–)"_s);
