@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/domain_judgement.h"
+#include "market/offer_name.h"
 #include "platform/date_picker.h"
 #include "platform/scheduler.h"
 #include "shell/exchange_lines.h"
@@ -217,6 +218,19 @@ private:
     void show_count(ui::Element& label, int count);
     void apply_language();
     void show_storage_failure(const QString& what);
+    // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
+    // window, logs one line and switches off what would write.
+    // A record's remaining days as stored and as just counted.
+    struct GunDegisikligi {
+        int ID = 0;
+        int eski = 0;
+        int yeni = 0;
+    };
+    void gunleri_yaz(const std::vector<GunDegisikligi>& changed);
+    void show_read_only(const QString& what);
+    void show_damaged_records(const QString& what);
+    void show_lost_reminders();
+    void disable_writing();
     void show_date(QDate today);
     void follow_the_date();
     void geri_tusu();
@@ -250,7 +264,10 @@ private:
     void satir_durumu(int durum, int ID, int sirano);
     // Deleting: the next offer of a pending delete withdrawn, the delete carried out, the undo offered.
     void sonraki_teklifi_cek();
-    void silmeyi_bitir(const std::vector<hizmetTablosu>& kayitlar);
+    platform::Task teklifi_cek(int ID, OfferName name);
+    platform::Task teklifi_geri_koy(int ID, serverdomaintablosu offer);
+    struct BekleyenSilme;
+    void silmeyi_bitir(const BekleyenSilme& silme);
     platform::Task geri_alma_suresi(int silme);
 
     // The reminder toggles of one panel, slots 1 to 4.
@@ -351,12 +368,13 @@ private:
     int coklu_no_ = 0;
     // The import shown in the preview or confirmed; shared so that the header needs no definition.
     std::shared_ptr<CsvAktarimi> aktarim_;
-    // A delete whose offers are being withdrawn: its records, the next to look at, and those whose
-    // offer stays on the market.
+    // A delete whose offers are being withdrawn: its records, the next to look at, those whose offer
+    // stays on the market, and the offers withdrawn, by record.
     struct BekleyenSilme {
         std::vector<hizmetTablosu> kayitlar;
         std::size_t sonraki = 0;
         std::vector<int> cekilemeyen;
+        std::unordered_map<int, serverdomaintablosu> teklifler;
     };
     std::optional<BekleyenSilme> bekleyen_silme_;
     // The last delete, while it can be undone; each delete has its own number, so that the end of an
@@ -366,6 +384,10 @@ private:
     bool son_aktarim_yazildi_ = false;
     bool hatirlatmalar_eksik_ = false;
     bool reconcile_in_first_frame_ = false;
+    // Writes fail (a read-only folder): the records are shown as computed, never written.
+    bool salt_okunur_ = false;
+    // A read of the records failed (a damaged file): later evaluations do not try again.
+    bool kayitlar_okunamadi_ = false;
     // Expires with this controller: an answer that comes after a rebuild finds it gone.
     std::shared_ptr<int> canli_ = std::make_shared<int>(0);
     // The sort button that ordered the list last (-1: the server's order) and whether descending.
