@@ -8,5 +8,7 @@ namespace desktop_lines {
 inline constexpr int kAdded = 272;
 inline constexpr int kRepeated = 273;
 inline constexpr int kAlreadyStored = 274;
+// A date typed into a field that cannot be read: "%1" the text, "%2" an example.
+inline constexpr int kDateUnreadable = 275;
 
 } // namespace desktop_lines

@@ -56,6 +56,7 @@ void menuhareket::dil_degisimini_yap() {
     coklu_eklendi_metni = lines[desktop_lines::kAdded];
     coklu_tekrar_metni = lines[desktop_lines::kRepeated];
     coklu_kayitli_metni = lines[desktop_lines::kAlreadyStored];
+    tarih_okunamadi_metni = lines[desktop_lines::kDateUnreadable];
     for (int k = 0; k < exchange_lines::kCount; ++k)
         aktarim_metinleri[k] = lines[exchange_lines::kFirst + k];
     for (int k = 0; k < exchange_lines::kLaterCount; ++k)
