@@ -43,6 +43,11 @@ void build_main_panel(Element& screen) {
     hidden(label(area, u"satista_metni"_s, u"data"_s));
     hidden(label(area, u"satista_degil_metni"_s, u"data"_s));
 
+    // "Deleted — Undo", for a few seconds after a delete.
+    Element& undo = hidden(panel(main, u"silme_geri_al_paneli"_s, Arrange::Row, u"undo-bar"_s));
+    label(undo, u"silme_geri_al_metni"_s, u"undo-text"_s);
+    captioned(undo, u"silme_geri_al_buton"_s, u"sga_t1"_s, u"undo-button"_s);
+
     Element& bottom = panel(main, u"alt_bar"_s, Arrange::Row, u"bottombar"_s);
     label(bottom, u"versiyon"_s, u"version"_s);
     Element& add_record = add(bottom, Kind::Button, u"secim_paneligoster"_s, u"add-button"_s);

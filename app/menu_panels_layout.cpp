@@ -75,8 +75,28 @@ void build_side_menu(Element& screen) {
         captioned(menu, item, caption, u"menu-item"_s);
 }
 
+namespace {
+
+// A question over everything: its text, the answer that leaves things as they are, and the one that
+// goes on. Each named part is {element name, caption label}.
+void question(Element& screen, const QString& name, const QString& text, const QString& prefix,
+              const std::pair<QString, QString>& stay, const std::pair<QString, QString>& go) {
+    Element& overlay = hidden(panel(screen, name, Arrange::Column, u"overlay"_s));
+    Element& card = panel(overlay, name + u"_kart"_s, Arrange::Column, u"dialog"_s);
+    label(card, text, u"dialog-text"_s);
+    Element& actions = panel(card, prefix + u"_islemler"_s, Arrange::Row, u"actions"_s);
+    captioned(actions, stay.first, stay.second, u"secondary"_s);
+    captioned(actions, go.first, go.second, u"danger"_s);
+}
+
+} // namespace
+
 // Alert, busy and exit panels lie over everything, the side menu included.
 void build_overlays(Element& screen) {
+    // A delete whose offer could not be withdrawn: keep the record, or delete it and leave the offer.
+    question(screen, u"silme_secim_paneli"_s, u"ssp_t1"_s, u"silme_secim"_s,
+             {u"silme_kaydi_tut_buton"_s, u"ssp_t2"_s}, {u"silme_teklifi_birak_buton"_s, u"ssp_t3"_s});
+
     Element& alert = hidden(panel(screen, u"kullaniciuyaripaneli"_s, Arrange::Column, u"overlay"_s));
     Element& alert_card = panel(alert, u"kullaniciuyaripaneli_kart"_s, Arrange::Column, u"dialog"_s);
     label(alert_card, u"kullaniciuyaripaneli_mesaj"_s, u"dialog-text"_s);
@@ -88,12 +108,8 @@ void build_overlays(Element& screen) {
     // How far a multi-domain add has come; no other flow counts.
     hidden(label(busy_card, u"islemdevam_ilerleme"_s, u"dialog-text"_s));
 
-    Element& exit = hidden(panel(screen, u"cikispaneli"_s, Arrange::Column, u"overlay"_s));
-    Element& exit_card = panel(exit, u"cikispaneli_kart"_s, Arrange::Column, u"dialog"_s);
-    label(exit_card, u"cp_t1"_s, u"dialog-text"_s);
-    Element& exit_actions = panel(exit_card, u"cikis_islemler"_s, Arrange::Row, u"actions"_s);
-    captioned(exit_actions, u"cikispaneli_vazgec"_s, u"cp_t3"_s, u"secondary"_s);
-    captioned(exit_actions, u"programi_kapat"_s, u"cp_t2"_s, u"danger"_s);
+    question(screen, u"cikispaneli"_s, u"cp_t1"_s, u"cikis"_s, {u"cikispaneli_vazgec"_s, u"cp_t3"_s},
+             {u"programi_kapat"_s, u"cp_t2"_s});
 }
 
 } // namespace layout

@@ -17,6 +17,7 @@ Screen::Screen(ProcessContext& context)
       scheduler_(context.platform.clock, context.platform.http, context.platform.log),
       notifications_(context.platform.notifications),
       controller_(context, layout_.tree, scheduler_, notifications_), browser_(context, layout_.tree),
+      one_detail_(layout_.tree),
       fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri),
       domainsonuc_(context.shared, named(layout_.tree, u"domainsonuclistesi"), *layout_.domainsonuc_satiri),
       domainlistele_(context.shared, named(layout_.tree, u"domainlistesi"), *layout_.domain_satiri) {}
@@ -29,6 +30,7 @@ void Screen::start_up() {
 
 bool Screen::frame() {
     controller_.frame();
+    one_detail_.frame();
     browser_.frame();
     fatura_.frame();
     domainsonuc_.frame();

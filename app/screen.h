@@ -2,6 +2,7 @@
 
 #include "app/screen_layout.h"
 #include "browse/list_browser.h"
+#include "browse/one_detail_open.h"
 #include "lookup/domainsonuc_listele.h"
 #include "market/domainlistele.h"
 #include "platform/scheduler.h"
@@ -31,6 +32,7 @@ private:
     NotificationManager notifications_;
     menuhareket controller_;
     browse::ListBrowser browser_;
+    browse::OneDetailOpen one_detail_;
     faturaListeleme fatura_;
     domainsonuclistele domainsonuc_;
     domainlistele domainlistele_;

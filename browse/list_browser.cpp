@@ -1,28 +1,17 @@
 #include "browse/list_browser.h"
 
 #include "browse/browse_lines.h"
+#include "browse/screen_element.h"
 #include "settings/preferences.h"
-
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace browse {
 
-namespace {
-
-ui::Element& named(ui::Tree& screen, QStringView name) {
-    if (ui::Element* e = screen.find(name))
-        return *e;
-    throw std::logic_error("The screen layout has no element " + name.toString().toStdString());
-}
-
-} // namespace
-
 ListBrowser::ListBrowser(ProcessContext& context, ui::Tree& screen)
-    : context_(context), shared(context.shared), search_(named(screen, u"search_box")),
-      kind_(named(screen, u"kind_filter")), within_(named(screen, u"within_filter")),
-      order_(named(screen, u"order_choice")), notice_(named(screen, u"kayityok_uyarisi")) {}
+    : context_(context), shared(context.shared), search_(screen_element(screen, u"search_box")),
+      kind_(screen_element(screen, u"kind_filter")), within_(screen_element(screen, u"within_filter")),
+      order_(screen_element(screen, u"order_choice")), notice_(screen_element(screen, u"kayityok_uyarisi")) {}
 
 void ListBrowser::start_up() {
     const int lang = shared.dildegeri;

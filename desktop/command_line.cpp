@@ -14,6 +14,14 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& env_
         {u"--server"_s, [&](const QString& v) { line.server_url = v; }},
         {u"--screenshot"_s, [&](const QString& v) { line.screenshot = v; }},
         {u"--press"_s, [&](const QString& v) { line.press.append(v); }},
+        {u"--window-size"_s,
+         [&](const QString& v) {
+             const QStringList parts = v.split(u'x');
+             const QSize size = parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+             if (size.width() <= 0 || size.height() <= 0)
+                 line.error = u"--window-size takes WIDTHxHEIGHT in pixels, such as 1200x800"_s;
+             line.window_size = size;
+         }},
         {u"--export-csv"_s, [&](const QString& v) { line.export_csv = v; }},
         {u"--import-csv"_s, [&](const QString& v) { line.import_csv = v; }},
         {u"--export-ics"_s, [&](const QString& v) { line.export_ics = v; }},
@@ -48,6 +56,8 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& env_
             line.error = u"unknown option "_s + argument;
             return line;
         }
+        if (!line.error.isEmpty())
+            return line;
     }
     const int data_commands = static_cast<int>(!line.export_csv.isEmpty()) + !line.import_csv.isEmpty() +
                               !line.export_ics.isEmpty() + !line.backup.isEmpty() + !line.restore.isEmpty();
@@ -66,7 +76,8 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& env_
 }
 
 QString usage() {
-    return u"usage: vade [--data-dir DIR] [--server URL] [--screenshot FILE [--press NAME]... | "
+    return u"usage: vade [--data-dir DIR] [--server URL] [--window-size WxH] [--screenshot FILE [--press "
+           u"NAME]... | "
            u"--deliver-due | --export-csv FILE | --import-csv FILE [--yes] | --export-ics FILE | --backup "
            u"FILE | "
            u"--restore FILE]\n"
@@ -74,7 +85,10 @@ QString usage() {
            u"  --server URL       the base URL of vade-server (also VADE_SERVER_URL)\n"
            u"  --screenshot FILE  run offscreen, save the window as a PNG once the records are shown, and "
            u"quit\n"
-           u"  --press NAME       before the screenshot, press the button of this name (again for more)\n"
+           u"  --press NAME       before the screenshot, press the button of this name (again for more;\n"
+           u"                     hizmet_satiri opens the first record of the list)\n"
+           u"  --window-size WxH  open the window this many pixels wide and high (from 900 wide, the\n"
+           u"                     open record shows beside the list)\n"
            u"  --deliver-due      show the reminders that are due, without a window, and quit\n"
            u"  --export-csv FILE  write every record to a CSV file\n"
            u"  --import-csv FILE  show what importing a CSV file would add; with --yes, add it\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,7 @@ struct CommandLine {
     QString server_url;       // empty: the build setting
     QString screenshot;       // empty: open the window
     QStringList press;        // buttons to press, in order, before the screenshot is taken
+    QSize window_size;        // invalid: the phone-like size
     bool deliver_due = false; // show the due reminders and quit, without a window
     // The records' exchange with files, each run without a window: at most one of these is set.
     QString export_csv;
@@ -23,7 +25,8 @@ struct CommandLine {
     QString error; // set when the arguments cannot be used
 };
 
-// Reads `--data-dir DIR`, `--server URL`, `--screenshot FILE`, `--press NAME`, `--export-csv FILE`,
+// Reads `--data-dir DIR`, `--server URL`, `--screenshot FILE`, `--press NAME`, `--window-size WxH`,
+// `--export-csv FILE`,
 // `--import-csv FILE`, `--export-ics FILE`, `--backup FILE` and `--restore FILE` (also as --name=value)
 // and the flags `--deliver-due` and `--yes`; the environment variables VADE_DATA_DIR and VADE_SERVER_URL
 // stand in for the first two.

@@ -149,8 +149,9 @@ std::optional<std::vector<platform::HeldNotification>> DesktopNotifications::hel
         return std::nullopt;
     try {
         std::vector<platform::HeldNotification> result;
-        for (const ReminderStore::Held& h : store_->all())
-            result.push_back({h.id, reminder_time::first_moment(h.fire_key), h.shown});
+        for (const ReminderStore::Entry& e : store_->all())
+            result.push_back({e.reminder.id, reminder_time::first_moment(e.reminder.fire_key),
+                              e.reminder.title, e.reminder.text, e.shown});
         return result;
     } catch (const std::exception& e) {
         log_.error(u"The reminders kept cannot be read: "_s + what(e));

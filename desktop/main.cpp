@@ -123,7 +123,12 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
         poll->stop();
         delete waited;
         for (const QString& name : press) {
-            if (ui::Element* button = app.screen().tree().find(name)) {
+            ui::Element* button = app.screen().tree().find(name);
+            // A row is no element of the tree until it is needed: the first one is asked for.
+            ui::Element* list = app.screen().tree().find(u"hizmetlistesi");
+            if (!button && name == u"hizmet_satiri" && list && list->row_count() > 0)
+                button = &list->row(0);
+            if (button) {
                 button->click();
                 window.frame();
             } else {
@@ -215,6 +220,8 @@ int main(int argc, char* argv[]) {
     context.link_settings = link_settings(log);
     App app(context);
     MainWindow window(app);
+    if (line.window_size.isValid())
+        window.resize(line.window_size);
     if (instance)
         QObject::connect(&*instance, &SingleInstance::raise_requested, &window, [&window, &log] {
             log.info(u"Another start asked for this window: it comes to the front"_s);

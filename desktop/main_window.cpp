@@ -89,7 +89,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
-    if (QWidget* front = renderer_.front_panel())
+    if (QWidget* front = renderer_.focus_scope())
         return focus_next_in(*front, next);
     return QWidget::focusNextPrevChild(next);
 }

@@ -78,7 +78,7 @@ ReminderStore::ReminderStore(const QString& folder) {
         put_channel_ =
             prepare(db_, "INSERT OR REPLACE INTO channels(id, importance, bypass_dnd) VALUES(?1, ?2, ?3)");
         channel_ = prepare(db_, "SELECT importance, bypass_dnd FROM channels WHERE id = ?1");
-        all_ = prepare(db_, "SELECT id, fire_local, shown FROM reminders ORDER BY id");
+        all_ = prepare(db_, "SELECT " + columns + ", shown, desktop_id FROM reminders ORDER BY id");
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
@@ -176,11 +176,11 @@ std::vector<std::uint32_t> ReminderStore::change(const std::vector<StoredReminde
     return on_screen;
 }
 
-std::vector<ReminderStore::Held> ReminderStore::all() {
-    std::vector<Held> result;
+std::vector<ReminderStore::Entry> ReminderStore::all() {
+    std::vector<Entry> result;
     StatementUse s(*all_);
     while (s->step())
-        result.push_back({s->column_int(0), s->column_text(1), s->column_int(2) != 0});
+        result.push_back({read_reminder(*s), s->column_int(6) != 0, from_column(s->column_int(7))});
     return result;
 }
 

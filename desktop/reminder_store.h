@@ -45,14 +45,6 @@ public:
     std::vector<std::uint32_t> change(const std::vector<StoredReminder>& put,
                                       const std::vector<std::int32_t>& remove);
 
-    // Every reminder kept, pending or shown: its identifier, its key, whether it was shown.
-    struct Held {
-        std::int32_t id = 0;
-        QString fire_key;
-        bool shown = false;
-    };
-    std::vector<Held> all();
-
     // The pending reminders whose key is at most `now_key`, earliest first.
     std::vector<StoredReminder> due(const QString& now_key);
     // The earliest key of a pending reminder.
@@ -76,6 +68,8 @@ public:
         std::uint32_t desktop_id = 0;
     };
     std::optional<Entry> find(std::int32_t id);
+    // Every reminder kept, pending or shown.
+    std::vector<Entry> all();
 
 private:
     void execute(const char* sql);

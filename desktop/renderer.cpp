@@ -11,6 +11,8 @@
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/text_row_delegate.h"
+#include "desktop/undo_bar.h"
+#include "desktop/wide_layout.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -54,6 +56,7 @@ void Renderer::detach() {
     tree_ = nullptr;
     delete root_widget_;
     root_widget_ = nullptr;
+    wide_ = nullptr;
     widgets_.clear();
     lists_.clear();
     slides_.clear();
@@ -231,6 +234,11 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         layout = new QHBoxLayout(holder);
         break;
     case ui::Arrange::Stack: {
+        if (tree_ && &element == &tree_->root()) {
+            wide_ = new WideLayout(holder);
+            layout = wide_;
+            break;
+        }
         auto* stack = new QStackedLayout(holder);
         stack->setStackingMode(QStackedLayout::StackAll);
         layout = stack;
@@ -268,6 +276,12 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         if (child->kind() == Kind::Button)
             child_widget->setSizePolicy(child_widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         child_widget->raise(); // later children lie on top
+        if (layout == wide_) {
+            if (child->name() == u"temelpanel")
+                wide_->set_list_panel(child_widget);
+            else if (child->name() == u"domaindetaypaneli" || child->name() == u"hosting_gun_paneli")
+                wide_->add_beside(child_widget);
+        }
         // A stacked layout shows what it adds; the side menu shows itself while it is open.
         auto slide = slides_.find(child.get());
         child_widget->setVisible(slide == slides_.end() ? child->active() : slide->second->open());
@@ -287,10 +301,17 @@ void Renderer::sync(Element& element, QWidget& widget) {
         keep_focus_in_front();
         return;
     }
+    const bool appears = element.active() && widget.isHidden();
     widget.setVisible(element.active());
     widget.setEnabled(element.enabled());
-    if (tree_ && element.parent() == &tree_->root())
+    if (appears && element.style() == u"undo-bar")
+        undo_bar_shown(widget);
+    if (tree_ && element.parent() == &tree_->root()) {
+        // A detail panel that opens or closes moves the list beside it at once, not a frame later.
+        if (wide_ && !wide_->geometry().isEmpty())
+            wide_->setGeometry(wide_->geometry());
         keep_focus_in_front();
+    }
     sync_accessible_name(element, widget);
     switch (element.kind()) {
     case Kind::Label:
@@ -387,6 +408,10 @@ QWidget* Renderer::front_panel() const {
     return nullptr;
 }
 
+QWidget* Renderer::focus_scope() const {
+    return wide_ && wide_->open_beside() ? root_widget_ : front_panel();
+}
+
 // Panels open and close several at a time; the focus moves once they have settled.
 void Renderer::keep_focus_in_front() {
     if (focus_check_pending_)
@@ -394,7 +419,7 @@ void Renderer::keep_focus_in_front() {
     focus_check_pending_ = true;
     QTimer::singleShot(0, &host_, [this] {
         focus_check_pending_ = false;
-        if (QWidget* front = front_panel(); front && host_.isActiveWindow())
+        if (QWidget* front = focus_scope(); front && host_.isActiveWindow())
             keep_focus_in(*front, placed_focus_);
     });
 }

@@ -12,6 +12,7 @@
 
 class RowListModel;
 class SideMenuSlide;
+class WideLayout;
 
 // Renders the element tree as Qt widgets: one widget per element (list rows aside, which a list view
 // draws), kept in step with the changes the elements report, and Qt's input sent back to the elements.
@@ -32,6 +33,9 @@ public:
     QWidget* widget_of(const ui::Element& element) const;
     // The widget of the panel in front (the last shown child of the screen), which alone takes focus.
     QWidget* front_panel() const;
+    // Where the keyboard focus may go: the panel in front, or in a wide window the list and the open
+    // record's detail beside it.
+    QWidget* focus_scope() const;
     // Puts the focus into the panel in front, unless the user has put it there already.
     void keep_focus_in_front();
 
@@ -51,6 +55,7 @@ private:
     QWidget& host_;
     ui::Tree* tree_ = nullptr;
     QWidget* root_widget_ = nullptr;
+    WideLayout* wide_ = nullptr; // the root widget's layout
     std::unordered_map<const ui::Element*, QWidget*> widgets_;
     std::unordered_map<const ui::Element*, RowListModel*> lists_;
     std::unordered_map<const ui::Element*, SideMenuSlide*> slides_; // owned by their widgets

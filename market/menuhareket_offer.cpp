@@ -4,6 +4,8 @@
 #include "market/owner_key.h"
 #include "shell/menuhareket.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -69,6 +71,7 @@ void menuhareket::satisbilgileri_onayla_buton() {
     iletisimi_bir_kez_yaz(shared.dosyayolu, sbp_iletisim.text());
 }
 
+// The record and row clicked are taken now: the answer applies to them, whatever is clicked meanwhile.
 void menuhareket::_insert_domain() {
     const std::optional<OfferName> name = split_offer_name(sbp_domain.text());
     const int selected = d_kategoriler.selected();
@@ -77,34 +80,32 @@ void menuhareket::_insert_domain() {
         return;
     }
     scheduler_.start(insertdomain(name->domain, name->uzanti, QString::number(kategori_numaralari_[selected]),
-                                  sbp_fiyat.text(), sbp_iletisim.text()));
+                                  sbp_fiyat.text(), sbp_iletisim.text(), shared.secilenhizmetID,
+                                  shared.tiklanan_hizmet_no));
 }
 
-// Every answer is handed over, also a failed one, so that the frame step releases the panels.
+// Every answer is handled, also a failed one, so that the panels are released.
 platform::Task menuhareket::insertdomain(QString domain, QString uzanti, QString kategori, QString fiyat,
-                                         QString iletisim) {
+                                         QString iletisim, int ID, int sirano) {
     const std::optional<QString> anahtar = sahip_anahtari(shared.dosyayolu, context_.platform.log);
     if (!anahtar) {
         islemdevamediyor_paneli.set_active(false);
         uyari_goster(pazar_metni[kNoOwnerKey]);
         co_return;
     }
-    QString answer = co_await scheduler_.post(
+    const QString answer = co_await scheduler_.post(
         domain_kaydet_request(context_.server_url, domain, uzanti, kategori, fiyat, iletisim, *anahtar));
     if (answer.isEmpty() || answer == u"hata")
         context_.platform.log.error(u"Server hatası var."_s);
-    shared.server_cevap = std::move(answer);
-    shared.server_fonk_no = 2;
-    shared.server_cevap_durum = true;
+    satis_cevabi(answer, ID, sirano);
 }
 
 // Only "1" marks the record: any other answer means the server holds no offer of ours.
-void menuhareket::satis_cevabi() {
-    const QString& answer = shared.server_cevap;
+void menuhareket::satis_cevabi(const QString& answer, int ID, int sirano) {
     const bool stored = answer == u"1";
     if (stored) {
         uyari_goster(uyari[1]);
-        db.updatesatisdurum(shared.secilenhizmetID, 1);
+        db.updatesatisdurum(ID, 1);
     } else if (answer.isEmpty() || answer == u"hata") {
         uyari_goster(uyari[5]);
     } else if (answer == u"0") {
@@ -113,17 +114,21 @@ void menuhareket::satis_cevabi() {
         uyari_goster(pazar_metni[kRefused]);
     }
     satisbilgileripaneli.set_active(false);
-    shared.server_cevap_durum = false;
     islemdevamediyor_paneli.set_active(false);
     if (stored)
-        satir_durumu(1);
+        satir_durumu(1, ID, sirano);
 }
 
-void menuhareket::satir_durumu(int durum) {
+void menuhareket::satir_durumu(int durum, int ID, int sirano) {
+    // The records as read follow, so that a panel opened later holds the new state.
+    if (const auto found = std::ranges::find(shared.hizmetler, ID, &hizmetTablosu::ID);
+        found != shared.hizmetler.end())
+        found->satisdurumu = durum;
     if (!shared.elemanlar)
         return;
-    ui::Element* row = shared.elemanlar->at(shared.tiklanan_hizmet_no);
-    if (!row)
+    ui::Element* row = shared.elemanlar->at(sirano);
+    const ui::Element* row_id = row ? row->find(u"ID") : nullptr;
+    if (!row_id || row_id->text().toInt() != ID)
         return; // the list was rebuilt meanwhile: its rows come from the stored state
     if (ui::Element* state = row->find(u"satisdurum"))
         state->set_text(QString::number(durum));

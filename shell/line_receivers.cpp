@@ -3,6 +3,7 @@
 #include "shell/displayed_lines.h"
 #include "shell/exchange_lines.h"
 #include "shell/refresh_lines.h"
+#include "shell/undo_lines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +103,11 @@ std::vector<LineReceivers> build() {
         {exchange_lines::kPreviewTitle, {u"cop_t1"_s}},
         {exchange_lines::kCancel, {u"cop_t2"_s}},
         {exchange_lines::kConfirm, {u"cop_t3"_s}},
+        // Deleting with undo.
+        {undo_lines::kUndo, {u"sga_t1"_s}},
+        {undo_lines::kOfferStays, {u"ssp_t1"_s}},
+        {undo_lines::kKeepRecord, {u"ssp_t2"_s}},
+        {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

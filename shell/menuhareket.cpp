@@ -58,7 +58,11 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
       islemdevam_ilerleme(element_in(islemdevamediyor_paneli, u"islemdevam_ilerleme")),
       csv_onizleme_paneli(element(u"csv_onizleme_paneli")),
       cop_ozet(element_in(csv_onizleme_paneli, u"cop_ozet")),
-      cop_hatalar(element_in(csv_onizleme_paneli, u"cop_hatalar")) {
+      cop_hatalar(element_in(csv_onizleme_paneli, u"cop_hatalar")),
+      silme_geri_al_paneli(element(u"silme_geri_al_paneli")),
+      silme_geri_al_metni(element_in(silme_geri_al_paneli, u"silme_geri_al_metni")),
+      silme_geri_al_buton_(element_in(silme_geri_al_paneli, u"silme_geri_al_buton")),
+      silme_secim_paneli(element(u"silme_secim_paneli")) {
     using M = menuhareket;
     const std::pair<QStringView, void (M::*)()> buttons[] = {
         {u"yaklasanhizmet_buton", &M::yaklasanhizmet_buton},
@@ -119,6 +123,9 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"menu_takvim_disa_aktar_buton", &M::menu_takvim_disa_aktar_buton},
         {u"csv_onayla_buton", &M::csv_onayla_buton},
         {u"csv_vazgec_buton", &M::csv_vazgec_buton},
+        {u"silme_geri_al_buton", &M::silme_geri_al_buton},
+        {u"silme_kaydi_tut_buton", &M::silme_kaydi_tut_buton},
+        {u"silme_teklifi_birak_buton", &M::silme_teklifi_birak_buton},
     };
     for (const auto& [name, handler] : buttons)
         bind(name, handler);

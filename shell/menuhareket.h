@@ -5,10 +5,12 @@
 #include "shell/exchange_lines.h"
 #include "shell/process_context.h"
 #include "shell/refresh_lines.h"
+#include "shell/undo_lines.h"
 #include "storage/market_records.h"
 #include "tracking/notification_manager.h"
 #include "tracking/reminder_plan.h"
 #include "ui/tree.h"
+#include "undo/record_deletion.h"
 
 #include <QDate>
 #include <QString>
@@ -24,6 +26,7 @@ class Yenileyici;
 struct Karar;
 } // namespace yenileme
 struct CsvAktarimi;
+enum class Withdrawal;
 
 // The screen's controller. Its instance fields are the screen's elements, bound by name when the
 // screen is built; the shared state lives in the process context and outlives the controller. Its
@@ -108,6 +111,12 @@ public:
     void domain_detay_goster();
     void hosting_detay_goster();
     void hizmet_sil_buton();
+    // Deletes these records (one or many): those on the market are withdrawn first; then the delete
+    // can be undone for a few seconds.
+    void kayitlari_sil(std::vector<hizmetTablosu> kayitlar);
+    void silme_geri_al_buton();
+    void silme_kaydi_tut_buton();
+    void silme_teklifi_birak_buton();
     void domain_guncelle_buton();
     void hosting_guncelle_buton();
 
@@ -175,14 +184,18 @@ public:
     void satisbilgileripaneli_geri_buton();
     void _insert_domain();
     platform::Task insertdomain(QString domain, QString uzanti, QString kategori, QString fiyat,
-                                QString iletisim);
-    void satis_cevabi();
+                                QString iletisim, int ID, int sirano);
+    // An offer's answer, applied to the record and row it was asked for.
+    void satis_cevabi(const QString& answer, int ID, int sirano);
     void satistan_cikar();
     void satistancikar_onay_buton();
     void satistancikaronay_geri_buton();
     void _satistan_cikar();
-    platform::Task domain_cikar(QString domain, QString uzanti, int neden);
-    void cikarma_cevabi();
+    // Withdraws the offer of `domain`.`uzanti`; `done` learns how it ended.
+    platform::Task domain_cikar(QString domain, QString uzanti, int neden,
+                                std::function<void(Withdrawal)> done);
+    // A withdrawal's end, applied to the record and row it was asked for.
+    void cikarma_cevabi(Withdrawal sonuc, int ID, int sirano);
     // The contact text saved with the first offer goes back into the offer form.
     void kayitli_iletisimi_yukle();
 
@@ -219,8 +232,12 @@ private:
     platform::Task sonra(double seconds, void (menuhareket::*step)());
     // The name of the record `secilenhizmetID` names; the empty text when there is none.
     QString secilen_domain() const;
-    // The clicked service row's sale state and caption, rewritten in place.
-    void satir_durumu(int durum);
+    // The sale state and caption of row `sirano`, rewritten in place while it still shows record `ID`.
+    void satir_durumu(int durum, int ID, int sirano);
+    // Deleting: the next offer of a pending delete withdrawn, the delete carried out, the undo offered.
+    void sonraki_teklifi_cek();
+    void silmeyi_bitir(const std::vector<hizmetTablosu>& kayitlar);
+    platform::Task geri_alma_suresi(int silme);
 
     // The reminder toggles of one panel, slots 1 to 4.
     using Toggles = std::array<ui::Element*, reminders::kSlots>;
@@ -307,6 +324,18 @@ private:
     std::optional<CokluCalisma> coklu_;
     // The import shown in the preview or confirmed; shared so that the header needs no definition.
     std::shared_ptr<CsvAktarimi> aktarim_;
+    // A delete whose offers are being withdrawn: its records, the next to look at, and those whose
+    // offer stays on the market.
+    struct BekleyenSilme {
+        std::vector<hizmetTablosu> kayitlar;
+        std::size_t sonraki = 0;
+        std::vector<int> cekilemeyen;
+    };
+    std::optional<BekleyenSilme> bekleyen_silme_;
+    // The last delete, while it can be undone; each delete has its own number, so that the end of an
+    // earlier one's time leaves a later one's undo in place.
+    std::vector<undo::DeletedRecord> son_silinen_;
+    int silme_no_ = 0;
     bool son_aktarim_yazildi_ = false;
     bool hatirlatmalar_eksik_ = false;
     bool reconcile_in_first_frame_ = false;
@@ -402,6 +431,10 @@ public:
     ui::Element& csv_onizleme_paneli;
     ui::Element& cop_ozet;
     ui::Element& cop_hatalar;
+    ui::Element& silme_geri_al_paneli;
+    ui::Element& silme_geri_al_metni;
+    ui::Element& silme_geri_al_buton_;
+    ui::Element& silme_secim_paneli;
 
     // Sort toggles of the market buttons: 0 the next press sorts ascending, 1 descending.
     int domainegore_sirala_durum = 0;
@@ -433,6 +466,8 @@ public:
     // The texts of the CSV and calendar exchange: resource lines `exchange_lines::kFirst` on, then
     // `exchange_lines::kLaterFirst` on.
     std::array<QString, exchange_lines::kCount + exchange_lines::kLaterCount> aktarim_metinleri;
+    // The texts of deleting with undo and of the withdrawal's answers, from `undo_lines::kFirst` on.
+    std::array<QString, undo_lines::kCount> geri_alma_metinleri;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

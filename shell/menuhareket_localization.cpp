@@ -67,6 +67,8 @@ void menuhareket::dil_degisimini_yap() {
         shared.t_yenileme_isareti[k] = lines[refresh_lines::kRowMarks + k];
     for (int k = 0; k < refresh_lines::kPanelWordCount; ++k)
         durum_sozleri[k] = lines[refresh_lines::kActive + k];
+    for (int k = 0; k < undo_lines::kCount; ++k)
+        geri_alma_metinleri[k] = lines[undo_lines::kFirst + k];
     takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
 }
 

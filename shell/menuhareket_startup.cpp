@@ -152,10 +152,6 @@ void menuhareket::frame() {
 
     follow_the_date();
 
-    if (shared.server_cevap_durum && shared.server_fonk_no == 2)
-        satis_cevabi();
-    if (shared.server_cevap_durum && shared.server_fonk_no == 3)
-        cikarma_cevabi();
     if (shared.server_cevap_durum && shared.server_fonk_no == 1)
         liste_cevabi();
 

@@ -43,6 +43,12 @@ const char* const kUpdateNot4 = "UPDATE hizmetler SET notification4ID = ?2 WHERE
 const char* const kUpdateNotAll = "UPDATE hizmetler SET notification1ID = ?2, notification2ID = ?3, "
                                   "notification3ID = ?4, notification4ID = ?5 WHERE ID = ?1";
 const char* const kDelete = "DELETE FROM hizmetler WHERE ID = ?1";
+// Every column, the ID included: an undone delete brings the row back under its own ID.
+const char* const kRestore =
+    "INSERT INTO hizmetler (ID, hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, "
+    "notification1ID, notification1Var, notification2ID, notification2Var, notification3ID, "
+    "notification3Var, notification4ID, notification4Var, satisdurum) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+    "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 const char* const kYenilemeOku =
     "SELECT ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
     "silinme FROM yenileme";
@@ -318,6 +324,19 @@ void veritabani::update_notification3ID(int ID, int notificationID) {
 }
 void veritabani::update_notification4ID(int ID, int notificationID) {
     update_notification_id(kUpdateNot4, ID, notificationID);
+}
+
+bool veritabani::geri_yukle(const hizmetTablosu& r) {
+    return logged_write(kRestore, [&](Statement& s) {
+        s.bind(1, r.ID).bind(2, r.hizmettur).bind(3, r.domain).bind(4, r.register_).bind(5, r.bastarih);
+        s.bind(6, r.bittarih)
+            .bind(7, r.kalangunsayisi)
+            .bind(8, r.notification1ID)
+            .bind(9, r.notification1Var);
+        s.bind(10, r.notification2ID).bind(11, r.notification2Var).bind(12, r.notification3ID);
+        s.bind(13, r.notification3Var).bind(14, r.notification4ID).bind(15, r.notification4Var);
+        s.bind(16, r.satisdurumu);
+    });
 }
 
 bool veritabani::update_notification_ids(int ID, const std::array<int, 4>& ids) {

@@ -59,6 +59,9 @@ public:
     // The four reminder identifiers of a record in one statement.
     bool update_notification_ids(int ID, const std::array<int, 4>& ids);
     int delete_hizmet(int ID);
+    // Stores a deleted record again with every field as it was, its ID included; false (logged) when
+    // the row cannot be written, for instance because a new record has taken the ID meanwhile.
+    bool geri_yukle(const hizmetTablosu& record);
 
     // The refresh state kept beside the records (made by storage/migration.cpp when the file opens).
     // The read throws DbError; the write logs its failure and reports false.

@@ -49,23 +49,9 @@ void menuhareket::hosting_detay_goster() {
     hgp_kalangunsayisi.set_text(QString::number(r->kalangunsayisi));
 }
 
-// Asks nothing more: the panel is the confirmation.
+// Asks nothing more: the panel is the confirmation, and the delete can be undone.
 void menuhareket::hizmet_sil_buton() {
     if (shared.eldekihizmet.empty())
         return;
-    const hizmetTablosu held = shared.eldekihizmet.front();
-    try {
-        if (db.delete_hizmet(held.ID) != 0)
-            return;
-    } catch (const std::exception& e) {
-        context_.platform.log.error(u"The record could not be deleted: "_s + QString::fromUtf8(e.what()));
-        return;
-    }
-    plani_uygula(held.ID, reminders::silme_plani({held.notification1ID, held.notification2ID,
-                                                  held.notification3ID, held.notification4ID}));
-    uyari_goster(uyari[2]);
-    panelleri_kapat();
-    temelpanel.set_active(true);
-    shared.gosterilenpanel = kMain;
-    hizmet_degerlendirme();
+    kayitlari_sil({shared.eldekihizmet.front()});
 }

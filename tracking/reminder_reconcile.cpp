@@ -103,16 +103,19 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                 continue;
             const std::int32_t id = ids[r][slot];
             const QDateTime time = fire_time(now, *R, kLeadDays[slot]);
+            const QString title = k.domain + texts.title_suffix;
             const platform::HeldNotification* h = by_id.value(id, nullptr);
-            // A held one whose time has passed is shown or about to be: moving it would show it again.
-            const bool wanted = h ? h->fire_time != time && time >= now
-                                  : time >= now || (slot == latest_past && !past_one_held && *R >= 1);
+            // A held one whose time has passed is shown or about to be: changing it would show it again.
+            const bool wanted =
+                h ? (h->fire_time != time || h->title != title || h->text != texts.bodies[slot]) &&
+                        time >= now
+                  : time >= now || (slot == latest_past && !past_one_held && *R >= 1);
             if (!wanted)
                 continue;
             platform::Notification n;
             n.id = id;
             n.fire_time = time;
-            n.title = k.domain + texts.title_suffix;
+            n.title = title;
             n.text = texts.bodies[slot];
             plan.schedule.push_back(std::move(n));
         }

@@ -17,7 +17,7 @@ class veritabani;
 namespace reminders {
 
 struct Reconciliation {
-    // Missing, or held at another time than the record now gives.
+    // Missing, or held at another time or with other words than the record now gives.
     std::vector<platform::Notification> schedule;
     // Held under an identifier that no slot that is on has.
     std::vector<std::int32_t> cancel;

@@ -13,7 +13,7 @@ CommandLine parse(const QStringList& args, const QString& env_data = {}, const Q
 TEST(CommandLine, OptionsOverTheEnvironment) {
     const CommandLine line =
         parse({u"--data-dir"_s, u"d1"_s, u"--server=http://h:1"_s, u"--screenshot"_s, u"s.png"_s,
-               u"--press"_s, u"hareketebasla"_s, u"--press=menu_dil_buton"_s},
+               u"--press"_s, u"hareketebasla"_s, u"--press=menu_dil_buton"_s, u"--window-size=1200x800"_s},
               u"env-data"_s, u"http://env"_s);
     EXPECT_TRUE(line.error.isEmpty());
     EXPECT_EQ(line.data_dir, u"d1"_s);
@@ -21,6 +21,8 @@ TEST(CommandLine, OptionsOverTheEnvironment) {
     EXPECT_EQ(line.screenshot, u"s.png"_s);
     EXPECT_EQ(line.press, (QStringList{u"hareketebasla"_s, u"menu_dil_buton"_s}));
     EXPECT_FALSE(line.deliver_due);
+    EXPECT_EQ(line.window_size, QSize(1200, 800));
+    EXPECT_FALSE(parse({}).window_size.isValid());
 
     const CommandLine env = parse({}, u"env-data"_s, u"http://env"_s);
     EXPECT_EQ(env.data_dir, u"env-data"_s);
@@ -61,6 +63,10 @@ TEST(CommandLine, MistakesAreNamed) {
          u"a file command opens no window and delivers no reminders"_s},
         {{u"--yes"_s}, u"--yes goes with --import-csv"_s},
         {{u"--export-ics"_s}, u"--export-ics needs a value"_s},
+        {{u"--window-size=1200"_s}, u"--window-size takes WIDTHxHEIGHT in pixels, such as 1200x800"_s},
+        {{u"--window-size"_s, u"0x800"_s}, u"--window-size takes WIDTHxHEIGHT in pixels, such as 1200x800"_s},
+        {{u"--window-size=wide"_s, u"--bogus"_s},
+         u"--window-size takes WIDTHxHEIGHT in pixels, such as 1200x800"_s},
     };
     for (const auto& [args, error] : cases)
         EXPECT_EQ(parse(args).error, error) << args.join(u' ').toStdString();

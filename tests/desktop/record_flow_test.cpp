@@ -1,6 +1,7 @@
 #include "rendered_app.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
@@ -85,13 +86,28 @@ TEST_F(RecordFlow, AddOpenEditAndDeleteADomain) {
               QDateTime(QDate(2026, 3, 27), QTime(10, 0)));
     EXPECT_EQ(list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().contains(u"385"_s), true);
 
+    const auto before = app.notifications.pending;
     click(u"domaindetaypaneli", u"hizmet_sil_buton");
-    EXPECT_EQ(label(u"kullaniciuyaripaneli_mesaj"), app.app().screen().controller().uyari[2]);
-    close_alert();
+    EXPECT_TRUE(shown.widget(u"silme_geri_al_paneli")->isVisible());
+    EXPECT_EQ(label(u"silme_geri_al_metni"), app.app().screen().controller().uyari[2]);
     EXPECT_FALSE(shown.widget(u"domaindetaypaneli")->isVisible());
     EXPECT_TRUE(app.notifications.pending.empty());
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_TRUE(shown.widget(u"kayityok_uyarisi")->isVisible());
+
+    // The bar's button has the focus and says what it undoes; the keyboard alone brings it all back.
+    QWidget* undo = shown.window->renderer().widget_of(app.element(u"silme_geri_al_buton"));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), undo);
+    EXPECT_EQ(undo->accessibleName(), app.app().screen().controller().uyari[2] + u" Undo"_s);
+    QTest::keyClick(undo, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(shown.widget(u"silme_geri_al_paneli")->isVisible());
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    ASSERT_EQ(app.notifications.pending.size(), before.size());
+    EXPECT_EQ(app.notifications.pending.begin()->first, before.begin()->first);
+    EXPECT_EQ(app.notifications.pending.begin()->second.fire_time, before.begin()->second.fire_time);
 }
 
 } // namespace

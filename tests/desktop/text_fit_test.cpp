@@ -1,3 +1,4 @@
+#include "clipped_text.h"
 #include "desktop/market_row_delegate.h"
 #include "desktop/row_layout.h"
 #include "desktop/row_list_model.h"
@@ -27,37 +28,6 @@ std::vector<hizmetTablosu> portfolio() {
     registrar.register_ = u"PDR Ltd. d/b/a PublicDomainRegistry.com"_s;
     return {test_record(1, u"example.com"_s, u"2025-03-30"_s), offered, registrar,
             test_record(2, u"atlas-hosting"_s, u"2025-04-20"_s)};
-}
-
-// The room a widget gives its text, and whether the text, laid out as the widget lays it out, fits.
-bool cut(const QWidget& widget, const QRect& room, const QString& text, bool wraps) {
-    const QFontMetrics metrics(widget.font());
-    const QRect needed = wraps
-                             ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
-                             : QRect(QPoint(), metrics.size(0, text));
-    // A pixel of rounding either way is no cut.
-    return needed.width() > room.width() + 1 || needed.height() > room.height() + 1;
-}
-
-std::string clipped_text(const QWidget& widget) {
-    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
-        if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
-            return {};
-        const int margin = label->margin();
-        const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-        return cut(*label, room, label->text(), label->wordWrap()) ? label->text().toStdString()
-                                                                   : std::string();
-    }
-    if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
-        if (button->text().isEmpty())
-            return {};
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        return cut(*button, room, button->text(), false) ? button->text().toStdString() : std::string();
-    }
-    return {};
 }
 
 // No text of any panel, in any language, is cut: labels and buttons give their texts the room they need or

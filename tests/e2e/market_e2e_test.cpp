@@ -104,6 +104,10 @@ TEST_F(MarketEndToEnd, AnOfferIsListedAndOnlyItsOwnInstallationWithdrawsIt) {
     ASSERT_TRUE(buyer.app.shown(u"satistancikaronay_paneli"));
     buyer.app.press(u"satistancikar_onay_buton");
     ASSERT_TRUE(buyer.wait_for_answer());
+    EXPECT_EQ(buyer.alert(),
+              buyer.app.app().screen().controller().geri_alma_metinleri[undo_lines::kWithdrawalRefused -
+                                                                        undo_lines::kFirst]);
+    EXPECT_EQ(buyer.stored_state(), 1) << "the offer is still listed, so the record still says so";
     EXPECT_EQ(buyer.market().size(), 1u) << "another installation's key removes nothing";
 
     seller.press_sale();
@@ -113,6 +117,36 @@ TEST_F(MarketEndToEnd, AnOfferIsListedAndOnlyItsOwnInstallationWithdrawsIt) {
     EXPECT_EQ(seller.alert(), seller.app.app().screen().controller().uyari[20]);
     EXPECT_EQ(seller.stored_state(), 0);
     EXPECT_TRUE(seller.market().empty());
+}
+
+// Deleting an offered record takes its offer off the market first, so the name can be offered again.
+TEST_F(MarketEndToEnd, DeletingAnOfferedRecordWithdrawsItsOffer) {
+    Installation seller(url, u"satilik.com"_s);
+    seller.press_sale();
+    seller.app.element(u"sbp_iletisim").set_text(u"satici@example.com"_s);
+    seller.app.element(u"sbp_fiyat").set_text(u"150"_s);
+    seller.app.element(u"d_kategoriler").select(3);
+    seller.app.press(u"satisbilgileri_onayla_buton");
+    ASSERT_TRUE(seller.wait_for_answer());
+    ASSERT_EQ(seller.stored_state(), 1);
+    ASSERT_EQ(seller.market().size(), 1u);
+    seller.app.press(u"domainmarket_geri_buton");
+
+    seller.app.rows().front()->click();
+    seller.app.frames(1);
+    seller.app.press(u"hizmet_sil_buton");
+    ASSERT_TRUE(seller.until([&] { return seller.app.shown(u"silme_geri_al_paneli"); }))
+        << seller.app.log.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(seller.app.stored().empty());
+    EXPECT_TRUE(seller.market().empty()) << "no public offer, and no contact, is left behind";
+
+    seller.app.press(u"domainmarket_geri_buton");
+    seller.app.seed(test_record(1, u"satilik.com"_s, u"2025-09-01"_s));
+    seller.app.press(u"yaklasanhizmet_buton");
+    seller.app.frames(2);
+    seller.press_sale();
+    EXPECT_TRUE(seller.until([&] { return seller.app.shown(u"satisbilgileripaneli"); }))
+        << "the name can be offered again";
 }
 
 TEST_F(MarketEndToEnd, AnOfferOfANameOnTheMarketAlreadyIsRefusedAndNotMarked) {

@@ -330,18 +330,25 @@ TEST_F(Market, TheFirstContactIsSavedOnceAndComesBackAtTheNextStart) {
     EXPECT_EQ(app.text(u"sbp_iletisim"), u"0555 12 34"_s);
 }
 
+// "0" says both "no such offer" and "another installation's key": the market list read after it
+// tells them apart, and only an offer it no longer lists clears the record's state.
 TEST_F(Market, TheWithdrawalAnswerDecidesTheRecordsState) {
+    enum Told { Withdrawn, Refused, Unreached };
     struct Case {
         const char* what;
         QString answer;
+        QString list_after; // the market list when the app asks after "0"
         bool still_offered;
-        bool told_unreached;
+        Told told;
     };
+    const QString listed = offers_json({offer_json(7, u"Site"_s, u"co.uk"_s, 3, u"20"_s)});
     const Case cases[] = {
-        {"withdrawn", u"1"_s, false, false},
-        {"no such offer", u"0"_s, false, false},
-        {"server error", u"hata"_s, true, true},
-        {"no connection", u""_s, true, true},
+        {"withdrawn", u"1"_s, {}, false, Withdrawn},
+        {"no such offer", u"0"_s, u"0"_s, false, Withdrawn},
+        {"another installation's offer", u"0"_s, listed, true, Refused},
+        {"refused, and the list cannot be read", u"0"_s, u"hata"_s, true, Unreached},
+        {"server error", u"hata"_s, {}, true, Unreached},
+        {"no connection", u""_s, {}, true, Unreached},
     };
     for (const Case& c : cases) {
         MarketApp t;
@@ -350,6 +357,7 @@ TEST_F(Market, TheWithdrawalAnswerDecidesTheRecordsState) {
         t.app.seed(offered);
         t.start();
         t.app.http.answer_always(u"domain_sil"_s, c.answer);
+        t.app.http.answer_always(u"liste_oku"_s, c.list_after);
         t.press_sale(u"site.co.uk"_s);
         ASSERT_TRUE(t.app.shown(u"satistancikaronay_paneli")) << c.what;
         EXPECT_FALSE(t.app.shown(u"satisbilgileripaneli")) << c.what;
@@ -368,10 +376,11 @@ TEST_F(Market, TheWithdrawalAnswerDecidesTheRecordsState) {
         EXPECT_EQ(AppDriver::row_text(t.service_row(u"site.co.uk"_s), u"satisdurum"),
                   c.still_offered ? u"1"_s : u"0"_s)
             << c.what;
-        const QString expected = c.answer == u"1"   ? t.controller().uyari[20]
-                                 : c.told_unreached ? t.controller().uyari[5]
-                                                    : QString();
-        EXPECT_EQ(t.alert(), expected) << c.what;
+        const QString expected[] = {
+            t.controller().uyari[20],
+            t.controller().geri_alma_metinleri[undo_lines::kWithdrawalRefused - undo_lines::kFirst],
+            t.controller().uyari[5]};
+        EXPECT_EQ(t.alert(), expected[c.told]) << c.what;
         EXPECT_FALSE(t.app.shown(u"islemdevamediyor_paneli")) << c.what;
         EXPECT_FALSE(t.app.shown(u"satistancikaronay_paneli")) << c.what;
     }

@@ -59,6 +59,25 @@ TEST_F(ServiceList, RowsCarryTheirNamedChildren) {
     EXPECT_FALSE(row(1).find(u"satisakoybuton")->active());
 }
 
+// A lapsed domain cannot be sold: its row in the lapsed list has no sale button, offered or not.
+TEST_F(ServiceList, ALapsedDomainShowsNoSaleButton) {
+    app.seed(make(1, u"lapsed.com"_s, u"2025-03-01"_s));
+    app.seed(make(1, u"lapsed-offered.com"_s, u"2024-12-01"_s, 1));
+    app.seed(make(1, u"running.com"_s, u"2025-06-01"_s));
+    start();
+    app.press(u"gecmishizmet_buton");
+    app.frames(2);
+    ASSERT_EQ(app.rows().size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(child(i, u"kalangunsayisi"), u"0"_s);
+        EXPECT_FALSE(row(i).find(u"satisakoybuton")->active()) << child(i, u"domain").toStdString();
+    }
+    app.press(u"yaklasanhizmet_buton");
+    app.frames(2);
+    ASSERT_EQ(app.rows().size(), 1u);
+    EXPECT_TRUE(row(0).find(u"satisakoybuton")->active()) << "the running domain keeps its button";
+}
+
 TEST_F(ServiceList, ClicksOnlyRaiseTheirFlags) {
     app.seed(make(1, u"a.com"_s, u"2025-03-15"_s));
     app.seed(make(1, u"b.com"_s, u"2025-03-16"_s, 1));

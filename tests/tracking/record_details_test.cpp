@@ -122,7 +122,7 @@ TEST_F(RecordDetails, DeletingCancelsTheStoredRemindersAndReturnsToTheMainPanel)
     app.press(u"hizmet_sil_buton");
 
     EXPECT_EQ(app.notifications.cancelled, (std::vector<std::int32_t>{5550001, 5550003}));
-    EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), app.app().screen().controller().uyari[2]);
+    EXPECT_EQ(app.text(u"silme_geri_al_metni"), app.app().screen().controller().uyari[2]);
     EXPECT_EQ(app.shared().gosterilenpanel, 0);
     EXPECT_TRUE(app.shown(u"temelpanel"));
     for (QStringView panel :
@@ -148,6 +148,7 @@ TEST(RecordDetailsFailure, AFailedDeletionChangesNothing) {
     EXPECT_TRUE(d.app.log.has_error(u"readonly"_s));
     EXPECT_TRUE(d.app.notifications.cancelled.empty());
     EXPECT_FALSE(d.app.shown(u"kullaniciuyaripaneli"));
+    EXPECT_FALSE(d.app.shown(u"silme_geri_al_paneli"));
     EXPECT_TRUE(d.app.shown(u"domaindetaypaneli"));
     EXPECT_EQ(d.app.shared().gosterilenpanel, 7);
 }

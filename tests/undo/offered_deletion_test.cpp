@@ -1,0 +1,119 @@
+#include "app_driver.h"
+#include "test_record.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString listed(const QString& domain, const QString& uzanti) {
+    return uR"([{"id":7,"domain":"%1","uzanti":"%2","kategori":"3","fiyat":"20","iletisim":"c","neden":"0"}])"_s
+        .arg(domain, uzanti);
+}
+
+// A domain on the market, deleted from its detail panel with the server's answers scripted.
+struct OfferedDeletion {
+    explicit OfferedDeletion(const QString& withdrawal, const QString& list_after = u"0"_s) {
+        app.seed_language(1);
+        app.seed(test_record(1, u"kept.net"_s, u"2025-09-01"_s));
+        // Offered after the list was read: the panel's copy does not know it, the stored record does.
+        id = app.seed(test_record(1, u"site.co.uk"_s, u"2025-09-01"_s));
+        app.http.answer_always(u"liste_oku"_s, u"0"_s);
+        app.start();
+        app.frames(2);
+        app.context().db.updatesatisdurum(id, 1);
+        app.http.answer_always(u"domain_sil"_s, withdrawal);
+        app.http.answer_always(u"liste_oku"_s, list_after);
+        for (ui::Element* row : app.rows())
+            if (AppDriver::row_text(*row, u"domain") == u"site.co.uk")
+                row->click();
+        app.frames(1);
+        app.press(u"hizmet_sil_buton");
+        app.frames(2);
+    }
+    std::vector<platform::HttpRequest> withdrawals() {
+        std::vector<platform::HttpRequest> found;
+        for (const auto& r : app.http.requests)
+            if (r.form[0].second == u"domain_sil")
+                found.push_back(r);
+        return found;
+    }
+    bool stored() {
+        for (const hizmetTablosu& r : app.stored())
+            if (r.ID == id)
+                return true;
+        return false;
+    }
+    AppDriver app;
+    int id = 0;
+};
+
+// The server's answer to the withdrawal, and its market list when the app asks after "0".
+struct Answers {
+    const char* what;
+    QString withdrawal;
+    QString list_after;
+};
+
+// The offer goes first, with the owner key; a market that no longer lists it lets the delete go on.
+TEST(OfferedDeletion, TheOfferIsWithdrawnBeforeTheRecordIsDeleted) {
+    const Answers cases[] = {
+        {"withdrawn", u"1"_s, u"0"_s},
+        {"the market holds no such offer", u"0"_s, u"0"_s},
+    };
+    for (const Answers& c : cases) {
+        OfferedDeletion t(c.withdrawal, c.list_after);
+        const auto sent = t.withdrawals();
+        ASSERT_EQ(sent.size(), 1u) << c.what;
+        EXPECT_EQ(sent[0].form[1].second, u"site"_s);
+        EXPECT_EQ(sent[0].form[2].second, u"co.uk"_s);
+        EXPECT_EQ(sent[0].form[4].first, u"anahtar"_s);
+        EXPECT_FALSE(sent[0].form[4].second.isEmpty());
+        EXPECT_FALSE(t.stored()) << c.what;
+        EXPECT_TRUE(t.app.shown(u"silme_geri_al_paneli")) << c.what;
+        EXPECT_FALSE(t.app.shown(u"silme_secim_paneli")) << c.what;
+        EXPECT_FALSE(t.app.shown(u"islemdevamediyor_paneli")) << c.what;
+
+        // The offer is gone from the market, so the record comes back as not offered.
+        t.app.press(u"silme_geri_al_buton");
+        t.app.frames(1);
+        EXPECT_EQ(t.app.stored(t.id).satisdurumu, 0) << c.what;
+    }
+}
+
+// A withdrawal that fails leaves the choice to the user: keep the record as it was, or delete it and
+// leave the offer, whose sale state an undo then brings back.
+TEST(OfferedDeletion, AFailedWithdrawalAsksWhetherToKeepTheRecord) {
+    const Answers cases[] = {
+        {"no connection", u""_s, u"0"_s},
+        {"server error", u"hata"_s, u"0"_s},
+        {"another installation's offer", u"0"_s, listed(u"SITE"_s, u"co.uk"_s)},
+        {"refused, and no list", u"0"_s, u""_s},
+    };
+    for (const Answers& c : cases) {
+        for (const bool keep : {true, false}) {
+            OfferedDeletion t(c.withdrawal, c.list_after);
+            ASSERT_TRUE(t.app.shown(u"silme_secim_paneli")) << c.what;
+            EXPECT_TRUE(t.stored()) << c.what << ": nothing is deleted before the user chooses";
+            EXPECT_FALSE(t.app.shown(u"islemdevamediyor_paneli")) << c.what;
+            EXPECT_TRUE(t.app.notifications.cancelled.empty());
+
+            t.app.press(keep ? u"silme_kaydi_tut_buton" : u"silme_teklifi_birak_buton");
+            t.app.frames(1);
+            EXPECT_FALSE(t.app.shown(u"silme_secim_paneli"));
+            EXPECT_EQ(t.stored(), keep) << c.what;
+            EXPECT_EQ(t.app.shown(u"silme_geri_al_paneli"), !keep) << c.what;
+            if (keep) {
+                EXPECT_EQ(t.app.stored(t.id).satisdurumu, 1) << c.what;
+                EXPECT_TRUE(t.app.shown(u"domaindetaypaneli")) << c.what;
+                continue;
+            }
+            t.app.press(u"silme_geri_al_buton");
+            t.app.frames(1);
+            EXPECT_EQ(t.app.stored(t.id).satisdurumu, 1) << c.what << ": the offer still stands";
+        }
+    }
+}
+
+} // namespace

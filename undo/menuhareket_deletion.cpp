@@ -1,0 +1,153 @@
+#include "market/offer_listing.h"
+#include "market/offer_name.h"
+#include "shell/menuhareket.h"
+#include "shell/panel_state.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How long "Deleted — Undo" stays: long enough to read it and reach the button by keyboard.
+constexpr double kUndoSeconds = 8.0;
+// The reason a delete gives the market for withdrawing: the second one, "I have given up".
+constexpr int kGivenUp = 1;
+
+} // namespace
+
+void menuhareket::kayitlari_sil(std::vector<hizmetTablosu> kayitlar) {
+    if (kayitlar.empty() || bekleyen_silme_)
+        return;
+    // As stored now: the copies a panel or a list holds may predate an offer or a refresh.
+    std::vector<hizmetTablosu> stored;
+    try {
+        db.hizmet_oku(stored);
+    } catch (const std::exception& e) {
+        context_.platform.log.error(u"The record could not be deleted: "_s + QString::fromUtf8(e.what()));
+        return;
+    }
+    std::vector<hizmetTablosu> current;
+    for (const hizmetTablosu& r : kayitlar)
+        if (const auto found = std::ranges::find(stored, r.ID, &hizmetTablosu::ID); found != stored.end())
+            current.push_back(*found);
+    if (current.empty())
+        return;
+    bekleyen_silme_.emplace();
+    bekleyen_silme_->kayitlar = std::move(current);
+    sonraki_teklifi_cek();
+}
+
+// One offer at a time: each withdrawal's end starts the next; the last one decides the delete.
+void menuhareket::sonraki_teklifi_cek() {
+    BekleyenSilme& pending = *bekleyen_silme_;
+    while (pending.sonraki < pending.kayitlar.size()) {
+        const hizmetTablosu& r = pending.kayitlar[pending.sonraki++];
+        if (r.satisdurumu != 1)
+            continue;
+        const std::optional<OfferName> name = split_offer_name(r.domain);
+        if (!name) {
+            // The market cannot hold such a name: there is no offer to leave behind.
+            continue;
+        }
+        islemdevamediyor_paneli.set_active(true);
+        const int ID = r.ID;
+        scheduler_.start(domain_cikar(name->domain, name->uzanti, kGivenUp, [this, ID](Withdrawal sonuc) {
+            BekleyenSilme& p = *bekleyen_silme_;
+            const auto withdrawn = std::ranges::find(p.kayitlar, ID, &hizmetTablosu::ID);
+            if (sonuc == Withdrawal::Withdrawn || sonuc == Withdrawal::Gone)
+                withdrawn->satisdurumu = 0; // the market holds nothing more of it
+            else
+                p.cekilemeyen.push_back(ID);
+            sonraki_teklifi_cek();
+        }));
+        return;
+    }
+    islemdevamediyor_paneli.set_active(false);
+    if (pending.cekilemeyen.empty()) {
+        const std::vector<hizmetTablosu> kayitlar = std::move(pending.kayitlar);
+        bekleyen_silme_.reset();
+        silmeyi_bitir(kayitlar);
+        return;
+    }
+    silme_secim_paneli.set_active(true);
+}
+
+// The records whose offer stays are kept; the others are deleted all the same.
+void menuhareket::silme_kaydi_tut_buton() {
+    silme_secim_paneli.set_active(false);
+    if (!bekleyen_silme_)
+        return;
+    BekleyenSilme pending = std::move(*bekleyen_silme_);
+    bekleyen_silme_.reset();
+    std::erase_if(pending.kayitlar,
+                  [&](const hizmetTablosu& r) { return std::ranges::count(pending.cekilemeyen, r.ID) > 0; });
+    silmeyi_bitir(pending.kayitlar);
+}
+
+// Deleted with their offers left standing: their sale state is kept for an undo.
+void menuhareket::silme_teklifi_birak_buton() {
+    silme_secim_paneli.set_active(false);
+    if (!bekleyen_silme_)
+        return;
+    const std::vector<hizmetTablosu> kayitlar = std::move(bekleyen_silme_->kayitlar);
+    bekleyen_silme_.reset();
+    silmeyi_bitir(kayitlar);
+}
+
+// A database that refuses leaves the panel open with no word, as a failed delete always has.
+void menuhareket::silmeyi_bitir(const std::vector<hizmetTablosu>& kayitlar) {
+    if (kayitlar.empty())
+        return;
+    std::vector<undo::DeletedRecord> deleted =
+        undo::RecordDeletion(db, notifications_, context_.platform.log).remove(kayitlar, shared.yenileme);
+    if (deleted.empty())
+        return;
+    for (const undo::DeletedRecord& d : deleted)
+        shared.yenileme.erase(d.record.ID);
+    const QString message =
+        deleted.size() == 1
+            ? uyari[2]
+            : geri_alma_metinleri[undo_lines::kManyDeleted - undo_lines::kFirst].arg(deleted.size());
+    son_silinen_ = std::move(deleted);
+    silme_geri_al_metni.set_text(message);
+    // Read as one: what happened and what the button does.
+    silme_geri_al_buton_.set_description(message + u' ' +
+                                         geri_alma_metinleri[undo_lines::kUndo - undo_lines::kFirst]);
+    silme_geri_al_paneli.set_active(true);
+    scheduler_.start(geri_alma_suresi(++silme_no_));
+
+    panelleri_kapat();
+    temelpanel.set_active(true);
+    shared.gosterilenpanel = kMain;
+    hizmet_degerlendirme();
+}
+
+platform::Task menuhareket::geri_alma_suresi(int silme) {
+    co_await scheduler_.pause(kUndoSeconds);
+    if (silme != silme_no_)
+        co_return;
+    son_silinen_.clear();
+    silme_geri_al_paneli.set_active(false);
+}
+
+void menuhareket::silme_geri_al_buton() {
+    silme_geri_al_paneli.set_active(false);
+    ++silme_no_;
+    if (son_silinen_.empty())
+        return;
+    const std::vector<undo::DeletedRecord> deleted = std::move(son_silinen_);
+    son_silinen_.clear();
+    undo::RecordDeletion::Moment moment;
+    moment.texts = [this](bool domain) { return hatirlatma_metinleri(domain); };
+    moment.now = context_.platform.clock.now();
+    moment.notify = mobilizin;
+    const std::vector<int> restored =
+        undo::RecordDeletion(db, notifications_, context_.platform.log).restore(deleted, moment);
+    for (const undo::DeletedRecord& d : deleted)
+        if (d.refresh && std::ranges::count(restored, d.record.ID) > 0)
+            shared.yenileme[d.record.ID] = *d.refresh;
+    if (restored.size() != deleted.size())
+        uyari_goster(kayit_hatasi);
+    hizmet_degerlendirme();
+}
