@@ -44,3 +44,7 @@ std::optional<std::pair<QString, QString>> menuhareket::yazilan_tarihler(const u
     }
     return std::pair{start->toString(Qt::ISODate), end->toString(Qt::ISODate)};
 }
+
+void menuhareket::dep_bitistarihi_takvimi_ac() {
+    takvim_ac(shared.dep_bitistarih_secildi);
+}
