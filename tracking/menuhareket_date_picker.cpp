@@ -46,5 +46,5 @@ std::optional<std::pair<QString, QString>> menuhareket::yazilan_tarihler(const u
 }
 
 void menuhareket::dep_bitistarihi_takvimi_ac() {
-    takvim_ac(shared.dep_bitistarih_secildi);
+    takvim_ac(shared.dep_bitistarih_secildi, dep_bittarih);
 }
