@@ -9,6 +9,9 @@ void append_caption(const Element& element, QString& name) {
     for (const auto& child : element.children()) {
         if (!child->active())
             continue;
+        // A glyph beside a caption ("www", "☁") is for the eye; read aloud it is noise before the words.
+        if (child->style().endsWith(u"-icon"))
+            continue;
         if (child->kind() == Kind::Label && !child->text().trimmed().isEmpty()) {
             if (!name.isEmpty())
                 name += u' ';

@@ -5,8 +5,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +28,15 @@ void DateDialog::open(int year, int month0, int day, const platform::DatePickerW
     // is typed into the form's field instead, in the interface language's form.
     calendar->setDateEditEnabled(false);
     calendar->setSelectedDate(QDate(year, month0 + 1, day));
+    // The arrows show only a sign.
+    const std::pair<const char16_t*, QString> arrows[] = {{u"qt_calendar_prevmonth", words.previous_month},
+                                                          {u"qt_calendar_nextmonth", words.next_month}};
+    for (const auto& [name, said] : arrows) {
+        if (auto* arrow = calendar->findChild<QToolButton*>(QString::fromUtf16(name))) {
+            arrow->setAccessibleName(said);
+            arrow->setToolTip(said);
+        }
+    }
     layout->addWidget(calendar);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(words.ok);

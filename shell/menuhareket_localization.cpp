@@ -69,7 +69,8 @@ void menuhareket::dil_degisimini_yap() {
         durum_sozleri[k] = lines[refresh_lines::kActive + k];
     for (int k = 0; k < undo_lines::kCount; ++k)
         geri_alma_metinleri[k] = lines[undo_lines::kFirst + k];
-    takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
+    takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68],
+                      lines[desktop_lines::kPreviousMonth], lines[desktop_lines::kNextMonth]};
 }
 
 // The new language shows once the screen is rebuilt; start-up reads the stored index back.
