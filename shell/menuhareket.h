@@ -124,6 +124,7 @@ public:
     void bitistarihi_takvimi_ac();
     void hgp_kayittarihi_takvimi_ac();
     void hgp_bitistarihi_takvimi_ac();
+    void dep_bitistarihi_takvimi_ac();
 
     // Domain lookups.
     void domainsorgula_buton();
@@ -227,6 +228,14 @@ private:
     // An element of `panel`, so that a name that a list row also uses never reaches the row.
     ui::Element& element_in(const ui::Element& panel, QStringView name) const;
     void lookup_answer_reaction();
+    // A registered name without a published expiry: the add-domain panel asks the user for the date.
+    void tarihsiz_paneli_goster(bool tarihsiz);
+    void tarihsiz_tarih_secimi();
+    // The registrable name to look up of what the user typed; none, after an alert, when it must not
+    // be sent. A text that is no name goes as typed, and the server refuses it.
+    std::optional<QString> sorgulanacak_ad(const QString& typed);
+    // A detail panel's name in Unicode, and its A-label beside it where the two differ.
+    void ad_goster(ui::Element& shown, ui::Element& ascii_row, ui::Element& ascii, const QString& stored);
     void show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain,
                      const DomainKarari& karar);
     void takvim_ac(std::atomic<bool>& secildi);
@@ -263,6 +272,7 @@ private:
         int R = 0;
         reminders::Flags slots{}; // as left by the lead-time rule
         QString duplicate_alert;  // empty: a duplicate is skipped without a word
+        bool elle = false;        // a domain's expiry picked by the user: the refresh never moves it
     };
     // The save of every add flow after its own checks and the lead-time rule: the name, duplicates,
     // the insert and the new record's reminders.
@@ -300,7 +310,7 @@ private:
 
     // The refresh: an answer applied, a record added, a record opened in the detail panel.
     void yenileme_gosterildi(const yenileme::Karar& karar);
-    void yenileme_eklendi(bool domain);
+    void yenileme_eklendi(bool domain, bool elle);
     void yenileme_acildi(const hizmetTablosu& r);
     std::unique_ptr<yenileme::Yenileyici> yenileyici_;
 
@@ -320,6 +330,7 @@ private:
     int sorgu_no_ = 0;
     bool sorgu_suruyor_ = false;
     std::optional<DomainKarari> bulunan_;
+    QString bulunan_ad_; // the name that lookup asked about
     // Each opening of a detail panel has its number, and so has each re-query and update from it.
     int acilis_no_ = 0;
     int tekrar_sorgu_no_ = 0;
@@ -416,6 +427,7 @@ public:
     ui::Element& dep_bastarih;
     ui::Element& dep_bittarih;
     ui::Element& dep_kalangun;
+    ui::Element& dep_tarihsiz_paneli;
     ui::Element& toggle_3gun;
     ui::Element& toggle_7gun;
     ui::Element& toggle_15gun;
@@ -426,6 +438,8 @@ public:
     ui::Element& dgp_bittarih;
     ui::Element& dgp_kalangunsayisi;
     ui::Element& dgp_durum;
+    ui::Element& dgp_ascii_satiri;
+    ui::Element& dgp_ascii;
     ui::Element& toggle_dgp_3gun;
     ui::Element& toggle_dgp_7gun;
     ui::Element& toggle_dgp_15gun;

@@ -128,6 +128,7 @@ void menuhareket::frame() {
             flag->store(false, std::memory_order_relaxed);
         }
     }
+    tarihsiz_tarih_secimi();
 
     if (std::exchange(back_key_down_, false))
         geri_tusu();
