@@ -680,6 +680,10 @@ std::size_t HttpServer::open_connections() const {
     return state_->slots.open();
 }
 
+std::size_t HttpServer::queued_lookups() const {
+    return state_->queued_lookups.load();
+}
+
 std::string HttpServer::client_address(const std::string& header_value, const std::string& peer) const {
     std::string_view rest = header_value;
     std::string_view entry;

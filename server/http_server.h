@@ -72,8 +72,9 @@ public:
     // Called at a stop when lookups are still in flight after the grace time.
     void on_stop_abort_lookups(std::function<void()> abort_lookups);
 
-    // Connections open now (for tests and the load suite).
+    // Connections open now, lookups waiting for a thread (for tests and the load suite).
     std::size_t open_connections() const;
+    std::size_t queued_lookups() const;
 
     struct Answer {
         std::string text;

@@ -12,7 +12,22 @@ LookupService::LookupService(LookupOptions options, RdapBootstrap bootstrap, Who
           registry.clock = options_.clock;
           return registry;
       }()),
-      bootstrap_(std::make_shared<const RdapBootstrap>(std::move(bootstrap))) {}
+      registry_share_(options_.threads_per_registry),
+      bootstrap_(std::make_shared<const RdapBootstrap>(std::move(bootstrap))) {
+    if (!options_.limits.cancel)
+        options_.limits.cancel = std::make_shared<UpstreamCancel>();
+}
+
+void LookupService::abort() {
+    options_.limits.cancel->cancel();
+    registry_budget_.abort();
+}
+
+UpstreamLimits LookupService::limits_until(Deadline deadline) const {
+    UpstreamLimits limits = options_.limits;
+    limits.deadline = std::min(limits.deadline, deadline);
+    return limits;
+}
 
 void LookupService::replace_bootstrap(RdapBootstrap bootstrap) {
     auto fresh = std::make_shared<const RdapBootstrap>(std::move(bootstrap));
@@ -28,9 +43,11 @@ std::string LookupService::lookup(const std::string& domain, const std::string& 
     if (auto answer = cached(*name))
         return std::move(*answer);
 
-    Outcome outcome = ask_rdap(*name, client);
+    // The machine's own time, whatever the cache's clock says.
+    const Deadline deadline = std::chrono::steady_clock::now() + options_.budget;
+    Outcome outcome = ask_rdap(*name, client, deadline);
     if (outcome.found == Found::unknown)
-        outcome = ask_whois(*name, client);
+        outcome = ask_whois(*name, client, deadline);
     switch (outcome.found) {
     case Found::yes:
         remember(*name, outcome.answer, options_.found_ttl);
@@ -44,16 +61,18 @@ std::string LookupService::lookup(const std::string& domain, const std::string& 
     return std::string(answer_error);
 }
 
-LookupService::Outcome LookupService::ask_rdap(const std::string& name, const std::string& client) {
+LookupService::Outcome LookupService::ask_rdap(const std::string& name, const std::string& client,
+                                               Deadline deadline) {
     std::shared_ptr<const RdapBootstrap> bootstrap;
     {
         std::lock_guard lock(bootstrap_mutex_);
         bootstrap = bootstrap_;
     }
     for (const auto& base : bootstrap->base_urls(name)) {
-        if (!registry_allows(base, client))
+        const auto hold = registry_allows(base, client, deadline);
+        if (!hold)
             continue;
-        const auto reply = http_get(base + "domain/" + name, "application/rdap+json", options_.limits);
+        const auto reply = http_get(base + "domain/" + name, "application/rdap+json", limits_until(deadline));
         if (reply.outcome != UpstreamReply::Outcome::ok)
             continue;
         if (reply.status == 404)
@@ -67,11 +86,15 @@ LookupService::Outcome LookupService::ask_rdap(const std::string& name, const st
     return {};
 }
 
-LookupService::Outcome LookupService::ask_whois(const std::string& name, const std::string& client) {
+LookupService::Outcome LookupService::ask_whois(const std::string& name, const std::string& client,
+                                                Deadline deadline) {
     const auto host = whois_servers_.server_for(name);
-    if (!host || !registry_allows(*host, client))
+    if (!host)
         return {};
-    const auto reply = whois_query(*host, options_.whois_port, name, options_.limits);
+    const auto hold = registry_allows(*host, client, deadline);
+    if (!hold)
+        return {};
+    const auto reply = whois_query(*host, options_.whois_port, name, limits_until(deadline));
     if (reply.outcome != UpstreamReply::Outcome::ok || reply.body.empty())
         return {};
     // Only a text that says the name is free is "not registered": a rate-limit notice or a text of
@@ -88,14 +111,20 @@ LookupService::Outcome LookupService::ask_whois(const std::string& name, const s
     return {};
 }
 
-bool LookupService::registry_allows(const std::string& url_or_host, const std::string& client) {
+std::optional<RegistryShare::Hold>
+LookupService::registry_allows(const std::string& url_or_host, const std::string& client, Deadline deadline) {
     // The limit is per host: "https://rdap.example/x/" and "https://rdap.example/y/" are one registry.
     std::string host = url_or_host;
     if (const std::size_t scheme = host.find("://"); scheme != std::string::npos) {
         host = host.substr(scheme + 3);
         host = host.substr(0, host.find('/'));
     }
-    return registry_budget_.acquire(host, client);
+    if (std::chrono::steady_clock::now() >= deadline)
+        return std::nullopt;
+    auto hold = registry_share_.try_hold(host);
+    if (!hold || !registry_budget_.acquire(host, client, deadline))
+        return std::nullopt;
+    return hold;
 }
 
 std::optional<std::string> LookupService::cached(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include "rdap_bootstrap.h"
 #include "registry_budget.h"
+#include "registry_share.h"
 #include "upstream.h"
 #include "whois_servers.h"
 
@@ -15,7 +16,12 @@
 namespace vade::server {
 
 struct LookupOptions {
-    UpstreamLimits limits;
+    UpstreamLimits limits; // of each query; its cancel (made here when it has none) ends them all
+    // The whole lookup: every wait and every query, RDAP and WHOIS together. The app waits 10 s
+    // for the answer; a lookup that runs out of time answers "hata", never "not registered".
+    std::chrono::milliseconds budget{8000};
+    // Lookup threads one registry may hold at once (see RegistryShare); 0: no limit.
+    std::size_t threads_per_registry = 16;
     int whois_port = 43;
     RegistryBudgetOptions registry; // its clock is this one's
     std::chrono::seconds found_ttl{3600};
@@ -38,6 +44,10 @@ public:
     // A newer bootstrap (IANA's daily copy).
     void replace_bootstrap(RdapBootstrap bootstrap);
 
+    // At a stop: every wait and every registry exchange ends now, and later lookups that are not
+    // cached answer "hata" at once.
+    void abort();
+
 private:
     enum class Found { yes, no, unknown };
     struct Outcome {
@@ -49,15 +59,20 @@ private:
         std::chrono::steady_clock::time_point expires;
     };
 
-    Outcome ask_rdap(const std::string& name, const std::string& client);
-    Outcome ask_whois(const std::string& name, const std::string& client);
-    bool registry_allows(const std::string& url_or_host, const std::string& client);
+    using Deadline = std::chrono::steady_clock::time_point;
+    Outcome ask_rdap(const std::string& name, const std::string& client, Deadline deadline);
+    Outcome ask_whois(const std::string& name, const std::string& client, Deadline deadline);
+    // The registry's share of the threads and a turn in its budget, or nothing.
+    std::optional<RegistryShare::Hold> registry_allows(const std::string& url_or_host,
+                                                       const std::string& client, Deadline deadline);
+    UpstreamLimits limits_until(Deadline deadline) const;
     std::optional<std::string> cached(const std::string& name);
     void remember(const std::string& name, const std::string& answer, std::chrono::seconds ttl);
 
     LookupOptions options_;
     WhoisServerTable whois_servers_;
     RegistryBudget registry_budget_;
+    RegistryShare registry_share_;
 
     std::mutex bootstrap_mutex_;
     std::shared_ptr<const RdapBootstrap> bootstrap_;

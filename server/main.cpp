@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
         LookupOptions lookup_options;
         lookup_options.limits.connect = options.connect_timeout;
         lookup_options.limits.total = options.upstream_timeout;
+        lookup_options.limits.cancel = std::make_shared<UpstreamCancel>(); // the refresh's too
+        lookup_options.budget = options.lookup_budget;
+        lookup_options.threads_per_registry = std::max<std::size_t>(options.threads / 4, 1);
         lookup_options.whois_port = options.whois_port;
         lookup_options.registry.per_minute = options.registry_queries_per_minute;
         lookup_options.registry.max_wait = options.registry_wait;
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
                 return lookups.lookup(domain, client);
             },
             log);
+        server.on_stop_abort_lookups([&lookups] { lookups.abort(); });
         const int port = server.bind(options.host, options.port);
         if (port < 0) {
             std::fprintf(stderr, "vade-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);

@@ -60,11 +60,18 @@ void RegistryBudget::forget_idle_clients(Host& host, Clock::time_point now) {
     }
 }
 
-bool RegistryBudget::acquire(const std::string& host_name, const std::string& client_name) {
+void RegistryBudget::abort() {
+    std::lock_guard lock(mutex_);
+    aborted_ = true;
+    changed_.notify_all();
+}
+
+bool RegistryBudget::acquire(const std::string& host_name, const std::string& client_name,
+                             std::chrono::steady_clock::time_point lookup_deadline) {
     if (per_second_ <= 0)
         return true;
     // The deadline is the machine's own time, so that a wait stays bounded whatever the clock says.
-    const auto deadline = std::chrono::steady_clock::now() + options_.max_wait;
+    const auto deadline = std::min(lookup_deadline, std::chrono::steady_clock::now() + options_.max_wait);
     std::unique_lock lock(mutex_);
     auto now = options_.clock();
     Host& host = hosts_.try_emplace(host_name, Host{TokenBucket{burst_, now}, {}, 0}).first->second;
@@ -79,7 +86,7 @@ bool RegistryBudget::acquire(const std::string& host_name, const std::string& cl
         return true;
     }
     std::size_t& waiting = waiting_by_client_[client_name];
-    if (options_.max_wait.count() <= 0 || waiting >= options_.max_waiting_per_client) {
+    if (aborted_ || options_.max_wait.count() <= 0 || waiting >= options_.max_waiting_per_client) {
         if (waiting == 0)
             waiting_by_client_.erase(client_name);
         return false;
@@ -99,7 +106,7 @@ bool RegistryBudget::acquire(const std::string& host_name, const std::string& cl
             break;
         }
         const auto real_now = std::chrono::steady_clock::now();
-        if (real_now >= deadline)
+        if (real_now >= deadline || aborted_)
             break;
         // Awake when the next token is due (the next client takes it) or when the waiters change.
         const auto until_token = std::max(host.bucket.next_token(per_second_) - now, Clock::duration::zero());

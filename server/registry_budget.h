@@ -35,8 +35,13 @@ class RegistryBudget {
 public:
     explicit RegistryBudget(RegistryBudgetOptions options);
 
-    // True when a query to `host` may go out now on behalf of `client`.
-    bool acquire(const std::string& host, const std::string& client);
+    // True when a query to `host` may go out now on behalf of `client`; it waits no longer than
+    // `deadline` (the lookup's end) nor the longest wait.
+    bool
+    acquire(const std::string& host, const std::string& client,
+            std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+    // Ends every wait at once with "no", and refuses every query that would have to wait: at a stop.
+    void abort();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -64,6 +69,7 @@ private:
     std::unordered_map<std::string, Host> hosts_;
     std::unordered_map<std::string, std::size_t> waiting_by_client_;
     std::uint64_t next_ticket_ = 0;
+    bool aborted_ = false;
 };
 
 } // namespace vade::server

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vade::server::testing {
 
@@ -44,18 +45,28 @@ std::string FakeRdap::base_url() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }
 
-FakeWhois::FakeWhois() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+namespace {
+
+// A listening socket on a free loopback port.
+int loopback_listener(int& port, const char* what) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        throw std::runtime_error("cannot bind the fake WHOIS server");
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(listener, 512) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        throw std::runtime_error(std::string("cannot bind the ") + what);
     }
-    port_ = ntohs(address.sin_port);
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
+} // namespace
+
+FakeWhois::FakeWhois() {
+    listener_ = loopback_listener(port_, "fake WHOIS server");
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -118,6 +129,45 @@ void FakeWhois::serve() {
         }
         close(connection);
     }
+}
+
+TricklingRegistry::TricklingRegistry() {
+    listener_ = loopback_listener(port_, "trickling registry");
+    thread_ = std::thread([this] { serve(); });
+}
+
+TricklingRegistry::~TricklingRegistry() {
+    stopping_ = true;
+    thread_.join();
+    close(listener_);
+}
+
+std::string TricklingRegistry::base_url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+void TricklingRegistry::serve() {
+    const std::string head = "HTTP/1.1 200 OK\r\nX-Slow: ";
+    std::vector<std::pair<int, std::size_t>> clients; // descriptor, bytes sent
+    // Bounded: a minute at most, whatever the test does.
+    for (int round = 0; round < 600 && !stopping_; ++round) {
+        pollfd entry{listener_, POLLIN, 0};
+        while (poll(&entry, 1, 0) > 0) {
+            const int connection = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (connection < 0)
+                break;
+            clients.emplace_back(connection, 0);
+            ++connections_;
+        }
+        for (auto& [fd, sent] : clients) {
+            const char next = sent < head.size() ? head[sent] : 'a';
+            if (send(fd, &next, 1, MSG_NOSIGNAL) == 1)
+                ++sent;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (const auto& client : clients)
+        close(client.first);
 }
 
 std::optional<AppCut> cut_like_the_app(const std::string& t) {

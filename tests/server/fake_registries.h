@@ -61,6 +61,27 @@ private:
     std::atomic<int> queries_{0};
 };
 
+// A registry that accepts every connection and trickles an answer that never ends: one byte of an
+// endless header every 100 ms, to every connection at once, until it is destroyed.
+class TricklingRegistry {
+public:
+    TricklingRegistry();
+    ~TricklingRegistry();
+
+    std::string base_url() const; // "http://127.0.0.1:PORT/"
+    int port() const { return port_; }
+    int connections() const { return connections_; }
+
+private:
+    void serve();
+
+    int listener_ = -1;
+    int port_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
 // The app's cutting of a lookup answer: registrar, creation date and expiry date at the labels'
 // fixed distances. Empty when the answer lacks "Registry Expiry Date".
 struct AppCut {

@@ -495,3 +495,99 @@ TEST(ClientAddress, TakesTheTrustedHopFromTheRightOrThePeer) {
 
 } // namespace
 } // namespace vade::server::testing
+
+namespace vade::server::testing {
+namespace {
+
+const std::string write_body = "komut=domain_kaydet&domain=yazilan&uzanti=com&kategori=3&fiyat=10&iletisim=x&"
+                               "anahtar=k3y-of-the-owner-0123456789";
+
+// Lookups fill their own queue; writes have one of their own and are answered as ever.
+TEST_F(HttpTransport, AFullLookupQueueNeitherHoldsNorRefusesWrites) {
+    HeldLookups lookups;
+    HttpServerOptions options = small_limits();
+    options.threads = 1;
+    options.max_queued_requests = 2;
+    options.client_lookups_per_minute = 0;
+    options.lookup_queue_limit = 30s;
+    start(options, lookups.function());
+    std::list<RawConnection> queued;
+    for (int i = 0; i < 3; ++i) {
+        queued.emplace_back(server_->port());
+        queued.back().send(post("komut=domainkontrol&domain=ornek.com"));
+        if (i == 0) { // running, so that the next two wait in the queue
+            ASSERT_TRUE(lookups.wait_for(1));
+        }
+    }
+    for (int i = 0; i < 200 && server_->queued_lookups() < 2; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server_->queued_lookups(), 2u);
+    EXPECT_EQ(body_of(exchange(post("komut=domainkontrol&domain=ornek.com", "Connection: close\r\n"))),
+              "hata")
+        << "the lookup queue is full";
+    EXPECT_EQ(body_of(exchange(post(write_body, "Connection: close\r\n"))), "1");
+    lookups.release();
+    for (auto& connection : queued)
+        EXPECT_EQ(body_of(connection.read_response(5s)), "0");
+}
+
+// A client over its lookup rate is told so at once, even while every lookup thread is busy: its
+// lookups never take a place in the queue.
+TEST_F(HttpTransport, LookupsOverTheClientsRateAreRefusedBeforeTheyAreQueued) {
+    HeldLookups lookups;
+    HttpServerOptions options = small_limits();
+    options.threads = 1;
+    options.client_lookup_burst = 1;
+    options.client_lookups_per_minute = 1;
+    start(options, lookups.function());
+    RawConnection first(server_->port());
+    first.send(post("komut=domainkontrol&domain=ornek.com"));
+    ASSERT_TRUE(lookups.wait_for(1));
+    for (int i = 0; i < 3; ++i) {
+        RawConnection over(server_->port());
+        over.send(post("komut=domainkontrol&domain=ornek.com"));
+        EXPECT_EQ(body_of(over.read_response(2s)), "hata")
+            << "over the rate, answered while the thread is busy";
+    }
+    lookups.release();
+    EXPECT_EQ(body_of(first.read_response(5s)), "0");
+}
+
+// A stop answers what is in flight: writes finish, lookups still waiting on a registry after the
+// grace time are cut short and answered "hata"; then serve() returns.
+TEST_F(HttpTransport, AStopAnswersEveryRequestInFlightAndCutsHungLookupsShort) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool aborted = false;
+    int waiting = 0;
+    HttpServerOptions options = small_limits();
+    options.stop_grace = 200ms;
+    server_.reset();
+    server_ = std::make_unique<RunningServer>(
+        options, market_,
+        [&](const std::string&, const std::string&) {
+            std::unique_lock lock(mutex);
+            ++waiting;
+            changed.notify_all();
+            changed.wait_for(lock, 20s, [&] { return aborted; });
+            return std::string(aborted ? "hata" : "0");
+        },
+        [&] {
+            std::lock_guard lock(mutex);
+            aborted = true;
+            changed.notify_all();
+        });
+    RawConnection lookup(server_->port());
+    lookup.send(post("komut=domainkontrol&domain=ornek.com"));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return waiting == 1; }));
+    }
+    std::thread stopper([&] { server_->stop(); });
+    EXPECT_EQ(body_of(lookup.read_response(5s)), "hata");
+    stopper.join();
+    EXPECT_TRUE(aborted);
+}
+
+} // namespace
+} // namespace vade::server::testing

@@ -97,8 +97,10 @@ std::string url_encode_form(const std::vector<std::pair<std::string, std::string
     return body;
 }
 
-RunningServer::RunningServer(HttpServerOptions options, MarketService& market, LookupFunction lookup)
+RunningServer::RunningServer(HttpServerOptions options, MarketService& market, LookupFunction lookup,
+                             std::function<void()> abort_lookups)
     : server_(std::move(options), market, std::move(lookup), log_) {
+    server_.on_stop_abort_lookups(std::move(abort_lookups));
     port_ = server_.bind("127.0.0.1", 0);
     if (port_ <= 0)
         throw std::runtime_error("cannot bind a loopback port");
@@ -106,8 +108,13 @@ RunningServer::RunningServer(HttpServerOptions options, MarketService& market, L
 }
 
 RunningServer::~RunningServer() {
+    stop();
+}
+
+void RunningServer::stop() {
     server_.stop();
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 httplib::Result RunningServer::post(const std::vector<std::pair<std::string, std::string>>& fields) const {

@@ -61,11 +61,16 @@ private:
 // vade-server's HTTP front in this process, on a free loopback port.
 class RunningServer {
 public:
-    RunningServer(HttpServerOptions options, MarketService& market, LookupFunction lookup);
+    // `abort_lookups`: what a stop calls when lookups are still in flight after its grace time.
+    RunningServer(HttpServerOptions options, MarketService& market, LookupFunction lookup,
+                  std::function<void()> abort_lookups = nullptr);
     ~RunningServer();
+    // Stops the server as SIGTERM does and returns once serve() has returned.
+    void stop();
 
     int port() const { return port_; }
     std::size_t open_connections() const { return server_.open_connections(); }
+    std::size_t queued_lookups() const { return server_.queued_lookups(); }
     // Posts a form given as name/value pairs (URL-encoded here) and returns the response.
     httplib::Result post(const std::vector<std::pair<std::string, std::string>>& fields) const;
     httplib::Result post_raw(const std::string& body) const;

@@ -1,9 +1,12 @@
 #include "child_server.h"
+#include "fake_registries.h"
 #include "raw_client.h"
 #include "server_fixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <list>
+#include <thread>
 
 namespace vade::server::testing {
 namespace {
@@ -33,6 +36,36 @@ TEST(ServerProcess, WithFewDescriptorsConnectionsStayInsideTheLimitAndNewcomersA
         EXPECT_EQ(body_of(answer), "0") << "try " << i;
     }
     EXPECT_TRUE(server.stop_within(5s));
+}
+
+// SIGTERM while lookups hang on a registry that trickles: what is in flight is answered ("hata"
+// for the cut lookups) and the process ends, long before the registry's time limit.
+TEST(ServerProcess, SigtermEndsTheProcessPromptlyWhileLookupsHangOnARegistry) {
+    TricklingRegistry registry;
+    StorePlace place(Backend::sqlite);
+    TempDir dir;
+    const auto bootstrap = dir.path() / "bootstrap.json";
+    std::ofstream(bootstrap) << R"({"services": [[["com"], [")" << registry.base_url() << R"("]]]})";
+    const auto whois = dir.path() / "whois.txt";
+    std::ofstream(whois) << "";
+    ChildServer server({"--data-dir", place.data_dir(), "--rdap-refresh", "off", "--rdap-bootstrap",
+                        bootstrap.string(), "--whois-servers", whois.string(), "--upstream-timeout-ms",
+                        "60000", "--lookup-budget-ms", "60000", "--client-lookups-per-minute", "0"},
+                       dir.path() / "server.log");
+    std::list<RawConnection> lookups;
+    for (int i = 0; i < 8; ++i) {
+        lookups.emplace_back(server.port());
+        const std::string body = "komut=domainkontrol&domain=takili" + std::to_string(i) + ".com";
+        lookups.back().send("POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n" + body);
+    }
+    for (int i = 0; i < 500 && registry.connections() < 8; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(registry.connections(), 8);
+
+    EXPECT_TRUE(server.stop_within(5s)) << "the registry would hold the lookups for a minute";
+    for (auto& lookup : lookups)
+        EXPECT_EQ(body_of(lookup.read_response(1s)), "hata");
 }
 
 } // namespace
