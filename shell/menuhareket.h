@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/domain_judgement.h"
 #include "platform/date_picker.h"
 #include "platform/scheduler.h"
 #include "shell/exchange_lines.h"
@@ -19,7 +20,6 @@
 #include <memory>
 #include <optional>
 
-struct DomainKarari;
 namespace yenileme {
 class Yenileyici;
 struct Karar;
@@ -129,15 +129,25 @@ public:
     void domainsorgula_buton();
     void invoke_domainsorgula();
     void tekrar_domain_sorgula_buton();
-    platform::Task domain_kontrol(QString domain);
-    platform::Task tekrar_domain_kontrol(QString domain);
+    // What a re-query was asked for: the panel's opening, its record and the request's number.
+    struct TekrarSorgu {
+        int acilis = 0;
+        int ID = 0;
+        int no = 0;
+    };
+    // `istek`: the number of the lookup; an answer to any other is dropped.
+    platform::Task domain_kontrol(QString domain, int istek);
+    platform::Task tekrar_domain_kontrol(QString domain, TekrarSorgu istek);
+    // Leaving the lookup panel cancels its lookup: the busy panel goes, and its answer opens nothing.
+    void sorguyu_iptal_et();
 
     // Adding a pasted list of domains.
     void coklu_domain_ekle_buton();
     void coklu_domain_kaydet_buton();
     void domainliste_degerlendirme();
     platform::Task _domainliste_degerlendirme();
-    platform::Task coklu_domain_kontrol(QString domain);
+    // `calisma`: the run that asked; an answer for another is dropped.
+    platform::Task coklu_domain_kontrol(QString domain, int calisma);
 
     // The scheduled refresh of the domains' dates (refresh/).
     void yenilemeyi_baslat();
@@ -216,11 +226,9 @@ private:
     void push_kaydi();
     // An element of `panel`, so that a name that a list row also uses never reaches the row.
     ui::Element& element_in(const ui::Element& panel, QStringView name) const;
-    bool lookup_answered(const QString& answer);
-    // Keeps what a lookup cut out of its answer in the shared values, as every lookup does.
-    void store_lookup(const DomainKarari& karar);
     void lookup_answer_reaction();
-    void show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain);
+    void show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain,
+                     const DomainKarari& karar);
     void takvim_ac(std::atomic<bool>& secildi);
     // Market: one sort button's press; the arrows and accessible names of the four buttons.
     void sirala(int button, int& durum);
@@ -306,10 +314,20 @@ private:
     bool evaluate_in_first_frame_ = false;
     QDate shown_date_;
     bool back_key_down_ = false;
+    // The single lookup: the number of the last one asked for, whether it still runs, and its
+    // answer until the next frame opens the add-domain panel with it. Nothing outside the lookup
+    // reads them.
+    int sorgu_no_ = 0;
+    bool sorgu_suruyor_ = false;
+    std::optional<DomainKarari> bulunan_;
+    // Each opening of a detail panel has its number, and so has each re-query and update from it.
+    int acilis_no_ = 0;
+    int tekrar_sorgu_no_ = 0;
     // The paced lookups in progress: the reminder choice as it stood when a multi-domain add started,
     // the names sent, the answers handled and those still waited for; what judges each answer and
     // what ends the run (a multi-domain add saves each name, an import stores all at the end).
     struct CokluCalisma {
+        int no = 0; // given when its lookups start, from `coklu_no_`
         reminders::Flags toggles{};
         int names = 0;
         int checked = 0;
@@ -319,6 +337,7 @@ private:
         std::function<void()> finish;
     };
     std::optional<CokluCalisma> coklu_;
+    int coklu_no_ = 0;
     // The import shown in the preview or confirmed; shared so that the header needs no definition.
     std::shared_ptr<CsvAktarimi> aktarim_;
     // A delete whose offers are being withdrawn: its records, the next to look at, and those whose

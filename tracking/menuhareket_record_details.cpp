@@ -11,6 +11,7 @@ const hizmetTablosu* menuhareket::ayrinti_ac(ui::Element& panel, int state, cons
     panel.set_active(true);
     shared.gosterilenpanel = state;
     shared.eldekihizmet.clear();
+    ++acilis_no_;
     const auto found = std::ranges::find(shared.hizmetler, shared.secilenhizmetID, &hizmetTablosu::ID);
     if (found == shared.hizmetler.end())
         return nullptr;

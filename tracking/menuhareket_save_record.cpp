@@ -55,8 +55,10 @@ void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k) {
 }
 
 void menuhareket::domain_kaydet_buton() {
-    const int R = shared.kalangunsayisi;
-    if (R < 4) {
+    // The days the panel shows are its lookup's: no later answer for another name reaches them.
+    bool read = false;
+    const int R = dep_kalangun.text().toInt(&read);
+    if (!read || R < 4) {
         uyari_goster(uyari[10]);
         return;
     }

@@ -49,7 +49,6 @@ TEST_F(RecordFlow, AddOpenEditAndDeleteADomain) {
     app.element(u"dep_bastarih").set_text(u"2020-01-01"_s);
     app.element(u"dep_bittarih").set_text(u"2025-04-03"_s);
     app.element(u"dep_kalangun").set_text(u"20"_s);
-    app.shared().kalangunsayisi = 20;
     settle();
     click(u"domain_eklepaneli", u"toggle_7gun");
     EXPECT_TRUE(app.element(u"toggle_7gun").on()) << "the click reached the toggle";

@@ -57,7 +57,6 @@ TEST_F(SingleLookup, AnAnswerOpensTheAddPanelFilled) {
     EXPECT_EQ(app.text(u"dep_bastarih"), u"9/15/1997"_s);
     EXPECT_EQ(app.text(u"dep_bittarih"), u"4/13/2025"_s);
     EXPECT_EQ(app.text(u"dep_kalangun"), u"30"_s);
-    EXPECT_EQ(app.shared().kalangunsayisi, 30);
     EXPECT_TRUE(app.text(u"domain").isEmpty());
     EXPECT_FALSE(app.shared().domain_sorgu_cevap);
 }
@@ -107,9 +106,27 @@ TEST_F(SingleLookup, AnEmptyNameSendsNothingButBlanksAreSent) {
 }
 
 // The detail panel's re-query overwrites its labels in place, and changes nothing stored.
-TEST_F(SingleLookup, TheDetailPanelsRequeryFillsItsLabels) {
-    app.element(u"dgp_domain").set_text(u"ornek.com"_s);
-    app.element(u"dgp_register").set_text(u"Old"_s);
+TEST(SingleLookupRequery, TheDetailPanelsRequeryFillsItsLabels) {
+    AppDriver app;
+    app.seed_language(1);
+    hizmetTablosu r;
+    r.hizmettur = 1;
+    r.domain = u"ornek.com"_s;
+    r.register_ = u"Old"_s;
+    r.bastarih = u"1997-09-15"_s;
+    r.bittarih = u"2025-04-13"_s;
+    const int id = app.seed(r);
+    app.http.answer_always(u"liste_oku"_s, u"0"_s);
+    app.start();
+    app.frames(2);
+    app.shared().secilenhizmetID = id;
+    app.shared().domaintiklandi = 1;
+    app.frames(1);
+    app.http.requests.clear();
+    const auto answer = [&app](const QString& body) {
+        ASSERT_TRUE(app.http.answer_next(body));
+        app.frames(2);
+    };
     app.press(u"tekrar_domain_sorgula_buton");
     ASSERT_EQ(app.http.requests.size(), 1u) << "at once, no delay";
     EXPECT_FALSE(app.shown(u"islemdevamediyor_paneli"));
@@ -122,6 +139,7 @@ TEST_F(SingleLookup, TheDetailPanelsRequeryFillsItsLabels) {
     answer(u"hata"_s);
     EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"), app.app().screen().controller().uyari[15]);
     EXPECT_EQ(app.text(u"dgp_register"), u"New Registrar"_s) << "a failed re-query keeps the labels";
+    EXPECT_EQ(app.stored(id).register_, u"Old"_s);
 }
 
 } // namespace

@@ -107,6 +107,34 @@ TEST(RefreshFlow, ARenewalMovesTheDateAndReschedulesTheRemindersUnderTheStoredId
     EXPECT_TRUE(t.app.context().db.yenileme_oku().front().onceki_bittarih.isEmpty());
 }
 
+// A renewal found while the record's panel is open: the panel shows it, and an update from the panel
+// keeps it (with the reminders the user chose there) instead of writing the old date back.
+TEST(RefreshFlow, AnOpenPanelFollowsARenewalAndItsUpdateKeepsIt) {
+    Refresh t;
+    const int id = t.app.seed(test_record(1, u"ornek.com"_s, u"2025-04-01"_s, 18));
+    t.start();
+    t.app.shared().secilenhizmetID = id;
+    t.app.shared().domaintiklandi = 1;
+    t.app.frames(1);
+    t.app.element(u"toggle_dgp_7gun").set_on(true);
+    t.pass(61'000);
+    ASSERT_TRUE(t.app.http.answer_next(registered(u"ornek.com"_s, u"2026-04-01"_s)));
+    t.app.frames(1);
+    EXPECT_EQ(t.app.text(u"dgp_bittarih"), u"4/1/2026");
+    EXPECT_EQ(t.app.text(u"dgp_kalangunsayisi"), u"383");
+    EXPECT_EQ(t.app.text(u"dgp_register"), u"New Registrar, Inc.");
+    EXPECT_TRUE(t.app.element(u"toggle_dgp_7gun").on()) << "what the user switched stays";
+
+    t.app.press(u"domain_guncelle_buton");
+    const hizmetTablosu now = t.stored(id);
+    EXPECT_EQ(now.bittarih, u"2026-04-01");
+    EXPECT_EQ(now.kalangunsayisi, 383);
+    EXPECT_EQ(now.notification2Var, 1);
+    ASSERT_EQ(t.app.notifications.pending.size(), 1u);
+    EXPECT_EQ(t.app.notifications.pending.begin()->second.fire_time,
+              QDateTime(QDate(2026, 3, 25), QTime(10, 0)));
+}
+
 TEST(RefreshFlow, AnUnmovedDateMarksTheRowNotRenewedYetOnlyInsideThirtyDays) {
     Refresh t;
     const int close = t.app.seed(test_record(1, u"yakin.com"_s, u"2025-04-01"_s, 18));
@@ -288,7 +316,7 @@ TEST(RefreshFlow, ARebuildWhileAnAnswerIsOnItsWayDropsItAndStartsAfresh) {
 TEST(RefreshFlow, ARecordAddedByLookupCountsAsConfirmedAtItsAdd) {
     Refresh t;
     t.start();
-    t.app.shared().kalangunsayisi = 100;
+    t.app.element(u"dep_kalangun"_s).set_text(u"100"_s);
     t.app.element(u"dep_domain"_s).set_text(u"yeni.com"_s);
     t.app.element(u"dep_register"_s).set_text(u"R"_s);
     t.app.element(u"dep_bastarih"_s).set_text(u"2024-01-01"_s);

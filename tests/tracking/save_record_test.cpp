@@ -46,7 +46,6 @@ struct Adding {
         app.element(u"dep_bastarih").set_text(u"2020-05-01"_s);
         app.element(u"dep_bittarih").set_text(QDate(2025, 3, 14).addDays(days).toString(u"yyyy-MM-dd"_s));
         app.element(u"dep_kalangun").set_text(QString::number(days));
-        app.shared().kalangunsayisi = days;
         for (int k = 0; k < 4; ++k)
             app.element(kDomainToggles[k]).set_on(toggles[k]);
     }

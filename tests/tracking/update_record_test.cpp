@@ -191,6 +191,7 @@ TEST(UpdateRecordHosting, TheDatesAreCheckedThenNameAndProviderStoredAsTyped) {
         EXPECT_EQ(s.bastarih, u"2025-03-17"_s);
         EXPECT_EQ(s.bittarih, u"2025-03-18"_s);
         EXPECT_EQ(s.kalangunsayisi, 4);
+        EXPECT_EQ(e.app.text(u"hgp_kalangunsayisi"), u"4"_s) << "the panel's days follow the stored dates";
         EXPECT_EQ(s.notification2Var, 0);
         ASSERT_EQ(e.app.notifications.scheduled.size(), 1u);
         EXPECT_EQ(e.app.notifications.scheduled[0].title, u" other.com "_s + e.c().not_text[1]);
