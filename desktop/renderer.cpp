@@ -13,6 +13,7 @@
 #include "desktop/text_row_delegate.h"
 #include "desktop/undo_bar.h"
 #include "desktop/wide_layout.h"
+#include "desktop/wrapped_text.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
@@ -112,8 +114,12 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             break;
         }
         auto* input = new QLineEdit(parent);
-        QObject::connect(input, &QLineEdit::textEdited, input,
-                         [&element](const QString& text) { element.set_text(text); });
+        // Every change reaches the model, not only typing: dictation and assistive tools set the text
+        // through the accessibility interface, which edits nothing by keys.
+        QObject::connect(input, &QLineEdit::textChanged, input, [&element](const QString& text) {
+            if (element.text() != text)
+                element.set_text(text);
+        });
         widget = input;
         break;
     }
@@ -314,12 +320,15 @@ void Renderer::sync(Element& element, QWidget& widget) {
     }
     sync_accessible_name(element, widget);
     switch (element.kind()) {
-    case Kind::Label:
-        static_cast<QLabel&>(widget).setText(element.text());
+    case Kind::Label: {
+        auto& label = static_cast<QLabel&>(widget);
+        const bool prose = label.wordWrap() && !Qt::mightBeRichText(element.text());
+        label.setText(prose ? without_stub_lines(element.text()) : element.text());
         if (const Element* control = control_named_by(element))
             if (QWidget* control_widget = widget_of(*control))
                 control_widget->setAccessibleName(accessible_name(*control));
         break;
+    }
     case Kind::Input: {
         if (auto* lines = qobject_cast<QPlainTextEdit*>(&widget)) {
             if (lines->toPlainText() != element.text())

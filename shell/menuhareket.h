@@ -191,6 +191,8 @@ public:
 
     // Offering a domain and withdrawing it.
     void satisakoyma_islemleri();
+    // Opens the offer form for record `ID` unless a fresh market list already holds `name`.
+    platform::Task satista_mi(QString name, int ID);
     void satisbilgileri_onayla_buton();
     void satisbilgileripaneli_geri_buton();
     void _insert_domain();

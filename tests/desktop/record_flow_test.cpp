@@ -31,7 +31,11 @@ protected:
         settle();
     }
     void close_alert() { click(u"kullaniciuyaripaneli", u"uyaripaneli_kapat"); }
-    QString label(QStringView name) { return shown.widget<QLabel>(name)->text(); }
+    // As the window shows it; the no-break space that keeps a sentence's last two words together reads
+    // as a space.
+    QString label(QStringView name) {
+        return shown.widget<QLabel>(name)->text().replace(QChar(0x00a0), u' ');
+    }
 
     RenderedApp shown;
     AppDriver& app = shown.app;

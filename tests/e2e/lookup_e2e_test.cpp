@@ -190,7 +190,7 @@ TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults
         const QString expected = listed_soon.contains(name) ? u"Expired, or 3 days or less left"_s
                                  : stored.contains(name)    ? controller.coklu_kayitli_metni
                                  : saved.contains(name)     ? controller.coklu_tekrar_metni
-                                                        : u"No registration found, or the name is wrong"_s;
+                                                            : u"No registration data found"_s;
         EXPECT_EQ(sebep, expected) << name.toStdString();
         results.append(name);
     }

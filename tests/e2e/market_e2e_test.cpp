@@ -33,9 +33,11 @@ struct Installation {
         }
         return done();
     }
+    // The offer form opens once a fresh market list has been read.
     void press_sale() {
         app.rows().front()->find(u"satisakoybuton")->click();
         app.frames(1);
+        wait_for_answer();
     }
     bool wait_for_answer() {
         return until([&] { return !app.shown(u"islemdevamediyor_paneli"); });

@@ -15,7 +15,7 @@ QString whois(int days) {
            u"T04:00:00Z\r\n   Registrar: Example Registrar, Inc.\r\n   Registrar IANA ID: 292\r\n"_s;
 }
 
-const QString kNoRecord = u"No registration found, or the name is wrong"_s;
+const QString kNoRecord = u"No registration data found"_s;
 const QString kTooSoon = u"Expired, or 3 days or less left"_s;
 
 class MultiDomain : public ::testing::Test {
