@@ -36,6 +36,10 @@ void build_add_panels(Element& screen) {
     field(domain_add, u"dep_t2"_s, value_label, u"dep_register"_s);
     field(domain_add, u"dep_t3"_s, value_label, u"dep_bastarih"_s);
     field(domain_add, u"dep_t4"_s, value_label, u"dep_bittarih"_s);
+    // Shown only for a name whose registry publishes no expiry: why, and the picker for it.
+    Element& undated = hidden(panel(domain_add, u"dep_tarihsiz_paneli"_s, Arrange::Column, u"notice"_s));
+    label(undated, u"dep_tarihsiz"_s);
+    captioned(undated, u"dep_bitistarihi_takvimi_ac"_s, u"dep_t13"_s, u"secondary"_s);
     field(domain_add, u"dep_t5"_s, value_label, u"dep_kalangun"_s);
     reminders(domain_add, u"dep_t6"_s, numbered(u"dep_t"_s, 7, 4), reminder_toggles({}));
     captioned(domain_add, u"domain_kaydet_buton"_s, u"dep_t12"_s, u"primary"_s);
@@ -83,6 +87,8 @@ void build_detail_panels(Element& screen) {
     // on two rows: below the header it scrolls rather than squeeze a text at the window's smallest.
     Element& domain_body = add(domain, Kind::ScrollView, u"dgp_govde"_s, u"scroll"_s);
     field(domain_body, u"dtp_t1"_s, value_label, u"dgp_domain"_s);
+    // An international name as registries write it, under the name as it reads.
+    field(hidden(panel(domain_body, u"dgp_ascii_satiri"_s)), u"dtp_t16"_s, value_label, u"dgp_ascii"_s);
     field(domain_body, u"dtp_t2"_s, value_label, u"dgp_register"_s);
     field(domain_body, u"dtp_t3"_s, value_label, u"dgp_bastarih"_s);
     field(domain_body, u"dtp_t4"_s, value_label, u"dgp_bittarih"_s);

@@ -1,5 +1,6 @@
 #include "lookup/domain_judgement.h"
 #include "lookup/lookup_request.h"
+#include "names/domain_forms.h"
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
 
@@ -28,6 +29,7 @@ platform::Task menuhareket::domain_kontrol(QString domain, int istek) {
         co_return;
     }
     bulunan_ = std::move(karar);
+    bulunan_ad_ = domain;
     shared.domain_sorgu_cevap = true;
 }
 
@@ -42,6 +44,11 @@ platform::Task menuhareket::tekrar_domain_kontrol(QString domain, TekrarSorgu is
     const DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
     if (!karar.values) {
         uyari_goster(uyari[15]);
+        co_return;
+    }
+    // Its registry publishes no expiry: the dates on the panel are the user's, and stay.
+    if (karar.tarihsiz) {
+        dgp_register.set_text(karar.values->registerer);
         co_return;
     }
     show_lookup({&dgp_domain, &dgp_register, &dgp_bastarih, &dgp_bittarih, &dgp_kalangunsayisi}, domain,
@@ -78,7 +85,13 @@ void menuhareket::domainsorgula_buton() {
 }
 
 void menuhareket::invoke_domainsorgula() {
-    scheduler_.start(domain_kontrol(domain.text().trimmed(), sorgu_no_));
+    const std::optional<QString> name = sorgulanacak_ad(domain.text());
+    if (!name) {
+        sorgu_suruyor_ = false;
+        islemdevamediyor_paneli.set_active(false);
+        return;
+    }
+    scheduler_.start(domain_kontrol(*name, sorgu_no_));
 }
 
 void menuhareket::sorguyu_iptal_et() {
@@ -109,7 +122,9 @@ void menuhareket::lookup_answer_reaction() {
     domain_eklepaneli.set_active(true);
     domainsorgulapaneli.set_active(false);
     shared.gosterilenpanel = kDomainAdd;
-    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain.text(),
-                *karar);
+    // What was looked up: the registrable name of what was typed.
+    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun},
+                shown_form(bulunan_ad_), *karar);
+    tarihsiz_paneli_goster(karar->tarihsiz);
     domain.set_text(QString());
 }

@@ -1,6 +1,7 @@
 #include "lookup/domain_judgement.h"
 #include "lookup/lookup_request.h"
 #include "lookup/pasted_list.h"
+#include "names/registrable_name.h"
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
 
@@ -95,11 +96,21 @@ platform::Task menuhareket::sirali_sorgula(QStringList adlar) {
 }
 
 platform::Task menuhareket::coklu_domain_kontrol(QString domain, int calisma) {
-    const QString answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, domain));
+    const NameReading reading = registrable_name(domain);
+    QString answer;
+    if (reading.fault == NameFault::Lookalike) {
+        // Never sent: listed with its reason, as the single lookup refuses it.
+        shared.domainsonuc.push_back({domain, shared.gosterim.reason(EklenmemeSebebi::Benzer)});
+    } else {
+        // What was typed goes as it stands when it is no name, and the server refuses it.
+        const QString name = reading.name ? reading.name->ascii : domain;
+        answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, name));
+    }
     if (!coklu_ || coklu_->no != calisma)
         co_return;
     try {
-        coklu_->judge(domain, answer);
+        if (reading.fault != NameFault::Lookalike)
+            coklu_->judge(domain, answer);
     } catch (const std::exception& e) {
         // The run still ends: it waits for this answer.
         context_.platform.log.error(u"The answer for "_s + domain + u" could not be handled: "_s +
@@ -127,8 +138,11 @@ bool menuhareket::coklu_domain_degerlendir(const QString& domain, const QString&
         return false;
     const DomainKarari& karar = *judged;
     const reminders::LeadTimeResult rule = reminders::sure_kurali(karar.kalangunsayisi, coklu_->toggles);
+    // Saved as looked up: the registrable name of the piece.
+    const NameReading reading = registrable_name(domain);
+    const QString name = reading.name ? reading.name->shown : domain;
     // A failed insert has been logged; a name stored since the run began is refused and listed.
-    const SaveResult saved = kaydet({true, domain, karar.values->registerer, karar.values->bas_tarih,
+    const SaveResult saved = kaydet({true, name, karar.values->registerer, karar.values->bas_tarih,
                                      karar.values->bit_tarih, karar.kalangunsayisi, rule.slots, QString()});
     if (saved == SaveResult::Refused)
         shared.domainsonuc.push_back({domain, coklu_kayitli_metni});

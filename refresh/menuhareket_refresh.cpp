@@ -64,14 +64,15 @@ void menuhareket::yenileme_gosterildi(const yenileme::Karar& karar) {
     faturaListeleme::kaydi_yenile(shared, r);
 }
 
-void menuhareket::yenileme_eklendi(bool domain) {
+void menuhareket::yenileme_eklendi(bool domain, bool elle) {
     if (!yenileyici_)
         return;
     try {
         YenilemeDurumu durum;
         durum.ID = db.soneklenenID_bul();
-        // A domain's dates were just given by the registry; a hosting account's were typed by hand.
-        durum.elle = !domain;
+        // A domain's dates were just given by the registry, or its registration confirmed where the
+        // user picked the expiry; a hosting account's were typed by hand.
+        durum.elle = !domain || elle;
         if (domain)
             durum.dogrulandi = context_.platform.clock.now().toSecsSinceEpoch();
         yenileyici_->kaydet(durum);

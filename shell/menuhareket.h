@@ -124,6 +124,7 @@ public:
     void bitistarihi_takvimi_ac();
     void hgp_kayittarihi_takvimi_ac();
     void hgp_bitistarihi_takvimi_ac();
+    void dep_bitistarihi_takvimi_ac();
 
     // Domain lookups.
     void domainsorgula_buton();
@@ -218,6 +219,19 @@ private:
     void show_count(ui::Element& label, int count);
     void apply_language();
     void show_storage_failure(const QString& what);
+    // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
+    // window, logs one line and switches off what would write.
+    // A record's remaining days as stored and as just counted.
+    struct GunDegisikligi {
+        int ID = 0;
+        int eski = 0;
+        int yeni = 0;
+    };
+    void gunleri_yaz(const std::vector<GunDegisikligi>& changed);
+    void show_read_only(const QString& what);
+    void show_damaged_records(const QString& what);
+    void show_lost_reminders();
+    void disable_writing();
     void show_date(QDate today);
     void follow_the_date();
     void geri_tusu();
@@ -229,6 +243,14 @@ private:
     // An element of `panel`, so that a name that a list row also uses never reaches the row.
     ui::Element& element_in(const ui::Element& panel, QStringView name) const;
     void lookup_answer_reaction();
+    // A registered name without a published expiry: the add-domain panel asks the user for the date.
+    void tarihsiz_paneli_goster(bool tarihsiz);
+    void tarihsiz_tarih_secimi();
+    // The registrable name to look up of what the user typed; none, after an alert, when it must not
+    // be sent. A text that is no name goes as typed, and the server refuses it.
+    std::optional<QString> sorgulanacak_ad(const QString& typed);
+    // A detail panel's name in Unicode, and its A-label beside it where the two differ.
+    void ad_goster(ui::Element& shown, ui::Element& ascii_row, ui::Element& ascii, const QString& stored);
     void show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain,
                      const DomainKarari& karar);
     void takvim_ac(std::atomic<bool>& secildi);
@@ -265,6 +287,7 @@ private:
         int R = 0;
         reminders::Flags slots{}; // as left by the lead-time rule
         QString duplicate_alert;  // empty: a duplicate is skipped without a word
+        bool elle = false;        // a domain's expiry picked by the user: the refresh never moves it
     };
     // The save of every add flow after its own checks and the lead-time rule: the name, duplicates,
     // the insert and the new record's reminders.
@@ -302,7 +325,7 @@ private:
 
     // The refresh: an answer applied, a record added, a record opened in the detail panel.
     void yenileme_gosterildi(const yenileme::Karar& karar);
-    void yenileme_eklendi(bool domain);
+    void yenileme_eklendi(bool domain, bool elle);
     void yenileme_acildi(const hizmetTablosu& r);
     std::unique_ptr<yenileme::Yenileyici> yenileyici_;
 
@@ -322,6 +345,7 @@ private:
     int sorgu_no_ = 0;
     bool sorgu_suruyor_ = false;
     std::optional<DomainKarari> bulunan_;
+    QString bulunan_ad_; // the name that lookup asked about
     // Each opening of a detail panel has its number, and so has each re-query and update from it.
     int acilis_no_ = 0;
     int tekrar_sorgu_no_ = 0;
@@ -357,6 +381,10 @@ private:
     bool son_aktarim_yazildi_ = false;
     bool hatirlatmalar_eksik_ = false;
     bool reconcile_in_first_frame_ = false;
+    // Writes fail (a read-only folder): the records are shown as computed, never written.
+    bool salt_okunur_ = false;
+    // A read of the records failed (a damaged file): later evaluations do not try again.
+    bool kayitlar_okunamadi_ = false;
     // Expires with this controller: an answer that comes after a rebuild finds it gone.
     std::shared_ptr<int> canli_ = std::make_shared<int>(0);
     // The sort button that ordered the list last (-1: the server's order) and whether descending.
@@ -418,6 +446,7 @@ public:
     ui::Element& dep_bastarih;
     ui::Element& dep_bittarih;
     ui::Element& dep_kalangun;
+    ui::Element& dep_tarihsiz_paneli;
     ui::Element& toggle_3gun;
     ui::Element& toggle_7gun;
     ui::Element& toggle_15gun;
@@ -428,6 +457,8 @@ public:
     ui::Element& dgp_bittarih;
     ui::Element& dgp_kalangunsayisi;
     ui::Element& dgp_durum;
+    ui::Element& dgp_ascii_satiri;
+    ui::Element& dgp_ascii;
     ui::Element& toggle_dgp_3gun;
     ui::Element& toggle_dgp_7gun;
     ui::Element& toggle_dgp_15gun;

@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "refresh/refresher.h"
 #include "storage/backup.h"
 #include "test_record.h"
 
@@ -374,3 +375,48 @@ TEST(RefreshFlow, ARestoreUnderTheOpenWindowIsFollowedAndTheOldAnswerTouchesNoth
 }
 
 } // namespace
+// A domain whose registry publishes no expiry, dated by the user: the refresh still asks, confirms
+// the registration and keeps the status, and never moves the date the user picked, not even when
+// the registry later gives one.
+TEST(RefreshFlow, AHandDatedRecordIsConfirmedButItsDateNeverMoves) {
+    const struct {
+        const char* what;
+        QString answer;
+        bool confirmed, released;
+        QString statuses;
+    } cases[] = {
+        {"no expiry published",
+         u"Domain Name: ORNEK.DE\nRegistrar: R\nRegistrar IANA ID: \nDomain Status: connect\n"
+         u"Not Published: expiry date\nNot Published: creation date"_s,
+         true, false, u"connect"_s},
+        {"a later expiry given after all", registered(u"ornek.de"_s, u"2027-01-01"_s), true, false,
+         QString()},
+        {"not registered any more", u"0"_s, true, true, QString()},
+        {"no answer", u"hata"_s, false, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Refresh t;
+        const int id = t.app.seed(test_record(1, u"ornek.de"_s, u"2025-06-30"_s, 108));
+        YenilemeDurumu hand;
+        hand.ID = id;
+        hand.elle = true;
+        hand.dogrulandi = t.app.clock.now().toSecsSinceEpoch() - 2 * 86400;
+        t.start();
+        ASSERT_TRUE(t.app.app().screen().controller().yenileyici()->kaydet(hand));
+        t.pass(61'000);
+        ASSERT_EQ(t.asked(), std::vector<QString>{u"ornek.de"_s});
+        ASSERT_TRUE(t.app.http.answer_next(c.answer));
+        t.app.frames(1);
+
+        const hizmetTablosu now = t.stored(id);
+        EXPECT_EQ(now.bittarih, u"2025-06-30") << "the user's date stands";
+        const auto states = t.app.context().db.yenileme_oku();
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_TRUE(states[0].elle);
+        EXPECT_EQ(states[0].dogrulandi > hand.dogrulandi, c.confirmed);
+        EXPECT_EQ(states[0].birakildi, c.released);
+        EXPECT_EQ(states[0].durumlar, c.statuses);
+        EXPECT_TRUE(states[0].onceki_bittarih.isEmpty()) << "no renewal to show";
+    }
+}
