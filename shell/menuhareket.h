@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/domain_judgement.h"
+#include "market/offer_name.h"
 #include "platform/date_picker.h"
 #include "platform/scheduler.h"
 #include "shell/exchange_lines.h"
@@ -221,13 +222,8 @@ private:
     void show_storage_failure(const QString& what);
     // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
     // window, logs one line and switches off what would write.
-    // A record's remaining days as stored and as just counted.
-    struct GunDegisikligi {
-        int ID = 0;
-        int eski = 0;
-        int yeni = 0;
-    };
-    void gunleri_yaz(const std::vector<GunDegisikligi>& changed);
+    // The days an evaluation counted are stored right after the frame that shows them.
+    void gunleri_yaz();
     void show_read_only(const QString& what);
     void show_damaged_records(const QString& what);
     void show_lost_reminders();
@@ -265,7 +261,10 @@ private:
     void satir_durumu(int durum, int ID, int sirano);
     // Deleting: the next offer of a pending delete withdrawn, the delete carried out, the undo offered.
     void sonraki_teklifi_cek();
-    void silmeyi_bitir(const std::vector<hizmetTablosu>& kayitlar);
+    platform::Task teklifi_cek(int ID, OfferName name);
+    platform::Task teklifi_geri_koy(int ID, serverdomaintablosu offer);
+    struct BekleyenSilme;
+    void silmeyi_bitir(const BekleyenSilme& silme);
     platform::Task geri_alma_suresi(int silme);
 
     // The reminder toggles of one panel, slots 1 to 4.
@@ -366,12 +365,13 @@ private:
     int coklu_no_ = 0;
     // The import shown in the preview or confirmed; shared so that the header needs no definition.
     std::shared_ptr<CsvAktarimi> aktarim_;
-    // A delete whose offers are being withdrawn: its records, the next to look at, and those whose
-    // offer stays on the market.
+    // A delete whose offers are being withdrawn: its records, the next to look at, those whose offer
+    // stays on the market, and the offers withdrawn, by record.
     struct BekleyenSilme {
         std::vector<hizmetTablosu> kayitlar;
         std::size_t sonraki = 0;
         std::vector<int> cekilemeyen;
+        std::unordered_map<int, serverdomaintablosu> teklifler;
     };
     std::optional<BekleyenSilme> bekleyen_silme_;
     // The last delete, while it can be undone; each delete has its own number, so that the end of an
@@ -381,6 +381,8 @@ private:
     bool son_aktarim_yazildi_ = false;
     bool hatirlatmalar_eksik_ = false;
     bool reconcile_in_first_frame_ = false;
+    // The days the last evaluation counted that differ from the stored ones, not written yet.
+    std::vector<veritabani::GunYazimi> bekleyen_gunler_;
     // Writes fail (a read-only folder): the records are shown as computed, never written.
     bool salt_okunur_ = false;
     // A read of the records failed (a damaged file): later evaluations do not try again.
