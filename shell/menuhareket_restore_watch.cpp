@@ -21,8 +21,7 @@ void menuhareket::geri_yuklemeyi_izle() {
         context_.platform.log.error(u"The restored records cannot be read: "_s + QString::fromUtf8(e.what()));
         return;
     }
-    panelleri_kapat();
-    kullaniciuyaripaneli.set_active(false);
+    panelleri_kapat(); // an alert stays: it may be the one that tells of this restore
     temelpanel.set_active(true);
     shared.gosterilenpanel = kMain;
     shared.eldekihizmet.clear();
