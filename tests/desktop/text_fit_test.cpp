@@ -249,6 +249,7 @@ TEST(TextFit, EveryAlertShowsWholeWithoutALineOfOneWord) {
         for (const QString& text : controller.pazar_metni)
             alerts.append(text);
         alerts.append(controller.uyari[3] + shown.app.shared().t_sureuyarisi);
+        alerts.append(controller.geri_alma_metinleri[undo_lines::kWithdrawalRefused - undo_lines::kFirst]);
         alerts.removeAll(QString());
         for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
             shown.window->resize(width, shown.window->height());
@@ -265,6 +266,38 @@ TEST(TextFit, EveryAlertShowsWholeWithoutALineOfOneWord) {
                 EXPECT_EQ(clipped_text(*message), std::string()) << where;
                 EXPECT_EQ(stub_line(*message), std::string()) << where;
                 shown.app.press(u"uyaripaneli_kapat");
+            }
+        }
+    }
+}
+
+// The bar after a delete says what happened and offers the undo, whole, in every language and at both
+// widths, for one record and for several.
+TEST(TextFit, TheUndoBarShowsWholeInEveryLanguage) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown(portfolio(), dil);
+        menuhareket& controller = shown.app.app().screen().controller();
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            for (const std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+                // Records off the market: nothing waits for a withdrawal.
+                std::vector<hizmetTablosu> records = shown.app.stored();
+                std::erase_if(records, [](const hizmetTablosu& r) { return r.satisdurumu != 0; });
+                records.resize(count);
+                controller.kayitlari_sil(records);
+                shown.window->frame();
+                for (int pass = 0; pass < 3; ++pass)
+                    QCoreApplication::processEvents();
+                const std::string where =
+                    language + " " + std::to_string(width) + " " + std::to_string(count);
+                for (QStringView name : {u"silme_geri_al_metni", u"sga_t1"}) {
+                    QWidget* label = shown.widget(name);
+                    ASSERT_TRUE(label && label->isVisible()) << where;
+                    EXPECT_EQ(clipped_text(*label), std::string()) << where;
+                }
+                shown.app.press(u"silme_geri_al_buton");
+                shown.window->frame();
             }
         }
     }
