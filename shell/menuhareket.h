@@ -217,6 +217,19 @@ private:
     void show_count(ui::Element& label, int count);
     void apply_language();
     void show_storage_failure(const QString& what);
+    // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
+    // window, logs one line and switches off what would write.
+    // A record's remaining days as stored and as just counted.
+    struct GunDegisikligi {
+        int ID = 0;
+        int eski = 0;
+        int yeni = 0;
+    };
+    void gunleri_yaz(const std::vector<GunDegisikligi>& changed);
+    void show_read_only(const QString& what);
+    void show_damaged_records(const QString& what);
+    void show_lost_reminders();
+    void disable_writing();
     void show_date(QDate today);
     void follow_the_date();
     void geri_tusu();
@@ -366,6 +379,10 @@ private:
     bool son_aktarim_yazildi_ = false;
     bool hatirlatmalar_eksik_ = false;
     bool reconcile_in_first_frame_ = false;
+    // Writes fail (a read-only folder): the records are shown as computed, never written.
+    bool salt_okunur_ = false;
+    // A read of the records failed (a damaged file): later evaluations do not try again.
+    bool kayitlar_okunamadi_ = false;
     // Expires with this controller: an answer that comes after a rebuild finds it gone.
     std::shared_ptr<int> canli_ = std::make_shared<int>(0);
     // The sort button that ordered the list last (-1: the server's order) and whether descending.

@@ -131,6 +131,17 @@ TEST(Accessibility, ARowSaysWhatTheRefreshFound) {
               "Not on sale");
 }
 
+// An international name reads in Unicode, and the screen reader says its A-label after it.
+TEST(Accessibility, ARowSaysAnInternationalNameAndItsALabel) {
+    RenderedApp shown({test_record(1, u"xn--e1afmkfd.xn--p1ai"_s, u"2025-03-30"_s)});
+    auto* list = shown.widget<QListView>(u"hizmetlistesi");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().toStdString(),
+              "пример.рф, xn--e1afmkfd.xn--p1ai, Domain, Registrar, Expiry date: 3/30/2025, Days left: 16, "
+              "Not on sale");
+}
+
 // The icon-only buttons say what they do, in the interface language, and the date buttons say it in a
 // tooltip too; the tabs are tabs, selected as their highlight shows.
 TEST(Accessibility, IconButtonsAndTabsInEveryLanguage) {

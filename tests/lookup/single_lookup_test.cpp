@@ -245,6 +245,8 @@ TEST_F(TypedNames, ARegisteredNameWithoutExpiryIsDatedByHand) {
         ASSERT_TRUE(app.shown(u"domain_eklepaneli")) << "registered, not a failed lookup";
         EXPECT_TRUE(app.shown(u"dep_tarihsiz_paneli"));
         EXPECT_EQ(app.text(u"dep_tarihsiz"), line(names_lines::kUndatedExplanation));
+        EXPECT_TRUE(app.text(u"dep_tarihsiz").startsWith(u"This registry publishes no expiry date"_s))
+            << "the line of its number";
         EXPECT_TRUE(app.text(u"dep_bittarih").isEmpty());
         EXPECT_TRUE(app.text(u"dep_kalangun").isEmpty());
         app.press(u"domain_kaydet_buton");

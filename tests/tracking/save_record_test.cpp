@@ -297,9 +297,9 @@ TEST_F(SaveRecord, AFailedInsertIsReportedAndSchedulesNothing) {
                           Case{false, {true, true, false, false}}}) {
         Adding a;
         a.app.seed_language(1);
-        refuse_writes(a.app.database_path());
         a.app.start();
         a.app.frames(2);
+        refuse_writes(a.app.database_path()); // after start-up, which would say so and switch saving off
         if (c.domain) {
             a.looked_up(u"new.com"_s, 20, c.toggles);
             a.app.press(u"domain_kaydet_buton");

@@ -207,8 +207,8 @@ TEST_F(UpdateRecord, AFailedWriteLeavesTheRemindersPending) {
     r.notification1Var = 1;
     seed(r);
     app.notifications.pending[4440000] = {};
-    refuse_writes(app.database_path());
     open();
+    refuse_writes(app.database_path()); // after start-up, which would say so and switch updates off
     toggles(kDgp, {false, true, false, false});
     app.press(u"domain_guncelle_buton");
     EXPECT_EQ(alert(), c().uyari[4]);
