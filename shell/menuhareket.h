@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/domain_judgement.h"
+#include "market/offer_name.h"
 #include "platform/date_picker.h"
 #include "platform/scheduler.h"
 #include "shell/exchange_lines.h"
@@ -263,7 +264,10 @@ private:
     void satir_durumu(int durum, int ID, int sirano);
     // Deleting: the next offer of a pending delete withdrawn, the delete carried out, the undo offered.
     void sonraki_teklifi_cek();
-    void silmeyi_bitir(const std::vector<hizmetTablosu>& kayitlar);
+    platform::Task teklifi_cek(int ID, OfferName name);
+    platform::Task teklifi_geri_koy(int ID, serverdomaintablosu offer);
+    struct BekleyenSilme;
+    void silmeyi_bitir(const BekleyenSilme& silme);
     platform::Task geri_alma_suresi(int silme);
 
     // The reminder toggles of one panel, slots 1 to 4.
@@ -364,12 +368,13 @@ private:
     int coklu_no_ = 0;
     // The import shown in the preview or confirmed; shared so that the header needs no definition.
     std::shared_ptr<CsvAktarimi> aktarim_;
-    // A delete whose offers are being withdrawn: its records, the next to look at, and those whose
-    // offer stays on the market.
+    // A delete whose offers are being withdrawn: its records, the next to look at, those whose offer
+    // stays on the market, and the offers withdrawn, by record.
     struct BekleyenSilme {
         std::vector<hizmetTablosu> kayitlar;
         std::size_t sonraki = 0;
         std::vector<int> cekilemeyen;
+        std::unordered_map<int, serverdomaintablosu> teklifler;
     };
     std::optional<BekleyenSilme> bekleyen_silme_;
     // The last delete, while it can be undone; each delete has its own number, so that the end of an
