@@ -159,6 +159,7 @@ void menuhareket::frame() {
         shared.satistancikar_tiklandi = 0;
     }
 
+    geri_yuklemeyi_izle();
     follow_the_date();
 
     if (shared.server_cevap_durum && shared.server_fonk_no == 1)
