@@ -169,6 +169,7 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto* content = new QFrame;
+        content->setObjectName(u"scroll_content"_s);
         scroll->setWidget(content);
         widget = scroll;
         break;

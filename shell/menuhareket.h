@@ -173,6 +173,8 @@ public:
     // manager.db): at start-up, after an import or a restore and after any failed schedule. False,
     // after one notice on screen, when some reminders could not be kept.
     bool hatirlatmalari_uzlastir();
+    // Another process restored a backup: the window drops what it held and reads the records anew.
+    void geri_yuklemeyi_izle();
     // Whether the last reconciliation left reminders missing.
     bool hatirlatmalar_eksik() const { return hatirlatmalar_eksik_; }
 
