@@ -3,6 +3,7 @@
 #include "market/offer_listing.h"
 #include "market/offer_name.h"
 #include "market/owner_key.h"
+#include "names/domain_forms.h"
 #include "shell/menuhareket.h"
 
 #include <algorithm>
@@ -34,7 +35,8 @@ platform::Task menuhareket::sonra(double seconds, void (menuhareket::*step)()) {
 void menuhareket::satisakoyma_islemleri() {
     sbp_fiyat.set_text(QString());
     const QString name = secilen_domain();
-    sbp_domain.set_text(name);
+    // Read in Unicode; the offer splits it back into the stored form.
+    sbp_domain.set_text(shown_form(name));
     islemdevamediyor_paneli.set_active(true);
     scheduler_.start(satista_mi(name, shared.secilenhizmetID));
 }
