@@ -45,3 +45,7 @@ void App::quit() {
     if (screen_)
         screen_->controller().on_quit();
 }
+
+qint64 App::idle_sleep_ms() const {
+    return platform::idle_sleep_ms(context_.platform.clock);
+}

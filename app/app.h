@@ -19,6 +19,8 @@ public:
     bool frame();
     // Milliseconds until a task's pause runs out or an answer waits; none when only input can wake it.
     std::optional<qint64> due_in_ms() { return screen_->scheduler().due_in_ms(); }
+    // Milliseconds an idle app may sleep before it looks at the clock again.
+    qint64 idle_sleep_ms() const;
     // Called when an HTTP answer arrives for any screen's task.
     void on_answer(std::function<void()> wake);
     // Runs the quit handler.

@@ -12,6 +12,11 @@ void build_browse_bar(Element& main) {
     Element& choices = panel(bar, u"browse_choices"_s, Arrange::Row, u"browse-choices"_s);
     for (const QString& name : {u"kind_filter"_s, u"within_filter"_s, u"order_choice"_s})
         add(choices, Kind::Dropdown, name, u"browse-choice"_s);
+    // While rows are picked together: how many, and what can be done with them all.
+    Element& picked = hidden(panel(bar, u"selection_bar"_s, Arrange::Row, u"selection-bar"_s));
+    label(picked, u"selection_count"_s, u"selection-count"_s);
+    captioned(picked, u"selection_export"_s, u"selection_export_text"_s, u"secondary"_s);
+    captioned(picked, u"selection_delete"_s, u"selection_delete_text"_s, u"danger"_s);
 }
 
 } // namespace layout

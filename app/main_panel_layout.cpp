@@ -72,7 +72,7 @@ std::unique_ptr<Element> build_service_row() {
     Element& sale = add(*row, Kind::Button, u"satisakoybuton"_s, u"row-sale"_s);
     label(sale, u"Text"_s, u"row-sale-text"_s);
     // The row's data, read back by its click handlers.
-    for (const QString& name : {u"sirano"_s, u"ID"_s, u"tur"_s, u"satisdurum"_s, u"soluk"_s})
+    for (const QString& name : {u"sirano"_s, u"ID"_s, u"tur"_s, u"satisdurum"_s, u"soluk"_s, u"ascii"_s})
         hidden(label(*row, name, u"data"_s));
     return row;
 }

@@ -80,11 +80,12 @@ namespace {
 // A question over everything: its text, the answer that leaves things as they are, and the one that
 // goes on. Each named part is {element name, caption label}.
 void question(Element& screen, const QString& name, const QString& text, const QString& prefix,
-              const std::pair<QString, QString>& stay, const std::pair<QString, QString>& go) {
+              const std::pair<QString, QString>& stay, const std::pair<QString, QString>& go,
+              Arrange answers = Arrange::Row) {
     Element& overlay = hidden(panel(screen, name, Arrange::Column, u"overlay"_s));
     Element& card = panel(overlay, name + u"_kart"_s, Arrange::Column, u"dialog"_s);
     label(card, text, u"dialog-text"_s);
-    Element& actions = panel(card, prefix + u"_islemler"_s, Arrange::Row, u"actions"_s);
+    Element& actions = panel(card, prefix + u"_islemler"_s, answers, u"actions"_s);
     captioned(actions, stay.first, stay.second, u"secondary"_s);
     captioned(actions, go.first, go.second, u"danger"_s);
 }
@@ -94,8 +95,10 @@ void question(Element& screen, const QString& name, const QString& text, const Q
 // Alert, busy and exit panels lie over everything, the side menu included.
 void build_overlays(Element& screen) {
     // A delete whose offer could not be withdrawn: keep the record, or delete it and leave the offer.
+    // Answers that say what they do are long: one above the other.
     question(screen, u"silme_secim_paneli"_s, u"ssp_t1"_s, u"silme_secim"_s,
-             {u"silme_kaydi_tut_buton"_s, u"ssp_t2"_s}, {u"silme_teklifi_birak_buton"_s, u"ssp_t3"_s});
+             {u"silme_kaydi_tut_buton"_s, u"ssp_t2"_s}, {u"silme_teklifi_birak_buton"_s, u"ssp_t3"_s},
+             Arrange::Column);
 
     Element& alert = hidden(panel(screen, u"kullaniciuyaripaneli"_s, Arrange::Column, u"overlay"_s));
     Element& alert_card = panel(alert, u"kullaniciuyaripaneli_kart"_s, Arrange::Column, u"dialog"_s);

@@ -36,6 +36,10 @@ void build_add_panels(Element& screen) {
     field(domain_add, u"dep_t2"_s, value_label, u"dep_register"_s);
     field(domain_add, u"dep_t3"_s, value_label, u"dep_bastarih"_s);
     field(domain_add, u"dep_t4"_s, value_label, u"dep_bittarih"_s);
+    // Shown only for a name whose registry publishes no expiry: why, and the picker for it.
+    Element& undated = hidden(panel(domain_add, u"dep_tarihsiz_paneli"_s, Arrange::Column, u"notice"_s));
+    label(undated, u"dep_tarihsiz"_s);
+    captioned(undated, u"dep_bitistarihi_takvimi_ac"_s, u"dep_t13"_s, u"secondary"_s);
     field(domain_add, u"dep_t5"_s, value_label, u"dep_kalangun"_s);
     reminders(domain_add, u"dep_t6"_s, numbered(u"dep_t"_s, 7, 4), reminder_toggles({}));
     captioned(domain_add, u"domain_kaydet_buton"_s, u"dep_t12"_s, u"primary"_s);
@@ -79,19 +83,26 @@ void build_detail_panels(Element& screen) {
     Element& domain_head = header(domain);
     captioned(domain_head, u"domaindetay_geri_buton"_s, u"dtp_t11"_s, u"back-button"_s);
     label(domain_head, u"dtp_baslik"_s, u"panel-title"_s);
-    field(domain, u"dtp_t1"_s, value_label, u"dgp_domain"_s);
-    field(domain, u"dtp_t2"_s, value_label, u"dgp_register"_s);
-    field(domain, u"dtp_t3"_s, value_label, u"dgp_bastarih"_s);
-    field(domain, u"dtp_t4"_s, value_label, u"dgp_bittarih"_s);
-    field(domain, u"dtp_t5"_s, value_label, u"dgp_kalangunsayisi"_s);
+    // The panel says the most of any (the registry's status can run to nine lines) and has its buttons
+    // on two rows: below the header it scrolls rather than squeeze a text at the window's smallest.
+    Element& domain_body = add(domain, Kind::ScrollView, u"dgp_govde"_s, u"scroll"_s);
+    field(domain_body, u"dtp_t1"_s, value_label, u"dgp_domain"_s);
+    // An international name as registries write it, under the name as it reads.
+    field(hidden(panel(domain_body, u"dgp_ascii_satiri"_s)), u"dtp_t16"_s, value_label, u"dgp_ascii"_s);
+    field(domain_body, u"dtp_t2"_s, value_label, u"dgp_register"_s);
+    field(domain_body, u"dtp_t3"_s, value_label, u"dgp_bastarih"_s);
+    field(domain_body, u"dtp_t4"_s, value_label, u"dgp_bittarih"_s);
+    field(domain_body, u"dtp_t5"_s, value_label, u"dgp_kalangunsayisi"_s);
     // The registry's word on the name, as the last refresh found it.
-    field(domain, u"dtp_t15"_s, value_label, u"dgp_durum"_s);
-    reminders(domain, u"dtp_t6"_s, numbered(u"dtp_t"_s, 7, 4), reminder_toggles(u"dgp_"_s));
-    Element& domain_actions = panel(domain, u"dgp_islemler"_s, Arrange::Row, u"actions"_s);
+    field(domain_body, u"dtp_t15"_s, value_label, u"dgp_durum"_s);
+    reminders(domain_body, u"dtp_t6"_s, numbered(u"dtp_t"_s, 7, 4), reminder_toggles(u"dgp_"_s));
+    // Two buttons a row: three side by side leave no room round the longer captions at the narrowest.
+    Element& domain_actions = panel(domain_body, u"dgp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(domain_actions, u"tekrar_domain_sorgula_buton"_s, u"dtp_t14"_s, u"secondary"_s);
     captioned(domain_actions, u"domain_guncelle_buton"_s, u"dtp_t12"_s, u"primary"_s);
     // The detail panel's delete button runs the same deletion as the hosting panel's.
-    captioned(domain_actions, u"hizmet_sil_buton"_s, u"dtp_t13"_s, u"danger"_s);
+    Element& domain_removal = panel(domain_body, u"dgp_silme"_s, Arrange::Row, u"actions"_s);
+    captioned(domain_removal, u"hizmet_sil_buton"_s, u"dtp_t13"_s, u"danger"_s);
 }
 
 } // namespace layout

@@ -17,7 +17,7 @@ Screen::Screen(ProcessContext& context)
       scheduler_(context.platform.clock, context.platform.http, context.platform.log),
       notifications_(context.platform.notifications),
       controller_(context, layout_.tree, scheduler_, notifications_), browser_(context, layout_.tree),
-      one_detail_(layout_.tree),
+      one_detail_(layout_.tree), selection_(context, layout_.tree, controller_),
       fatura_(context.shared, named(layout_.tree, u"hizmetlistesi"), *layout_.hizmet_satiri),
       domainsonuc_(context.shared, named(layout_.tree, u"domainsonuclistesi"), *layout_.domainsonuc_satiri),
       domainlistele_(context.shared, named(layout_.tree, u"domainlistesi"), *layout_.domain_satiri) {}
@@ -26,6 +26,7 @@ void Screen::start_up() {
     notifications_.start_up();
     controller_.start_up();
     browser_.start_up();
+    selection_.start_up();
 }
 
 bool Screen::frame() {
@@ -33,6 +34,7 @@ bool Screen::frame() {
     one_detail_.frame();
     browser_.frame();
     fatura_.frame();
+    selection_.frame();
     domainsonuc_.frame();
     domainlistele_.frame();
     return scheduler_.run();

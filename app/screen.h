@@ -3,6 +3,7 @@
 #include "app/screen_layout.h"
 #include "browse/list_browser.h"
 #include "browse/one_detail_open.h"
+#include "browse/row_selection.h"
 #include "lookup/domainsonuc_listele.h"
 #include "market/domainlistele.h"
 #include "platform/scheduler.h"
@@ -33,6 +34,7 @@ private:
     menuhareket controller_;
     browse::ListBrowser browser_;
     browse::OneDetailOpen one_detail_;
+    browse::RowSelection selection_;
     faturaListeleme fatura_;
     domainsonuclistele domainsonuc_;
     domainlistele domainlistele_;

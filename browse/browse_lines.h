@@ -1,12 +1,11 @@
 #pragma once
 
-// The text resource lines of the bar above the list, the rows picked in it and the settings panel.
+// The text resource lines of the bar above the list and of the rows picked in it.
 namespace browse::lines {
 
 inline constexpr int kDomains = 2;  // "Domains"
 inline constexpr int kHostings = 3; // "Hosting"
 inline constexpr int kDelete = 24;
-inline constexpr int kSave = 19;
 inline constexpr int kExport = 145; // "Export as CSV"
 
 inline constexpr int kSearch = 292;
@@ -18,6 +17,5 @@ inline constexpr int kKindName = 300;
 inline constexpr int kWithinName = 301;
 inline constexpr int kOrderName = 302;
 inline constexpr int kSelected = 303; // %1 rows
-inline constexpr int kDeleted = 304;  // %1 records
 
 } // namespace browse::lines

@@ -32,6 +32,7 @@ DesktopNotifications::DesktopNotifications(const QString& data_folder, platform:
                                            platform::Log& log, QDBusConnection bus)
     : clock_(clock), log_(log), notifier_(std::move(bus)) {
     try {
+        lost_ = set_aside_if_unusable(data_folder);
         store_ = std::make_unique<ReminderStore>(data_folder);
     } catch (const std::exception& e) {
         log_.error(u"Reminders cannot be kept: "_s + what(e));

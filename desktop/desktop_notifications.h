@@ -2,6 +2,7 @@
 
 #include "desktop/desktop_notifier.h"
 #include "desktop/reminder_store.h"
+#include "desktop/reminder_store_check.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/notifications.h"
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The desktop's local notification scheduler: reminders are kept in the data folder's reminder store
 // and shown through the desktop's notification service once the local wall clock reaches their time
@@ -36,6 +38,9 @@ public:
     bool change(const std::vector<platform::Notification>& schedule,
                 const std::vector<std::int32_t>& cancel) override;
     std::optional<std::vector<platform::HeldNotification>> held() override;
+    std::optional<platform::LostReminders> take_lost_reminders() override {
+        return std::exchange(lost_, std::nullopt);
+    }
 
     // Runs the timer from now on: the reminders already due are shown on the next turn of the event
     // loop, each later one at its time.
@@ -59,6 +64,7 @@ private:
     platform::Clock& clock_;
     platform::Log& log_;
     std::unique_ptr<ReminderStore> store_; // none when the file could not be opened
+    std::optional<platform::LostReminders> lost_;
     DesktopNotifier notifier_;
     QTimer timer_;
     bool started_ = false;

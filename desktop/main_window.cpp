@@ -48,7 +48,7 @@ void MainWindow::frame() {
     const bool worked = app_.frame();
     const bool changed = renderer_.flush();
     // What a frame changed may raise a flag or a command for the next one.
-    qint64 next = worked || changed ? kFrameMs : kIdleMs;
+    qint64 next = worked || changed ? kFrameMs : app_.idle_sleep_ms();
     if (const auto due = app_.due_in_ms())
         next = std::min(next, std::max<qint64>(*due, 1));
     timer_.start(static_cast<int>(next));

@@ -12,7 +12,6 @@
 class MainWindow : public QWidget {
 public:
     static constexpr int kFrameMs = 16;
-    static constexpr int kIdleMs = 500;
 
     explicit MainWindow(App& app);
     ~MainWindow() override;

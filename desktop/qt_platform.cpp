@@ -28,6 +28,10 @@ QDateTime QtClock::now() const {
     return started_.addMSecs(static_cast<qint64>(static_cast<double>(monotonic_ms() - started_ms_) * speed_));
 }
 
+qint64 QtClock::real_ms_until(const QDateTime& when) const {
+    return static_cast<qint64>(static_cast<double>(now().msecsTo(when)) / speed_);
+}
+
 qint64 QtClock::monotonic_ms() const {
     static QElapsedTimer started = [] {
         QElapsedTimer t;

@@ -13,6 +13,7 @@ public:
     QtClock();
     QDateTime now() const override;
     qint64 monotonic_ms() const override;
+    qint64 real_ms_until(const QDateTime& when) const override;
 
 private:
     QDateTime started_;

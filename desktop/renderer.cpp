@@ -13,6 +13,7 @@
 #include "desktop/text_row_delegate.h"
 #include "desktop/undo_bar.h"
 #include "desktop/wide_layout.h"
+#include "desktop/wrapped_text.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
@@ -112,8 +114,12 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             break;
         }
         auto* input = new QLineEdit(parent);
-        QObject::connect(input, &QLineEdit::textEdited, input,
-                         [&element](const QString& text) { element.set_text(text); });
+        // Every change reaches the model, not only typing: dictation and assistive tools set the text
+        // through the accessibility interface, which edits nothing by keys.
+        QObject::connect(input, &QLineEdit::textChanged, input, [&element](const QString& text) {
+            if (element.text() != text)
+                element.set_text(text);
+        });
         widget = input;
         break;
     }
@@ -187,6 +193,18 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         view->setResizeMode(QListView::Adjust);
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setSelectionMode(QAbstractItemView::NoSelection);
+        // Service rows can be picked together, for a delete or an export of many.
+        if (element.style() == u"service-list") {
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                             [&element, view, after_input] {
+                                 std::vector<int> rows;
+                                 for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+                                     rows.push_back(index.row());
+                                 element.select_rows(std::move(rows));
+                                 after_input();
+                             });
+        }
         view->setMouseTracking(true);
         view->setFrameShape(QFrame::NoFrame);
         lists_[&element] = model;
@@ -314,12 +332,15 @@ void Renderer::sync(Element& element, QWidget& widget) {
     }
     sync_accessible_name(element, widget);
     switch (element.kind()) {
-    case Kind::Label:
-        static_cast<QLabel&>(widget).setText(element.text());
+    case Kind::Label: {
+        auto& label = static_cast<QLabel&>(widget);
+        const bool prose = label.wordWrap() && !Qt::mightBeRichText(element.text());
+        label.setText(prose ? without_stub_lines(element.text()) : element.text());
         if (const Element* control = control_named_by(element))
             if (QWidget* control_widget = widget_of(*control))
                 control_widget->setAccessibleName(accessible_name(*control));
         break;
+    }
     case Kind::Input: {
         if (auto* lines = qobject_cast<QPlainTextEdit*>(&widget)) {
             if (lines->toPlainText() != element.text())
@@ -359,9 +380,11 @@ void Renderer::sync(Element& element, QWidget& widget) {
         if (element.parent())
             sync_tab(*element.parent());
         break;
+    case Kind::List:
+        sync_selection(element, static_cast<QAbstractItemView&>(widget));
+        break;
     case Kind::Panel:
     case Kind::ScrollView:
-    case Kind::List:
         break;
     }
 }
@@ -384,6 +407,23 @@ void Renderer::sync_accessible_name(const Element& element, QWidget& widget) {
     if (element.kind() == Kind::Button && element.children().empty() &&
         (!static_cast<QPushButton&>(widget).icon().isNull() || !element.text().isEmpty()))
         widget.setToolTip(element.description());
+}
+
+// The view picks what the element says is picked (a delete lets go of its rows, say).
+void Renderer::sync_selection(const Element& list, QAbstractItemView& view) {
+    QItemSelectionModel* model = view.selectionModel();
+    if (!model || view.selectionMode() != QAbstractItemView::ExtendedSelection)
+        return;
+    std::vector<int> shown;
+    for (const QModelIndex& index : model->selectedIndexes())
+        shown.push_back(index.row());
+    std::sort(shown.begin(), shown.end());
+    if (shown == list.selected_rows())
+        return;
+    QItemSelection picked;
+    for (int row : list.selected_rows())
+        picked.select(view.model()->index(row, 0), view.model()->index(row, 0));
+    model->select(picked, QItemSelectionModel::ClearAndSelect);
 }
 
 // A tab is selected while its highlight shows.

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
+class QAbstractItemView;
 class RowListModel;
 class SideMenuSlide;
 class WideLayout;
@@ -49,6 +50,7 @@ private:
     void sync(ui::Element& element, QWidget& widget);
     void sync_accessible_name(const ui::Element& element, QWidget& widget);
     void sync_tab(const ui::Element& tab);
+    void sync_selection(const ui::Element& list, QAbstractItemView& view);
     ui::Element* list_of(ui::Element& element) const;
     void forget(ui::Element& element);
 

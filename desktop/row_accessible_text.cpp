@@ -23,6 +23,7 @@ QString captioned(const QString& caption, const QString& value) {
 QString row_accessible_text(const ui::Element& row, const QString& on_sale, const QString& not_on_sale) {
     QStringList parts{
         text_of(row, u"domain"),
+        text_of(row, u"ascii"), // an international name as registries write it
         text_of(row, u"sebep"), // a lookup result's reason
         text_of(row, u"texttur"),
         text_of(row, u"register"),

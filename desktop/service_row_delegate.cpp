@@ -45,15 +45,18 @@ void ServiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     const QColor state = layout.faded ? palette::kMuted : state_colour(layout.days_left);
     const bool hovered = option.state & QStyle::State_MouseOver;
+    // A row picked with others for a delete or an export is tinted and framed in the accent.
+    const bool picked = option.state & QStyle::State_Selected;
 
     QPainterPath shape;
     shape.addRoundedRect(layout.card, 12, 12);
-    painter->fillPath(shape, layout.faded ? palette::kBorder
-                             : hovered    ? palette::kCardHover
-                                          : palette::kCard);
+    painter->fillPath(shape, picked         ? palette::kAccentSoft
+                             : layout.faded ? palette::kBorder
+                             : hovered      ? palette::kCardHover
+                                            : palette::kCard);
     // The current row of a focused list is framed, so that the keyboard's place shows.
     const bool current = option.state & QStyle::State_HasFocus;
-    painter->setPen(current ? QPen(palette::kAccent, 2) : QPen(palette::kBorder, 1));
+    painter->setPen(current || picked ? QPen(palette::kAccent, 2) : QPen(palette::kBorder, 1));
     painter->drawPath(shape);
     // The state strip along the left edge, inside the card's rounded corners.
     painter->save();
@@ -104,7 +107,8 @@ bool ServiceRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const Q
     if (event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
+    // Ctrl and Shift pick rows; the list view does that, and the row does not open.
+    if (mouse->button() != Qt::LeftButton || (mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
         return false;
     ui::Element* row = model_.row(index);
     if (!row)

@@ -34,34 +34,42 @@ QSize TextRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return {view ? view->viewport()->width() : option.rect.width(), height};
 }
 
+TextRowLayout lay_out_text_row(const ui::Element& row, const QRect& rect, const QFont& font) {
+    TextRowLayout out;
+    out.card = rect.adjusted(kMargin, kMargin / 2, -kMargin, -kMargin / 2);
+    const QRect inner = out.card.adjusted(kPadding, kPadding / 2, -kPadding, -kPadding / 2);
+    out.title_font = title_font(font);
+    const QFontMetrics title_metrics(out.title_font);
+    const QFontMetrics reason_metrics(font);
+    // A long name loses its middle, so that both its start and its extension stay readable.
+    out.title = title_metrics.elidedText(text_of(row, u"domain"), Qt::ElideMiddle, inner.width());
+    const QString reason = text_of(row, u"sebep");
+    out.reason = reason_metrics.elidedText(reason, Qt::ElideRight, inner.width());
+    out.reason_elided = out.reason != reason;
+    out.title_rect = QRect(inner.left(), inner.top(), inner.width(), title_metrics.height());
+    out.reason_rect =
+        QRect(inner.left(), out.title_rect.bottom() + kGap, inner.width(), reason_metrics.height());
+    return out;
+}
+
 void TextRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     const ui::Element* row = model_.row(index);
     if (!row)
         return;
+    const TextRowLayout l = lay_out_text_row(*row, option.rect, option.font);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRect card = option.rect.adjusted(kMargin, kMargin / 2, -kMargin, -kMargin / 2);
     QPainterPath shape;
-    shape.addRoundedRect(card, 10, 10);
+    shape.addRoundedRect(l.card, 10, 10);
     painter->fillPath(shape, palette::kCard);
     painter->setPen(QPen(palette::kBorder, 1));
     painter->drawPath(shape);
-
-    const QRect inner = card.adjusted(kPadding, kPadding / 2, -kPadding, -kPadding / 2);
-    const QFont bold = title_font(option.font);
-    const QFontMetrics title_metrics(bold);
-    const QFontMetrics reason_metrics(option.font);
-    // A long name loses its middle, so that both its start and its extension stay readable.
-    const QString title = title_metrics.elidedText(text_of(*row, u"domain"), Qt::ElideMiddle, inner.width());
-    const QString reason = reason_metrics.elidedText(text_of(*row, u"sebep"), Qt::ElideRight, inner.width());
-    const QRect title_rect(inner.left(), inner.top(), inner.width(), title_metrics.height());
-    const QRect reason_rect(inner.left(), title_rect.bottom() + kGap, inner.width(), reason_metrics.height());
-    painter->setFont(bold);
+    painter->setFont(l.title_font);
     painter->setPen(palette::kText);
-    painter->drawText(title_rect, Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter->drawText(l.title_rect, Qt::AlignLeft | Qt::AlignVCenter, l.title);
     painter->setFont(option.font);
     painter->setPen(palette::kMuted);
-    painter->drawText(reason_rect, Qt::AlignLeft | Qt::AlignVCenter, reason);
+    painter->drawText(l.reason_rect, Qt::AlignLeft | Qt::AlignVCenter, l.reason);
     painter->restore();
 }

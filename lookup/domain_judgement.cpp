@@ -1,5 +1,6 @@
 #include "lookup/domain_judgement.h"
 
+#include "lookup/undated_answer.h"
 #include "tracking/remaining_days.h"
 
 namespace {
@@ -13,6 +14,13 @@ DomainKarari domain_karari(const QString& answer, QDate today) {
     DomainKarari karar;
     karar.values = cut_whois_answer(answer);
     if (!karar.values) {
+        // Registered all the same: only the user can give the expiry date.
+        if (const auto undated = cut_undated_answer(answer)) {
+            karar.values = WhoisValues{undated->registerer, undated->bas_tarih, QString()};
+            karar.tarihsiz = true;
+            karar.sebep = EklenmemeSebebi::TarihYayimlanmiyor;
+            return karar;
+        }
         karar.sebep = EklenmemeSebebi::KayitYok;
         return karar;
     }

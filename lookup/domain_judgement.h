@@ -13,9 +13,13 @@ struct DomainKarari {
     std::optional<WhoisValues> values;
     int kalangunsayisi = 0;
     std::optional<EklenmemeSebebi> sebep;
+    // Registered, but its registry publishes no expiry: `values` has the registrar and the creation
+    // date (if given) and an empty expiry, for the user to date by hand.
+    bool tarihsiz = false;
     bool kaydedilir() const { return !sebep; }
 };
 
 // An answer that cannot be cut (no expiry label, or a form the cutter refuses) is a name without a
-// record; one whose expiry is 3 days away or less has too little time left.
+// record, unless it says the registry publishes no expiry; one whose expiry is 3 days away or less
+// has too little time left.
 DomainKarari domain_karari(const QString& answer, QDate today);

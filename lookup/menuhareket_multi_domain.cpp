@@ -1,6 +1,7 @@
 #include "lookup/domain_judgement.h"
 #include "lookup/lookup_request.h"
 #include "lookup/pasted_list.h"
+#include "names/registrable_name.h"
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
 
@@ -80,20 +81,36 @@ platform::Task menuhareket::_domainliste_degerlendirme() {
 }
 
 platform::Task menuhareket::sirali_sorgula(QStringList adlar) {
+    // A run begun since takes over: this one sends nothing more, and its answers are dropped.
+    const int calisma = coklu_->no = ++coklu_no_;
     for (const QString& ad : adlar) {
         ++coklu_->outstanding;
-        scheduler_.start(coklu_domain_kontrol(ad));
+        scheduler_.start(coklu_domain_kontrol(ad, calisma));
         co_await scheduler_.pause(kPacingSeconds);
+        if (!coklu_ || coklu_->no != calisma)
+            co_return;
         islemdevamediyor_paneli.set_active(true);
     }
     coklu_->pieces_done = true;
     coklu_bitir();
 }
 
-platform::Task menuhareket::coklu_domain_kontrol(QString domain) {
-    const QString answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, domain));
+platform::Task menuhareket::coklu_domain_kontrol(QString domain, int calisma) {
+    const NameReading reading = registrable_name(domain);
+    QString answer;
+    if (reading.fault == NameFault::Lookalike) {
+        // Never sent: listed with its reason, as the single lookup refuses it.
+        shared.domainsonuc.push_back({domain, shared.gosterim.reason(EklenmemeSebebi::Benzer)});
+    } else {
+        // What was typed goes as it stands when it is no name, and the server refuses it.
+        const QString name = reading.name ? reading.name->ascii : domain;
+        answer = co_await scheduler_.post(domainkontrol_request(context_.server_url, name));
+    }
+    if (!coklu_ || coklu_->no != calisma)
+        co_return;
     try {
-        coklu_->judge(domain, answer);
+        if (reading.fault != NameFault::Lookalike)
+            coklu_->judge(domain, answer);
     } catch (const std::exception& e) {
         // The run still ends: it waits for this answer.
         context_.platform.log.error(u"The answer for "_s + domain + u" could not be handled: "_s +
@@ -107,8 +124,6 @@ platform::Task menuhareket::coklu_domain_kontrol(QString domain) {
 
 std::optional<DomainKarari> menuhareket::sorgu_karari(const QString& domain, const QString& answer) {
     DomainKarari karar = domain_karari(answer, context_.platform.clock.now().date());
-    if (karar.values)
-        store_lookup(karar);
     if (!karar.kaydedilir()) {
         shared.domainsonuc.push_back({domain, shared.gosterim.reason(*karar.sebep)});
         return std::nullopt;
@@ -116,18 +131,19 @@ std::optional<DomainKarari> menuhareket::sorgu_karari(const QString& domain, con
     return karar;
 }
 
-// Handled within one frame from the parse to the insert, so two names never mix in the shared values
-// or in the add-domain panel's labels.
+// Saved from the answer's own values: nothing that another flow shows or reads is written on the way.
 bool menuhareket::coklu_domain_degerlendir(const QString& domain, const QString& answer) {
     const std::optional<DomainKarari> judged = sorgu_karari(domain, answer);
     if (!judged)
         return false;
     const DomainKarari& karar = *judged;
-    show_lookup({&dep_domain, &dep_register, &dep_bastarih, &dep_bittarih, &dep_kalangun}, domain);
     const reminders::LeadTimeResult rule = reminders::sure_kurali(karar.kalangunsayisi, coklu_->toggles);
+    // Saved as looked up: the registrable name of the piece.
+    const NameReading reading = registrable_name(domain);
+    const QString name = reading.name ? reading.name->shown : domain;
     // A failed insert has been logged; a name stored since the run began is refused and listed.
-    const SaveResult saved = kaydet({true, domain, shared.registerer, shared.bas_tarih, shared.bit_tarih,
-                                     karar.kalangunsayisi, rule.slots, QString()});
+    const SaveResult saved = kaydet({true, name, karar.values->registerer, karar.values->bas_tarih,
+                                     karar.values->bit_tarih, karar.kalangunsayisi, rule.slots, QString()});
     if (saved == SaveResult::Refused)
         shared.domainsonuc.push_back({domain, coklu_kayitli_metni});
     return saved == SaveResult::Saved;

@@ -1,6 +1,7 @@
 #include "lookup/whois_answer.h"
 
 #include "bounds/stored_values.h"
+#include "lookup/undated_answer.h"
 #include "tracking/remaining_days.h"
 
 using namespace Qt::StringLiterals;
@@ -36,22 +37,27 @@ std::optional<WhoisValues> cut_whois_answer(const QString& answer) {
     if (!bit_tarih || !bounds::is_stored_date(*bit_tarih))
         return std::nullopt;
 
+    const std::optional<QString> registerer = cut_registrar(answer);
+    if (!registerer)
+        return std::nullopt;
+    // What is stored must be what it claims: a day, or nothing where the registry publishes none.
+    const qsizetype creation = answer.indexOf(u"Creation Date:"_s);
+    if (creation < 0 && creation_not_published(answer))
+        return WhoisValues{*registerer, QString(), *bit_tarih};
+    const auto bas_tarih = date_after(answer, creation, 15);
+    if (!bas_tarih || !bounds::is_stored_date(*bas_tarih))
+        return std::nullopt;
+    return WhoisValues{*registerer, *bas_tarih, *bit_tarih};
+}
+
+std::optional<QString> cut_registrar(const QString& answer) {
     const qsizetype registrar = answer.indexOf(u"Registrar:"_s);
     const qsizetype iana = answer.indexOf(u"Registrar IANA ID:"_s);
     const qsizetype value_start = registrar + 11; // the label and one blank
     if (registrar < 0 || iana < value_start)
         return std::nullopt;
-
-    // What is stored must be what it claims: a day, and a registrar on one line of bounded length.
-    const auto bas_tarih = date_after(answer, answer.indexOf(u"Creation Date:"_s), 15);
-    if (!bas_tarih || !bounds::is_stored_date(*bas_tarih))
-        return std::nullopt;
-    const std::optional<QString> registerer =
-        bounds::one_line_text(without_trailing_space(answer.mid(value_start, iana - value_start)));
-    if (!registerer)
-        return std::nullopt;
-
-    return WhoisValues{*registerer, *bas_tarih, *bit_tarih};
+    // One line of bounded length.
+    return bounds::one_line_text(without_trailing_space(answer.mid(value_start, iana - value_start)));
 }
 
 RegistryStatus cut_registry_status(const QString& answer) {

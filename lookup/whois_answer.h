@@ -16,8 +16,13 @@ struct WhoisValues {
 // cannot be cut: a label missing, "Registrar IANA ID:" before "Registrar:", the text ending before a
 // date's 10 characters, a creation or expiry date that is no date "yyyy-MM-dd", or a registrar that
 // is not one line of bounded length without control characters — a lookup then fails as it does for
-// an unknown name, and nothing cut short or out of form is ever stored.
+// an unknown name, and nothing cut short or out of form is ever stored. An answer that says the
+// registry publishes no creation date has none to cut: `bas_tarih` is then empty.
 std::optional<WhoisValues> cut_whois_answer(const QString& answer);
+
+// The registrar, from after "Registrar: " up to "Registrar IANA ID:", trailing white space removed;
+// none when a label is missing, out of order, or the value is not one line of bounded length.
+std::optional<QString> cut_registrar(const QString& answer);
 
 // What the server adds after the dates: the registry's status values ("Domain Status:" lines, in
 // lower-case words) and when it may release the name ("Registry Deletion Date:", "yyyy-MM-dd", empty

@@ -1,5 +1,6 @@
 #include "market/domainlistele.h"
 
+#include "names/domain_forms.h"
 #include "shell/list_commands.h"
 #include "ui/child_path.h"
 
@@ -47,8 +48,9 @@ void domainlistele::fill_row(ui::Element& row, int i) {
     const domainListesi& r = (*shown_)[i];
     ui::at_path(row, paths_[sirano]).set_text(QString::number(i));
     ui::at_path(row, paths_[ID]).set_text(QString::number(r.ID));
-    ui::at_path(row, paths_[domain]).set_text(r.domain);
-    ui::at_path(row, paths_[uzanti]).set_text(r.uzanti);
+    // Offers travel in the stored form; buyers read international names in Unicode.
+    ui::at_path(row, paths_[domain]).set_text(shown_form(r.domain));
+    ui::at_path(row, paths_[uzanti]).set_text(shown_form(r.uzanti));
     ui::at_path(row, paths_[kategori]).set_text(r.kategori);
     ui::at_path(row, paths_[fiyat]).set_text(shared.gosterim.price(r.fiyat));
     ui::at_path(row, paths_[iletisim]).set_text(r.iletisim);

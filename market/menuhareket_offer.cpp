@@ -1,7 +1,9 @@
 #include "market/contact_file.h"
 #include "market/market_requests.h"
+#include "market/offer_listing.h"
 #include "market/offer_name.h"
 #include "market/owner_key.h"
+#include "names/domain_forms.h"
 #include "shell/menuhareket.h"
 
 #include <algorithm>
@@ -33,13 +35,22 @@ platform::Task menuhareket::sonra(double seconds, void (menuhareket::*step)()) {
 void menuhareket::satisakoyma_islemleri() {
     sbp_fiyat.set_text(QString());
     const QString name = secilen_domain();
-    sbp_domain.set_text(name);
-    // As the server compares names: letter case does not matter.
-    for (const domainListesi& offer : shared.domainler) {
-        if (QString(offer.domain + u"."_s + offer.uzanti).compare(name, Qt::CaseInsensitive) == 0) {
-            uyari_goster(uyari[16]);
-            return;
-        }
+    // Read in Unicode; the offer splits it back into the stored form.
+    sbp_domain.set_text(shown_form(name));
+    islemdevamediyor_paneli.set_active(true);
+    scheduler_.start(satista_mi(name, shared.secilenhizmetID));
+}
+
+// The market as it is now, not as last listed: an offer withdrawn since is no duplicate.
+platform::Task menuhareket::satista_mi(QString name, int ID) {
+    const QString list = co_await scheduler_.post(liste_oku_request(context_.server_url));
+    islemdevamediyor_paneli.set_active(false);
+    if (shared.secilenhizmetID != ID)
+        co_return; // another row was clicked meanwhile
+    // A list that cannot be read decides nothing: the server refuses a duplicate offer itself.
+    if (offer_listing(list, name).offer) {
+        uyari_goster(uyari[16]);
+        co_return;
     }
     satisbilgileripaneli.set_active(true);
 }

@@ -43,6 +43,12 @@ struct HeldNotification {
     bool shown = false;
 };
 
+// A scheduler whose store was found damaged or emptied at start and was begun anew: the reminders it
+// held are gone until they are rebuilt from the records.
+struct LostReminders {
+    QString kept_as; // where the damaged store is kept; empty when there was nothing to keep
+};
+
 // The device's local notification scheduler. Schedules survive the app; the identifiers are the
 // caller's. A write answers false when the scheduler could not keep it (and has logged why), so that
 // the caller can bring the reminders back in line with the records later.
@@ -59,6 +65,8 @@ public:
                         const std::vector<std::int32_t>& cancel) = 0;
     // Everything held, pending or shown; nothing when the scheduler cannot tell.
     virtual std::optional<std::vector<HeldNotification>> held() = 0;
+    // Once, the store this scheduler found unusable at start; nothing when it was sound.
+    virtual std::optional<LostReminders> take_lost_reminders() { return std::nullopt; }
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "refresh/status_words.h"
 #include "shell/fatura_listeleme.h"
 #include "shell/menuhareket.h"
+#include "shell/panel_state.h"
 
 #include <algorithm>
 
@@ -45,27 +46,33 @@ void menuhareket::yenileme_gosterildi(const yenileme::Karar& karar) {
     const auto found = std::ranges::find(shared.hizmetler, r.ID, &hizmetTablosu::ID);
     if (found != shared.hizmetler.end())
         *found = r;
-    // A panel open on the record keeps its labels, but takes the identifiers the refresh stored, so
-    // that its update reschedules under them rather than leave a second reminder pending.
+    // A panel open on the record follows what the registry said, so that its update cannot write the
+    // old dates back; its reminder toggles stay as the user left them. The copy it holds takes the
+    // stored identifiers too, so that its update reschedules under them.
     for (hizmetTablosu& held : shared.eldekihizmet) {
         if (held.ID != r.ID)
             continue;
-        held.notification1ID = r.notification1ID;
-        held.notification2ID = r.notification2ID;
-        held.notification3ID = r.notification3ID;
-        held.notification4ID = r.notification4ID;
+        held = r;
+        if (domaindetaypaneli.active() && shared.gosterilenpanel == kDomainDetail) {
+            dgp_register.set_text(r.register_);
+            dgp_bastarih.set_text(shared.gosterim.date(r.bastarih));
+            dgp_bittarih.set_text(shared.gosterim.date(r.bittarih));
+            dgp_kalangunsayisi.set_text(QString::number(r.kalangunsayisi));
+            yenileme_acildi(r);
+        }
     }
     faturaListeleme::kaydi_yenile(shared, r);
 }
 
-void menuhareket::yenileme_eklendi(bool domain) {
+void menuhareket::yenileme_eklendi(bool domain, bool elle) {
     if (!yenileyici_)
         return;
     try {
         YenilemeDurumu durum;
         durum.ID = db.soneklenenID_bul();
-        // A domain's dates were just given by the registry; a hosting account's were typed by hand.
-        durum.elle = !domain;
+        // A domain's dates were just given by the registry, or its registration confirmed where the
+        // user picked the expiry; a hosting account's were typed by hand.
+        durum.elle = !domain || elle;
         if (domain)
             durum.dogrulandi = context_.platform.clock.now().toSecsSinceEpoch();
         yenileyici_->kaydet(durum);

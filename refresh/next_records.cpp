@@ -10,7 +10,8 @@ bool yenilenmeli(const hizmetTablosu& kayit, const YenilemeDurumu* durum, qint64
         return false; // a hosting account's dates are always typed by hand
     if (!durum)
         return true; // kept before the refresh existed, or added by another way: ask
-    return !durum->elle && simdi - durum->dogrulandi > kGun && simdi - durum->denendi >= kYenidenSor;
+    // A domain dated by hand is asked too: its registration and status are confirmed, its date kept.
+    return simdi - durum->dogrulandi > kGun && simdi - durum->denendi >= kYenidenSor;
 }
 
 std::vector<int> siradakiler(const std::vector<hizmetTablosu>& kayitlar, const Durumlar& durumlar,

@@ -1,5 +1,6 @@
 #include "refresh/refresh_answer.h"
 
+#include "lookup/undated_answer.h"
 #include "lookup/whois_answer.h"
 #include "tracking/remaining_days.h"
 
@@ -20,7 +21,8 @@ Karar yanit_karari(const hizmetTablosu& kayit, const YenilemeDurumu& durum, cons
         return karar;
     }
     const auto values = cut_whois_answer(cevap);
-    if (!values)
+    // Registered, but its registry publishes no expiry: the registration is confirmed all the same.
+    if (!values && !cut_undated_answer(cevap))
         return karar;
     const RegistryStatus status = cut_registry_status(cevap);
     karar.durum.birakildi = false;
@@ -28,6 +30,9 @@ Karar yanit_karari(const hizmetTablosu& kayit, const YenilemeDurumu& durum, cons
     karar.durum.durumlar = status.durumlar.join(u'\n');
     karar.durum.silinme = status.silinme;
     karar.sonuc = Sonuc::Ayni;
+    // A date the user picked stands, whatever the registry gives later.
+    if (!values || durum.elle)
+        return karar;
 
     const auto eski = stored_date(kayit.bittarih);
     const auto yeni = stored_date(values->bit_tarih);

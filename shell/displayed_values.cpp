@@ -2,6 +2,7 @@
 
 #include "shell/displayed_lines.h"
 #include "shell/localizations.h"
+#include "shell/names_lines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +28,8 @@ DisplayedValues::DisplayedValues(int dil, const std::function<QString(int)>& lin
     : dil_(dil), locale_(Localizations::locale(dil)),
       date_format_(four_digit_years(locale_.dateFormat(QLocale::ShortFormat))),
       kinds_{line(displayed_lines::kDomain), line(displayed_lines::kHosting)},
-      reasons_{line(displayed_lines::kNoRecord), line(displayed_lines::kTooLittleTime)},
+      reasons_{line(displayed_lines::kNoRecord), line(displayed_lines::kTooLittleTime),
+               line(names_lines::kReasonUndated), line(names_lines::kReasonLookalike)},
       withdrawal_{line(displayed_lines::kSold), line(displayed_lines::kChangedMind)},
       version_(line(displayed_lines::kVersion)), captioned_(line(displayed_lines::kCaptioned)) {}
 

@@ -8,7 +8,12 @@
 #include <functional>
 
 // Why a name of a list of domains was not added.
-enum class EklenmemeSebebi { KayitYok, SureYetersiz };
+enum class EklenmemeSebebi {
+    KayitYok,
+    SureYetersiz,
+    TarihYayimlanmiyor, // registered, but the registry publishes no expiry date: added by hand
+    Benzer,             // a lookalike name, never sent
+};
 
 // What the interface shows of values that are stored or sent in a fixed form: record kinds, reasons,
 // dates and prices, in the interface language. Storage, files and the protocol keep their own forms;
@@ -50,7 +55,7 @@ private:
     QLocale locale_;
     QString date_format_;
     std::array<QString, 2> kinds_;
-    std::array<QString, 2> reasons_;
+    std::array<QString, 4> reasons_;
     QStringList withdrawal_;
     QString version_;
     QString captioned_;

@@ -1,5 +1,6 @@
 #include "shell/fatura_listeleme.h"
 
+#include "names/domain_forms.h"
 #include "shell/list_commands.h"
 #include "shell/refresh_mark.h"
 #include "ui/child_path.h"
@@ -45,6 +46,7 @@ const std::array<QString, faturaListeleme::child_count>& faturaListeleme::child_
         u"yenileme"_s,
         u"eskibitistarihi"_s,
         u"soluk"_s,
+        u"ascii"_s,
     };
     return names;
 }
@@ -95,7 +97,9 @@ void faturaListeleme::fill_row(ui::Element& row, int i) {
     child(row, imagey).set_active(is_domain);
     child(row, satisakoybuton).set_active(is_domain);
     child(row, bitistarihi).set_text(shared.gosterim.date(r.bittarih));
-    child(row, domain).set_text(r.domain);
+    const QString shown = shown_form(r.domain);
+    child(row, domain).set_text(shown);
+    child(row, ascii).set_text(shown == r.domain ? QString() : r.domain);
     child(row, register_).set_text(r.register_);
     child(row, kalangunsayisi).set_text(QString::number(r.kalangunsayisi));
     child(row, tur).set_text(QString::number(r.hizmettur));

@@ -39,6 +39,7 @@ public:
         yenileme,        // what the last refresh found: "renewed", "not renewed yet", "released"
         eskibitistarihi, // the expiry before a renewal, while the row says "renewed"
         soluk,           // "1" when the name was released: the row is drawn grey
+        ascii,           // an international name's A-label, which the screen reader says after it
         child_count
     };
     static const std::array<QString, child_count>& child_names();

@@ -2,6 +2,7 @@
 
 #include "shell/displayed_lines.h"
 #include "shell/exchange_lines.h"
+#include "shell/names_lines.h"
 #include "shell/refresh_lines.h"
 #include "shell/undo_lines.h"
 
@@ -103,6 +104,10 @@ std::vector<LineReceivers> build() {
         {exchange_lines::kPreviewTitle, {u"cop_t1"_s}},
         {exchange_lines::kCancel, {u"cop_t2"_s}},
         {exchange_lines::kConfirm, {u"cop_t3"_s}},
+        // Registries without dates and international names.
+        {names_lines::kUndatedExplanation, {u"dep_tarihsiz"_s}},
+        {names_lines::kPickExpiry, {u"dep_t13"_s}},
+        {names_lines::kAsciiFormCaption, {u"dtp_t16"_s}},
         // Deleting with undo.
         {undo_lines::kUndo, {u"sga_t1"_s}},
         {undo_lines::kOfferStays, {u"ssp_t1"_s}},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/domain_judgement.h"
+#include "market/offer_name.h"
 #include "platform/date_picker.h"
 #include "platform/scheduler.h"
 #include "shell/exchange_lines.h"
@@ -19,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-struct DomainKarari;
 namespace yenileme {
 class Yenileyici;
 struct Karar;
@@ -124,20 +125,31 @@ public:
     void bitistarihi_takvimi_ac();
     void hgp_kayittarihi_takvimi_ac();
     void hgp_bitistarihi_takvimi_ac();
+    void dep_bitistarihi_takvimi_ac();
 
     // Domain lookups.
     void domainsorgula_buton();
     void invoke_domainsorgula();
     void tekrar_domain_sorgula_buton();
-    platform::Task domain_kontrol(QString domain);
-    platform::Task tekrar_domain_kontrol(QString domain);
+    // What a re-query was asked for: the panel's opening, its record and the request's number.
+    struct TekrarSorgu {
+        int acilis = 0;
+        int ID = 0;
+        int no = 0;
+    };
+    // `istek`: the number of the lookup; an answer to any other is dropped.
+    platform::Task domain_kontrol(QString domain, int istek);
+    platform::Task tekrar_domain_kontrol(QString domain, TekrarSorgu istek);
+    // Leaving the lookup panel cancels its lookup: the busy panel goes, and its answer opens nothing.
+    void sorguyu_iptal_et();
 
     // Adding a pasted list of domains.
     void coklu_domain_ekle_buton();
     void coklu_domain_kaydet_buton();
     void domainliste_degerlendirme();
     platform::Task _domainliste_degerlendirme();
-    platform::Task coklu_domain_kontrol(QString domain);
+    // `calisma`: the run that asked; an answer for another is dropped.
+    platform::Task coklu_domain_kontrol(QString domain, int calisma);
 
     // The scheduled refresh of the domains' dates (refresh/).
     void yenilemeyi_baslat();
@@ -179,6 +191,8 @@ public:
 
     // Offering a domain and withdrawing it.
     void satisakoyma_islemleri();
+    // Opens the offer form for record `ID` unless a fresh market list already holds `name`.
+    platform::Task satista_mi(QString name, int ID);
     void satisbilgileri_onayla_buton();
     void satisbilgileripaneli_geri_buton();
     void _insert_domain();
@@ -204,6 +218,19 @@ private:
     void show_count(ui::Element& label, int count);
     void apply_language();
     void show_storage_failure(const QString& what);
+    // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
+    // window, logs one line and switches off what would write.
+    // A record's remaining days as stored and as just counted.
+    struct GunDegisikligi {
+        int ID = 0;
+        int eski = 0;
+        int yeni = 0;
+    };
+    void gunleri_yaz(const std::vector<GunDegisikligi>& changed);
+    void show_read_only(const QString& what);
+    void show_damaged_records(const QString& what);
+    void show_lost_reminders();
+    void disable_writing();
     void show_date(QDate today);
     void follow_the_date();
     void geri_tusu();
@@ -214,11 +241,17 @@ private:
     void push_kaydi();
     // An element of `panel`, so that a name that a list row also uses never reaches the row.
     ui::Element& element_in(const ui::Element& panel, QStringView name) const;
-    bool lookup_answered(const QString& answer);
-    // Keeps what a lookup cut out of its answer in the shared values, as every lookup does.
-    void store_lookup(const DomainKarari& karar);
     void lookup_answer_reaction();
-    void show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain);
+    // A registered name without a published expiry: the add-domain panel asks the user for the date.
+    void tarihsiz_paneli_goster(bool tarihsiz);
+    void tarihsiz_tarih_secimi();
+    // The registrable name to look up of what the user typed; none, after an alert, when it must not
+    // be sent. A text that is no name goes as typed, and the server refuses it.
+    std::optional<QString> sorgulanacak_ad(const QString& typed);
+    // A detail panel's name in Unicode, and its A-label beside it where the two differ.
+    void ad_goster(ui::Element& shown, ui::Element& ascii_row, ui::Element& ascii, const QString& stored);
+    void show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain,
+                     const DomainKarari& karar);
     void takvim_ac(std::atomic<bool>& secildi);
     // Market: one sort button's press; the arrows and accessible names of the four buttons.
     void sirala(int button, int& durum);
@@ -231,7 +264,10 @@ private:
     void satir_durumu(int durum, int ID, int sirano);
     // Deleting: the next offer of a pending delete withdrawn, the delete carried out, the undo offered.
     void sonraki_teklifi_cek();
-    void silmeyi_bitir(const std::vector<hizmetTablosu>& kayitlar);
+    platform::Task teklifi_cek(int ID, OfferName name);
+    platform::Task teklifi_geri_koy(int ID, serverdomaintablosu offer);
+    struct BekleyenSilme;
+    void silmeyi_bitir(const BekleyenSilme& silme);
     platform::Task geri_alma_suresi(int silme);
 
     // The reminder toggles of one panel, slots 1 to 4.
@@ -253,6 +289,7 @@ private:
         int R = 0;
         reminders::Flags slots{}; // as left by the lead-time rule
         QString duplicate_alert;  // empty: a duplicate is skipped without a word
+        bool elle = false;        // a domain's expiry picked by the user: the refresh never moves it
     };
     // The save of every add flow after its own checks and the lead-time rule: the name, duplicates,
     // the insert and the new record's reminders.
@@ -290,7 +327,7 @@ private:
 
     // The refresh: an answer applied, a record added, a record opened in the detail panel.
     void yenileme_gosterildi(const yenileme::Karar& karar);
-    void yenileme_eklendi(bool domain);
+    void yenileme_eklendi(bool domain, bool elle);
     void yenileme_acildi(const hizmetTablosu& r);
     std::unique_ptr<yenileme::Yenileyici> yenileyici_;
 
@@ -304,10 +341,21 @@ private:
     bool evaluate_in_first_frame_ = false;
     QDate shown_date_;
     bool back_key_down_ = false;
+    // The single lookup: the number of the last one asked for, whether it still runs, and its
+    // answer until the next frame opens the add-domain panel with it. Nothing outside the lookup
+    // reads them.
+    int sorgu_no_ = 0;
+    bool sorgu_suruyor_ = false;
+    std::optional<DomainKarari> bulunan_;
+    QString bulunan_ad_; // the name that lookup asked about
+    // Each opening of a detail panel has its number, and so has each re-query and update from it.
+    int acilis_no_ = 0;
+    int tekrar_sorgu_no_ = 0;
     // The paced lookups in progress: the reminder choice as it stood when a multi-domain add started,
     // the names sent, the answers handled and those still waited for; what judges each answer and
     // what ends the run (a multi-domain add saves each name, an import stores all at the end).
     struct CokluCalisma {
+        int no = 0; // given when its lookups start, from `coklu_no_`
         reminders::Flags toggles{};
         int names = 0;
         int checked = 0;
@@ -317,14 +365,16 @@ private:
         std::function<void()> finish;
     };
     std::optional<CokluCalisma> coklu_;
+    int coklu_no_ = 0;
     // The import shown in the preview or confirmed; shared so that the header needs no definition.
     std::shared_ptr<CsvAktarimi> aktarim_;
-    // A delete whose offers are being withdrawn: its records, the next to look at, and those whose
-    // offer stays on the market.
+    // A delete whose offers are being withdrawn: its records, the next to look at, those whose offer
+    // stays on the market, and the offers withdrawn, by record.
     struct BekleyenSilme {
         std::vector<hizmetTablosu> kayitlar;
         std::size_t sonraki = 0;
         std::vector<int> cekilemeyen;
+        std::unordered_map<int, serverdomaintablosu> teklifler;
     };
     std::optional<BekleyenSilme> bekleyen_silme_;
     // The last delete, while it can be undone; each delete has its own number, so that the end of an
@@ -334,6 +384,10 @@ private:
     bool son_aktarim_yazildi_ = false;
     bool hatirlatmalar_eksik_ = false;
     bool reconcile_in_first_frame_ = false;
+    // Writes fail (a read-only folder): the records are shown as computed, never written.
+    bool salt_okunur_ = false;
+    // A read of the records failed (a damaged file): later evaluations do not try again.
+    bool kayitlar_okunamadi_ = false;
     // Expires with this controller: an answer that comes after a rebuild finds it gone.
     std::shared_ptr<int> canli_ = std::make_shared<int>(0);
     // The sort button that ordered the list last (-1: the server's order) and whether descending.
@@ -395,6 +449,7 @@ public:
     ui::Element& dep_bastarih;
     ui::Element& dep_bittarih;
     ui::Element& dep_kalangun;
+    ui::Element& dep_tarihsiz_paneli;
     ui::Element& toggle_3gun;
     ui::Element& toggle_7gun;
     ui::Element& toggle_15gun;
@@ -405,6 +460,8 @@ public:
     ui::Element& dgp_bittarih;
     ui::Element& dgp_kalangunsayisi;
     ui::Element& dgp_durum;
+    ui::Element& dgp_ascii_satiri;
+    ui::Element& dgp_ascii;
     ui::Element& toggle_dgp_3gun;
     ui::Element& toggle_dgp_7gun;
     ui::Element& toggle_dgp_15gun;

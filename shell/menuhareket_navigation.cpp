@@ -98,6 +98,7 @@ void menuhareket::uyaripaneli_kapat() {
 }
 
 void menuhareket::domainsorgula_beri_buton() {
+    sorguyu_iptal_et();
     secimpaneli.set_active(false);
     hosting_eklepaneli.set_active(false);
     back_to_main(domainsorgulapaneli);

@@ -48,6 +48,9 @@ void menuhareket::start_up() {
     }
 
     apply_language();
+    show_lost_reminders();
+    if (const QString engel = db.yazma_engeli(); !engel.isEmpty())
+        show_read_only(engel);
     scheduler_.start(domainliste_oku());
     // The records show in the first frame, whatever the server does; its answer, whenever it comes,
     // evaluates them again. (Not here: a rebuild for a new language already fills one frame.)
@@ -58,7 +61,8 @@ void menuhareket::start_up() {
     shared.gosterilenpanel = 0;
 
     kayitli_iletisimi_yukle();
-    yenilemeyi_baslat();
+    if (!salt_okunur_) // every answer would be a write that fails
+        yenilemeyi_baslat();
     // A first launch has just stored the device's language: the rebuilt screen's start-up checks.
     if (!context_.rebuild_requested)
         push_kaydi(); // the last step of start-up
@@ -128,6 +132,7 @@ void menuhareket::frame() {
             flag->store(false, std::memory_order_relaxed);
         }
     }
+    tarihsiz_tarih_secimi();
 
     if (std::exchange(back_key_down_, false))
         geri_tusu();

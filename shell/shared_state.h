@@ -39,6 +39,8 @@ struct SharedState {
     std::atomic<bool> bitistarih_secildi{false};
     std::atomic<bool> hgp_kayittarih_secildi{false};
     std::atomic<bool> hgp_bitistarih_secildi{false};
+    // The expiry of a registered name whose registry publishes none, picked on the add-domain panel.
+    std::atomic<bool> dep_bitistarih_secildi{false};
 
     int secilenhizmetID = 0;
     int gosterilenpanel = 0;

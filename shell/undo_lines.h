@@ -9,8 +9,9 @@ inline constexpr int kOfferStays = 174;
 inline constexpr int kKeepRecord = 175;
 inline constexpr int kDeleteAnyway = 176;
 inline constexpr int kWithdrawalRefused = 177;
+inline constexpr int kOfferNotRestored = 178;
 
 inline constexpr int kFirst = kUndo;
-inline constexpr int kCount = kWithdrawalRefused - kFirst + 1;
+inline constexpr int kCount = kOfferNotRestored - kFirst + 1;
 
 } // namespace undo_lines

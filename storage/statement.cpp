@@ -14,7 +14,7 @@ Statement::~Statement() {
 }
 
 void Statement::fail() const {
-    throw DbError(sqlite3_errmsg(db_));
+    throw DbError(sqlite3_errmsg(db_), sqlite3_errcode(db_) & 0xFF);
 }
 
 Statement& Statement::bind(int index, int value) {

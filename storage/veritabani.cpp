@@ -95,7 +95,7 @@ sqlite3* veritabani::startDB() {
     if (rc != SQLITE_OK) {
         const std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
-        throw DbError(error);
+        throw DbError(error, rc & 0xFF);
     }
     sqlite3_busy_timeout(db, 2000);
     // Every evaluation reads the whole table: mapped pages spare a copy and a system call per page.
@@ -133,10 +133,10 @@ Statement& veritabani::prepared(const char* sql) {
 
 void veritabani::execute(const char* sql) {
     char* error = nullptr;
-    if (sqlite3_exec(startDB(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(startDB(), sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
         const std::string text = error ? error : "unknown error";
         sqlite3_free(error);
-        throw DbError(text);
+        throw DbError(text, rc & 0xFF);
     }
 }
 
@@ -158,6 +158,29 @@ void veritabani::updateayar(int dildeger) {
     }
     if (rebuild_screen_)
         rebuild_screen_();
+}
+
+QString veritabani::yazma_engeli() {
+    const bool records_were_unchanged = records_unchanged();
+    QString engel;
+    try {
+        // A page is written to the journal, which needs the folder as much as the file.
+        execute("BEGIN IMMEDIATE");
+        try {
+            execute("UPDATE ayar SET dil = dil");
+        } catch (const DbError& e) {
+            if (!e.waits())
+                engel = message(e);
+        }
+        execute("ROLLBACK");
+    } catch (const DbError& e) {
+        if (engel.isEmpty() && !e.waits())
+            engel = message(e);
+        sqlite3_exec(startDB(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (records_were_unchanged)
+        cache_->changes_at_read = sqlite3_total_changes64(startDB());
+    return engel;
 }
 
 bool veritabani::domain_kayit_kontrol(const QString& domain) {
@@ -256,11 +279,11 @@ bool veritabani::logged_write(const char* sql, const std::function<void(Statemen
 }
 
 // A connection failure goes on to the caller; a failure of the statement is logged.
-void veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
+bool veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
     sqlite3* db = startDB();
     const bool was_unchanged = records_unchanged();
     if (!logged_write(kUpdateKalanGun, [&](Statement& s) { s.bind(1, durum).bind(2, hizmetID); }))
-        return;
+        return false;
     // The evaluation writes the days of many records: the records as last read follow, so that the
     // next evaluation need not read them all again.
     auto at = cache_->position.find(hizmetID);
@@ -269,6 +292,7 @@ void veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
         cache_->records[at->second].kalangunsayisi = durum;
         cache_->changes_at_read = changes;
     }
+    return true;
 }
 
 bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QString& register_,

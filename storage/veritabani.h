@@ -30,6 +30,9 @@ public:
 
     // Reads (Part of the settings and records).
     void ayar_oku(int& dildegeri);
+    // Tries a write and undoes it: what stops writes (a read-only folder or file, a full disk), or
+    // empty when the file takes them. Changes nothing, also not the records as last read.
+    QString yazma_engeli();
     void updateayar(int dildeger);
     // True when a record of either kind has this name, letter case aside.
     bool domain_kayit_kontrol(const QString& domain);
@@ -39,7 +42,8 @@ public:
     void hizmet_oku(std::vector<hizmetTablosu>& hizmetler);
     int hizmetsayisi(int durum);
     int soneklenenID_bul();
-    void updatehizmet_kalangunsayisi(int hizmetID, int durum);
+    // False when the write failed (it is logged).
+    bool updatehizmet_kalangunsayisi(int hizmetID, int durum);
 
     // Writes.
     bool inserthizmet(int hizmettur, const QString& domain, const QString& register_, const QString& bastarih,

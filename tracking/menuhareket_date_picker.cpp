@@ -29,3 +29,7 @@ void menuhareket::hgp_kayittarihi_takvimi_ac() {
 void menuhareket::hgp_bitistarihi_takvimi_ac() {
     takvim_ac(shared.hgp_bitistarih_secildi);
 }
+
+void menuhareket::dep_bitistarihi_takvimi_ac() {
+    takvim_ac(shared.dep_bitistarih_secildi);
+}

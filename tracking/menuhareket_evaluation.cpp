@@ -25,6 +25,8 @@ void sort_by_days(std::vector<hizmetTablosu>& records) {
 } // namespace
 
 void menuhareket::hizmet_degerlendirme() {
+    if (kayitlar_okunamadi_)
+        return; // a damaged file answers the same every time; its notice stays
     platform::Log& log = context_.platform.log;
     shared.domainsayisi = 0;
     shared.hostingsayisi = 0;
@@ -33,30 +35,21 @@ void menuhareket::hizmet_degerlendirme() {
         db.hizmet_oku(shared.hizmetler);
 
         const QDate today = context_.platform.clock.now().date();
-        {
-            // One commit for all records, and only the values that changed are written: a statement
-            // of its own per record would cost a disk sync each.
-            veritabani::Transaction transaction(db);
-            for (hizmetTablosu& r : shared.hizmetler) {
-                const std::optional<int> days = kalan_gun(today, r.bittarih);
-                if (!days)
-                    log.error(
-                        u"Record %1 has an expiry date that cannot be read (\"%2\"); it counts as lapsed."_s
-                            .arg(r.ID)
-                            .arg(r.bittarih));
-                const int stored = days && *days > 0 ? *days : 0;
-                if (stored != r.kalangunsayisi)
-                    db.updatehizmet_kalangunsayisi(r.ID, stored);
-                r.kalangunsayisi = stored;
-                if (r.hizmettur == 1)
-                    ++shared.domainsayisi;
-            }
-            try {
-                transaction.commit();
-            } catch (const DbError& e) {
-                log.error(QString::fromUtf8(e.what()));
-            }
+        std::vector<GunDegisikligi> changed;
+        for (hizmetTablosu& r : shared.hizmetler) {
+            const std::optional<int> days = kalan_gun(today, r.bittarih);
+            if (!days)
+                log.error(u"Record %1 has an expiry date that cannot be read (\"%2\"); it counts as lapsed."_s
+                              .arg(r.ID)
+                              .arg(r.bittarih));
+            const int stored = days && *days > 0 ? *days : 0;
+            if (stored != r.kalangunsayisi)
+                changed.push_back({r.ID, r.kalangunsayisi, stored});
+            r.kalangunsayisi = stored;
+            if (r.hizmettur == 1)
+                ++shared.domainsayisi;
         }
+        gunleri_yaz(changed);
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
         sort_by_days(shared.hizmetler);
         RecordList::Records shown;
@@ -68,7 +61,8 @@ void menuhareket::hizmet_degerlendirme() {
         shared.listelenecekhizmetler.assign(std::move(shown));
 
         show_count(yaklasanislemsayisi, upcoming);
-        show_count(gecmisislemsayisi, db.hizmetsayisi(0));
+        // Counted here: the stored days may not be written yet, or never (a read-only folder).
+        show_count(gecmisislemsayisi, static_cast<int>(shared.hizmetler.size()) - upcoming);
         toplamdomainsayisi.set_text(QString::number(shared.domainsayisi));
         shared.hostingsayisi = static_cast<int>(shared.hizmetler.size()) - shared.domainsayisi;
         toplamhostingsayisi.set_text(QString::number(shared.hostingsayisi));
@@ -82,8 +76,34 @@ void menuhareket::hizmet_degerlendirme() {
             kayityok_uyarisi.set_active(false);
         }
         ++evaluations_;
+    } catch (const DbError& e) {
+        if (e.damaged())
+            show_damaged_records(QString::fromUtf8(e.what()));
+        else
+            log.error(u"The evaluation of the records stopped: "_s + QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         log.error(u"The evaluation of the records stopped: "_s + QString::fromUtf8(e.what()));
+    }
+}
+
+// One commit for all records, and only the values that changed: a statement of its own per record
+// would cost a disk sync each. The first write that fails stops the rest: they would all fail alike.
+void menuhareket::gunleri_yaz(const std::vector<GunDegisikligi>& changed) {
+    if (changed.empty() || salt_okunur_)
+        return;
+    try {
+        veritabani::Transaction transaction(db);
+        for (const GunDegisikligi& c : changed)
+            if (!db.updatehizmet_kalangunsayisi(c.ID, c.yeni))
+                throw DbError("the remaining days could not be stored");
+        transaction.commit();
+    } catch (const DbError& e) {
+        // The failure is logged; a file that takes no write at all is said so once. (Another
+        // writer that holds the file for now is no reason: the next evaluation writes again.)
+        if (const QString engel = db.yazma_engeli(); !engel.isEmpty())
+            show_read_only(engel);
+        else if (e.code() != 0)
+            context_.platform.log.error(QString::fromUtf8(e.what()));
     }
 }
 

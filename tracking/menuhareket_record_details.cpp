@@ -11,6 +11,7 @@ const hizmetTablosu* menuhareket::ayrinti_ac(ui::Element& panel, int state, cons
     panel.set_active(true);
     shared.gosterilenpanel = state;
     shared.eldekihizmet.clear();
+    ++acilis_no_;
     const auto found = std::ranges::find(shared.hizmetler, shared.secilenhizmetID, &hizmetTablosu::ID);
     if (found == shared.hizmetler.end())
         return nullptr;
@@ -28,7 +29,7 @@ void menuhareket::domain_detay_goster() {
                    {&toggle_dgp_3gun, &toggle_dgp_7gun, &toggle_dgp_15gun, &toggle_dgp_30gun});
     if (!r)
         return;
-    dgp_domain.set_text(r->domain);
+    ad_goster(dgp_domain, dgp_ascii_satiri, dgp_ascii, r->domain);
     dgp_register.set_text(r->register_);
     dgp_bastarih.set_text(shared.gosterim.date(r->bastarih));
     dgp_bittarih.set_text(shared.gosterim.date(r->bittarih));

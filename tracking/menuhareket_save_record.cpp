@@ -1,4 +1,6 @@
+#include "names/domain_forms.h"
 #include "shell/menuhareket.h"
+#include "shell/names_lines.h"
 #include "shell/panel_state.h"
 #include "tracking/remaining_days.h"
 
@@ -8,7 +10,10 @@ using namespace Qt::StringLiterals;
 
 menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
     const bool any = std::ranges::any_of(k.slots, [](bool on) { return on; });
-    const QString name = k.shown_name.trimmed();
+    // A domain is stored in the form registries answer for (an international one as its A-label);
+    // a text that is no host name, and a hosting account's name, as typed.
+    const QString ascii = k.domain ? ascii_form(k.shown_name.trimmed()) : QString();
+    const QString name = ascii.isEmpty() ? k.shown_name.trimmed() : ascii;
     if (any && k.shown_name.isEmpty())
         return SaveResult::Refused;
     try {
@@ -27,7 +32,7 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
     if (!db.inserthizmet(k.domain ? 1 : 2, name, k.register_.trimmed(), k.bastarih, k.bittarih, k.R, 0, s[0],
                          0, s[1], 0, s[2], 0, s[3], 0))
         return SaveResult::InsertFailed;
-    yenileme_eklendi(k.domain);
+    yenileme_eklendi(k.domain, k.elle);
     if (!any)
         return SaveResult::Saved;
 
@@ -55,8 +60,16 @@ void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k) {
 }
 
 void menuhareket::domain_kaydet_buton() {
-    const int R = shared.kalangunsayisi;
-    if (R < 4) {
+    // A registry without expiry dates: the user's date is needed first.
+    const bool elle = dep_tarihsiz_paneli.active();
+    if (elle && dep_bittarih.text().isEmpty()) {
+        uyari_goster(context_.localizations.language(shared.dildegeri, names_lines::kPickExpiryFirst));
+        return;
+    }
+    // The days the panel shows are its lookup's: no later answer for another name reaches them.
+    bool read = false;
+    const int R = dep_kalangun.text().toInt(&read);
+    if (!read || R < 4) {
         uyari_goster(uyari[10]);
         return;
     }
@@ -65,7 +78,7 @@ void menuhareket::domain_kaydet_buton() {
     const bool shortened = rule.shortened;
     const SaveResult result = kaydet(
         {true, dep_domain.text(), dep_register.text(), shared.gosterim.stored_date(dep_bastarih.text()),
-         shared.gosterim.stored_date(dep_bittarih.text()), R, rule.slots, uyari[9]});
+         shared.gosterim.stored_date(dep_bittarih.text()), R, rule.slots, uyari[9], elle});
     if (result == SaveResult::InsertFailed)
         uyari_goster(kayit_hatasi);
     if (result != SaveResult::Saved)

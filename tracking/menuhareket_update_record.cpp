@@ -54,6 +54,7 @@ void set_flags(hizmetTablosu& r, const reminders::Flags& slots) {
 void menuhareket::domain_guncelle_buton() {
     if (shared.eldekihizmet.empty())
         return;
+
     // The labels hold what the panel opened with, or what a fresh lookup wrote into them.
     bool read = false;
     const int V = dgp_kalangunsayisi.text().toInt(&read);
@@ -73,6 +74,8 @@ void menuhareket::domain_guncelle_buton() {
         uyari_goster(uyari[4]);
         return;
     }
+    // What is stored is what the panel shows from now on: a re-query still on its way is dropped.
+    ++tekrar_sorgu_no_;
     guncellemeyi_bitir(written, true, dgp_domain.text(), rule);
 }
 
@@ -109,5 +112,7 @@ void menuhareket::hosting_guncelle_buton() {
         uyari_goster(uyari[4]);
         return;
     }
+    // The days follow the dates just stored, as the list shows them.
+    hgp_kalangunsayisi.set_text(QString::number(R));
     guncellemeyi_bitir(written, false, hgp_isim.text(), rule);
 }

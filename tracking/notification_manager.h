@@ -31,6 +31,8 @@ public:
     bool change(std::vector<platform::Notification> schedule, const std::vector<std::int32_t>& cancel);
     // What the device holds; nothing when it cannot tell.
     std::optional<std::vector<platform::HeldNotification>> held() { return device_.held(); }
+    // Once, the device's store that was found damaged or emptied at start and begun anew.
+    std::optional<platform::LostReminders> take_lost_reminders() { return device_.take_lost_reminders(); }
     // Whether a schedule or cancel failed since the last call, so that the reminders are then
     // brought back in line with the records.
     bool take_failure() { return std::exchange(failed_, false); }

@@ -168,8 +168,27 @@ void Element::show_rows(const Element& row_template, RowSource& source, int coun
     rows_->row_template = &row_template;
     rows_->source = &source;
     rows_->count = count;
+    rows_->selected.clear();
     ++rows_->generation;
     notify(Change::Children);
+}
+
+const std::vector<int>& Element::selected_rows() const {
+    static const std::vector<int> none;
+    return rows_ ? rows_->selected : none;
+}
+
+void Element::select_rows(std::vector<int> rows) {
+    const int count = row_count();
+    std::erase_if(rows, [count](int r) { return r < 0 || r >= count; });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows == selected_rows())
+        return;
+    if (!rows_)
+        rows_ = std::make_unique<Rows>();
+    rows_->selected = std::move(rows);
+    notify(Change::Selection);
 }
 
 std::weak_ptr<const void> Element::rows_lifetime() {
@@ -183,6 +202,7 @@ void Element::remove_rows() {
         return;
     rows_->made.clear();
     rows_->count = 0;
+    rows_->selected.clear();
     ++rows_->generation;
     notify(Change::Children);
 }

@@ -118,6 +118,11 @@ public:
     std::weak_ptr<const void> rows_lifetime();
     // The row's position in its list; -1 for an element that is not a row.
     int row_index() const { return row_index_; }
+    // The rows picked together (on a desktop: Ctrl- and Shift-click, Ctrl+A), ascending; rows that are
+    // replaced or removed are picked no more.
+    const std::vector<int>& selected_rows() const;
+    // Picks these rows (positions outside the list are left out) and reports a change of the pick.
+    void select_rows(std::vector<int> rows);
     // Rows made right now (for tests of the list's memory).
     int made_rows() const { return rows_ ? static_cast<int>(rows_->made.size()) : 0; }
 
@@ -153,6 +158,7 @@ private:
         int count = 0;
         unsigned generation = 0;
         std::unordered_map<int, std::unique_ptr<Element>> made;
+        std::vector<int> selected;
         std::shared_ptr<const bool> lifetime = std::make_shared<const bool>(true);
     };
     void drop_unchanged_rows(int keep_near);

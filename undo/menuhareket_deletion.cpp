@@ -1,5 +1,7 @@
+#include "market/market_requests.h"
 #include "market/offer_listing.h"
 #include "market/offer_name.h"
+#include "market/owner_key.h"
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
 
@@ -51,26 +53,35 @@ void menuhareket::sonraki_teklifi_cek() {
             continue;
         }
         islemdevamediyor_paneli.set_active(true);
-        const int ID = r.ID;
-        scheduler_.start(domain_cikar(name->domain, name->uzanti, kGivenUp, [this, ID](Withdrawal sonuc) {
-            BekleyenSilme& p = *bekleyen_silme_;
-            const auto withdrawn = std::ranges::find(p.kayitlar, ID, &hizmetTablosu::ID);
-            if (sonuc == Withdrawal::Withdrawn || sonuc == Withdrawal::Gone)
-                withdrawn->satisdurumu = 0; // the market holds nothing more of it
-            else
-                p.cekilemeyen.push_back(ID);
-            sonraki_teklifi_cek();
-        }));
+        scheduler_.start(teklifi_cek(r.ID, *name));
         return;
     }
     islemdevamediyor_paneli.set_active(false);
     if (pending.cekilemeyen.empty()) {
-        const std::vector<hizmetTablosu> kayitlar = std::move(pending.kayitlar);
+        const BekleyenSilme done = std::move(pending);
         bekleyen_silme_.reset();
-        silmeyi_bitir(kayitlar);
+        silmeyi_bitir(done);
         return;
     }
     silme_secim_paneli.set_active(true);
+}
+
+// The offer is read first, so that an undo can place it again as it was, then withdrawn.
+platform::Task menuhareket::teklifi_cek(int ID, OfferName name) {
+    const QString list = co_await scheduler_.post(liste_oku_request(context_.server_url));
+    std::optional<serverdomaintablosu> offer = offer_listing(list, name.domain + u"."_s + name.uzanti).offer;
+    scheduler_.start(domain_cikar(name.domain, name.uzanti, kGivenUp, [this, ID, offer](Withdrawal sonuc) {
+        BekleyenSilme& p = *bekleyen_silme_;
+        const auto withdrawn = std::ranges::find(p.kayitlar, ID, &hizmetTablosu::ID);
+        if (sonuc == Withdrawal::Withdrawn || sonuc == Withdrawal::Gone) {
+            withdrawn->satisdurumu = 0; // the market holds nothing more of it
+            if (sonuc == Withdrawal::Withdrawn && offer)
+                p.teklifler[ID] = *offer;
+        } else {
+            p.cekilemeyen.push_back(ID);
+        }
+        sonraki_teklifi_cek();
+    }));
 }
 
 // The records whose offer stays are kept; the others are deleted all the same.
@@ -82,7 +93,7 @@ void menuhareket::silme_kaydi_tut_buton() {
     bekleyen_silme_.reset();
     std::erase_if(pending.kayitlar,
                   [&](const hizmetTablosu& r) { return std::ranges::count(pending.cekilemeyen, r.ID) > 0; });
-    silmeyi_bitir(pending.kayitlar);
+    silmeyi_bitir(pending);
 }
 
 // Deleted with their offers left standing: their sale state is kept for an undo.
@@ -90,21 +101,24 @@ void menuhareket::silme_teklifi_birak_buton() {
     silme_secim_paneli.set_active(false);
     if (!bekleyen_silme_)
         return;
-    const std::vector<hizmetTablosu> kayitlar = std::move(bekleyen_silme_->kayitlar);
+    const BekleyenSilme pending = std::move(*bekleyen_silme_);
     bekleyen_silme_.reset();
-    silmeyi_bitir(kayitlar);
+    silmeyi_bitir(pending);
 }
 
 // A database that refuses leaves the panel open with no word, as a failed delete always has.
-void menuhareket::silmeyi_bitir(const std::vector<hizmetTablosu>& kayitlar) {
-    if (kayitlar.empty())
+void menuhareket::silmeyi_bitir(const BekleyenSilme& silme) {
+    if (silme.kayitlar.empty())
         return;
-    std::vector<undo::DeletedRecord> deleted =
-        undo::RecordDeletion(db, notifications_, context_.platform.log).remove(kayitlar, shared.yenileme);
+    std::vector<undo::DeletedRecord> deleted = undo::RecordDeletion(db, notifications_, context_.platform.log)
+                                                   .remove(silme.kayitlar, shared.yenileme);
     if (deleted.empty())
         return;
-    for (const undo::DeletedRecord& d : deleted)
+    for (undo::DeletedRecord& d : deleted) {
         shared.yenileme.erase(d.record.ID);
+        if (const auto offer = silme.teklifler.find(d.record.ID); offer != silme.teklifler.end())
+            d.offer = offer->second;
+    }
     const QString message =
         deleted.size() == 1
             ? uyari[2]
@@ -144,10 +158,31 @@ void menuhareket::silme_geri_al_buton() {
     moment.notify = mobilizin;
     const std::vector<int> restored =
         undo::RecordDeletion(db, notifications_, context_.platform.log).restore(deleted, moment);
-    for (const undo::DeletedRecord& d : deleted)
-        if (d.refresh && std::ranges::count(restored, d.record.ID) > 0)
+    for (const undo::DeletedRecord& d : deleted) {
+        if (std::ranges::count(restored, d.record.ID) == 0)
+            continue;
+        if (d.refresh)
             shared.yenileme[d.record.ID] = *d.refresh;
+        if (d.offer)
+            scheduler_.start(teklifi_geri_koy(d.record.ID, *d.offer));
+    }
     if (restored.size() != deleted.size())
         uyari_goster(kayit_hatasi);
+    hizmet_degerlendirme();
+}
+
+// The offer the delete withdrew goes back on the market as it was; the record says so once it has.
+platform::Task menuhareket::teklifi_geri_koy(int ID, serverdomaintablosu offer) {
+    const std::optional<QString> anahtar = sahip_anahtari(shared.dosyayolu, context_.platform.log);
+    QString answer;
+    if (anahtar)
+        answer = co_await scheduler_.post(domain_kaydet_request(context_.server_url, offer.domain,
+                                                                offer.uzanti, offer.kategori, offer.fiyat,
+                                                                offer.iletisim, *anahtar));
+    if (answer != u"1") {
+        uyari_goster(geri_alma_metinleri[undo_lines::kOfferNotRestored - undo_lines::kFirst]);
+        co_return;
+    }
+    db.updatesatisdurum(ID, 1);
     hizmet_degerlendirme();
 }

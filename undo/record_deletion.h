@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "storage/hizmet_tablosu.h"
+#include "storage/market_records.h"
 #include "storage/veritabani.h"
 #include "storage/yenileme_durumu.h"
 #include "tracking/notification_manager.h"
@@ -21,6 +22,8 @@ namespace undo {
 struct DeletedRecord {
     hizmetTablosu record;
     std::optional<YenilemeDurumu> refresh;
+    // The market offer the delete withdrew, to be placed again by an undo.
+    std::optional<serverdomaintablosu> offer;
 };
 
 // One delete of one record or many, and its undo.

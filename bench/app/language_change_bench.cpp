@@ -1,13 +1,18 @@
 // A language change in the real window, offscreen: store the new language, rebuild the whole screen
 // with its widgets and run start-up again (one frame), then the new screen's first frame, which lists
-// the records. Both frames are timed; the counter gives the longer of the two.
+// the records. Both frames are timed; the counter gives the longer of the two. Beside it, the same
+// change against its floor: a plain list of as many rows that only replaces its texts.
 #include "records.h"
 #include "rendered_app.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListView>
+#include <QStringListModel>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -41,5 +46,74 @@ BENCHMARK(BM_LanguageChange)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The floor: a window of the app's size with a list of the same rows, whose change of language
+// replaces the rows' texts and paints.
+struct TextSwapFloor {
+    explicit TextSwapFloor(int rows) {
+        for (const char* language : {"Expiry date", "Bitiş tarihi"}) {
+            QStringList& texts = languages.emplace_back();
+            for (int row = 0; row < rows; ++row)
+                texts.append(QStringLiteral("portfolio-%1.com\n%2: 2027-01-01")
+                                 .arg(row)
+                                 .arg(QString::fromUtf8(language)));
+        }
+        window.resize(420, 860);
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new QListView;
+        list->setUniformItemSizes(true);
+        list->setModel(&model);
+        layout->addWidget(list);
+        model.setStringList(languages[0]);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    void change(int to) {
+        model.setStringList(languages[static_cast<std::size_t>(to)]);
+        QCoreApplication::processEvents();
+    }
+    std::vector<QStringList> languages;
+    QStringListModel model;
+    QWidget window;
+};
+
+double elapsed_ms(const QElapsedTimer& clock) {
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// Vade and its floor alternately, each change painted; the ratio is the median of the paired ratios.
+void BM_LanguageChangeAgainstFloor(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    RenderedApp shown(portfolio(rows, AppDriver::default_now().date()));
+    TextSwapFloor floor(rows);
+    std::vector<double> vade_ms, floor_ms, ratios;
+    int next = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        shown.app.press(u"menu_dil_buton");
+        shown.app.element(u"dil").select(next);
+        shown.app.press(u"dilpaneli_kaydetbuton");
+        shown.window->frame();
+        shown.window->frame();
+        QCoreApplication::processEvents();
+        vade_ms.push_back(elapsed_ms(clock));
+        clock.restart();
+        floor.change(next);
+        floor_ms.push_back(elapsed_ms(clock));
+        ratios.push_back(vade_ms.back() / std::max(floor_ms.back(), 1e-3));
+        next = next == 0 ? 1 : 0;
+    }
+    state.counters["vade_ms"] = median(vade_ms);
+    state.counters["floor_ms"] = median(floor_ms);
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(BM_LanguageChangeAgainstFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -15,7 +15,7 @@ void looked_up(AppDriver& app, const QString& name) {
     app.element(u"dep_register").set_text(u"Registrar"_s);
     app.element(u"dep_bastarih").set_text(u"2020-01-01"_s);
     app.element(u"dep_bittarih").set_text(u"2025-05-14"_s);
-    app.shared().kalangunsayisi = 61;
+    app.element(u"dep_kalangun").set_text(u"61"_s);
     app.element(u"toggle_3gun").set_on(true);
     app.element(u"toggle_30gun").set_on(true);
 }

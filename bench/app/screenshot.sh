@@ -9,14 +9,7 @@ count=${COUNT:-10000}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-cp "$build/assets/manager.db" "$data/manager.db"
-sqlite3 "$data/manager.db" <<SQL
-UPDATE ayar SET dil = 1;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < $count)
-INSERT INTO hizmetler (hizmettur, domain, register, bastarih, bittarih, kalangunsayisi)
-SELECT CASE WHEN i % 7 = 0 THEN 2 ELSE 1 END, 'portfolio-' || i || '.com', 'Registrar ' || (i % 13),
-       date('now', '-3 years'), date('now', ((i % 730) - 73) || ' days'), 0 FROM n;
-SQL
+"$(dirname "$0")/seed-portfolio.sh" "$build" "$data" "$count"
 
 times=()
 for run in $(seq 1 "$runs"); do

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -130,6 +131,17 @@ TEST(Accessibility, ARowSaysWhatTheRefreshFound) {
               "Not on sale");
 }
 
+// An international name reads in Unicode, and the screen reader says its A-label after it.
+TEST(Accessibility, ARowSaysAnInternationalNameAndItsALabel) {
+    RenderedApp shown({test_record(1, u"xn--e1afmkfd.xn--p1ai"_s, u"2025-03-30"_s)});
+    auto* list = shown.widget<QListView>(u"hizmetlistesi");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().toStdString(),
+              "пример.рф, xn--e1afmkfd.xn--p1ai, Domain, Registrar, Expiry date: 3/30/2025, Days left: 16, "
+              "Not on sale");
+}
+
 // The icon-only buttons say what they do, in the interface language, and the date buttons say it in a
 // tooltip too; the tabs are tabs, selected as their highlight shows.
 TEST(Accessibility, IconButtonsAndTabsInEveryLanguage) {
@@ -179,6 +191,47 @@ TEST(Accessibility, IconButtonsAndTabsInEveryLanguage) {
         EXPECT_TRUE(past->state().selected);
         EXPECT_FALSE(upcoming->state().selected);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Dictation and assistive tools set an input's text through the accessibility interface, with no key
+// pressed: the app takes that text as typed, and a button pressed the same way looks the name up.
+TEST(Accessibility, TextSetThroughTheAccessibleInterfaceReachesTheApp) {
+    RenderedApp shown(portfolio(), 4);
+    shown.app.press(u"secim_paneligoster");
+    shown.app.press(u"secimpaneli_domainbuton");
+    shown.window->frame();
+    QCoreApplication::processEvents();
+
+    QAccessibleInterface* input = QAccessible::queryAccessibleInterface(shown.widget(u"domain"));
+    ASSERT_TRUE(input && input->isValid());
+    input->setText(QAccessible::Value, u"gesprochen.de"_s);
+    EXPECT_EQ(shown.app.text(u"domain"), u"gesprochen.de"_s);
+
+    QAccessibleInterface* button =
+        QAccessible::queryAccessibleInterface(shown.widget(u"domainsorgula_buton"));
+    ASSERT_TRUE(button && button->actionInterface());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The press is animated: the click comes once the button is released.
+    for (int wait = 0; wait < 100 && !shown.app.shown(u"islemdevamediyor_paneli"); ++wait)
+        QTest::qWait(50);
+    ASSERT_TRUE(shown.app.shown(u"islemdevamediyor_paneli"));
+    shown.window->frame();
+    shown.app.clock.advance_ms(100);
+    shown.window->frame();
+    ASSERT_FALSE(shown.app.http.requests.empty());
+    const auto& form = shown.app.http.requests.back().form;
+    ASSERT_GE(form.size(), 2u);
+    EXPECT_EQ(form[1].second, u"gesprochen.de"_s) << "the lookup asks for the name set, not an empty one";
+
+    // The renderer writing the model's text back into the input is no edit of its own.
+    shown.app.element(u"domain").set_text(u"zurueck.de"_s);
+    shown.window->frame();
+    EXPECT_EQ(shown.widget<QLineEdit>(u"domain")->text(), u"zurueck.de"_s);
+    EXPECT_EQ(shown.app.text(u"domain"), u"zurueck.de"_s);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ inline void for_each_panel(RenderedApp& shown, const std::function<void(const QS
         u"kullaniciuyaripaneli"_s,
         u"islemdevamediyor_paneli"_s,
         u"cikispaneli"_s,
+        u"silme_secim_paneli"_s,
         u"satisbilgileripaneli"_s,
         u"satistancikaronay_paneli"_s,
         u"csv_onizleme_paneli"_s,

@@ -31,7 +31,11 @@ protected:
         settle();
     }
     void close_alert() { click(u"kullaniciuyaripaneli", u"uyaripaneli_kapat"); }
-    QString label(QStringView name) { return shown.widget<QLabel>(name)->text(); }
+    // As the window shows it; the no-break space that keeps a sentence's last two words together reads
+    // as a space.
+    QString label(QStringView name) {
+        return shown.widget<QLabel>(name)->text().replace(QChar(0x00a0), u' ');
+    }
 
     RenderedApp shown;
     AppDriver& app = shown.app;
@@ -49,7 +53,6 @@ TEST_F(RecordFlow, AddOpenEditAndDeleteADomain) {
     app.element(u"dep_bastarih").set_text(u"2020-01-01"_s);
     app.element(u"dep_bittarih").set_text(u"2025-04-03"_s);
     app.element(u"dep_kalangun").set_text(u"20"_s);
-    app.shared().kalangunsayisi = 20;
     settle();
     click(u"domain_eklepaneli", u"toggle_7gun");
     EXPECT_TRUE(app.element(u"toggle_7gun").on()) << "the click reached the toggle";

@@ -2,6 +2,7 @@
 #include "desktop/market_row_delegate.h"
 #include "desktop/row_layout.h"
 #include "desktop/row_list_model.h"
+#include "desktop/text_row_delegate.h"
 #include "every_panel.h"
 #include "market/categories.h"
 #include "shell/localizations.h"
@@ -15,23 +16,112 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A name of thirty characters, the longest a row shows whole in every language at the narrowest window.
+const QString kLongName = u"kuzey-mobilya-dekorasyon.com.tr"_s.left(30);
+
 std::vector<hizmetTablosu> portfolio() {
     hizmetTablosu offered = test_record(1, u"kuzey-mobilya.com.tr"_s, u"2025-05-02"_s);
     offered.satisdurumu = 1;
     hizmetTablosu registrar = test_record(1, u"boulangerie-dupont.fr"_s, u"2025-06-11"_s);
     registrar.register_ = u"PDR Ltd. d/b/a PublicDomainRegistry.com"_s;
-    return {test_record(1, u"example.com"_s, u"2025-03-30"_s), offered, registrar,
+    hizmetTablosu longest = test_record(1, kLongName, u"2025-07-01"_s);
+    longest.register_ = u"Tucows Domains Inc."_s;
+    return {test_record(1, u"example.com"_s, u"2025-03-30"_s), offered, registrar, longest,
             test_record(2, u"atlas-hosting"_s, u"2025-04-20"_s)};
 }
 
-// No text of any panel, in any language, is cut: labels and buttons give their texts the room they need or
-// wrap them; the rows of the list, with a domain on sale and one not on sale, show every caption whole.
+QString style_class(const QWidget& widget) {
+    return widget.property("class").toString();
+}
+
+// The lines a wrapping label breaks its text into, paragraph by paragraph.
+std::vector<QStringList> wrapped_lines(const QLabel& label) {
+    const int margin = label.margin();
+    const int width = label.contentsRect().adjusted(margin, margin, -margin, -margin).width();
+    std::vector<QStringList> paragraphs;
+    for (const QString& paragraph : label.text().split(u'\n')) {
+        QTextLayout layout(paragraph, label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        paragraphs.push_back(lines);
+    }
+    return paragraphs;
+}
+
+// A line of one word left by a sentence that wraps; empty when every wrapped line holds more.
+std::string stub_line(const QWidget& widget) {
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    if (!label || !label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+        Qt::mightBeRichText(label->text()))
+        return {};
+    for (const QStringList& lines : wrapped_lines(*label))
+        if (lines.size() > 1)
+            for (const QString& line : lines)
+                if (!line.contains(u' ') && !line.contains(QChar(0x00a0)))
+                    return line.toStdString();
+    return {};
+}
+
+// A caption that comes so near either end of its button that it touches the rounding: a pill's ends
+// are half its height round.
+std::string touching_caption(const QWidget& widget) {
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    const auto* button = label ? qobject_cast<const QPushButton*>(label->parentWidget()) : nullptr;
+    if (!button || label->text().isEmpty())
+        return {};
+    // A pill's face is its contents box (its style sheet's margin lies outside it, and it has no
+    // padding); its ends are 20 pixels round. Other buttons have small corners and padding to spare.
+    static const QStringList pills = {u"primary"_s, u"secondary"_s, u"danger"_s, u"add-button"_s};
+    const bool pill = pills.contains(style_class(*button));
+    const int clearance = pill ? 14 : 6;
+    const QFontMetrics metrics(label->font());
+    int text_width = 0;
+    for (const QStringList& lines : wrapped_lines(*label))
+        for (const QString& line : label->wordWrap() ? lines : QStringList{lines.join(u' ')})
+            text_width = std::max(text_width, metrics.horizontalAdvance(line));
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect face = pill ? button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button)
+                            : button->rect();
+    const QRect room = label->geometry();
+    const int left = label->alignment() & Qt::AlignHCenter ? room.left() + (room.width() - text_width) / 2
+                                                           : room.left() + label->margin();
+    const int right = left + text_width;
+    return std::min(left - face.left(), face.right() - right) < clearance ? label->text().toStdString()
+                                                                          : std::string();
+}
+
+// A title that does not keep to one line.
+std::string wrapped_title(const QWidget& widget) {
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    if (!label || (style_class(*label) != u"panel-title" && style_class(*label) != u"menu-title"))
+        return {};
+    return QFontMetrics(label->font()).horizontalAdvance(label->text()) > label->contentsRect().width() + 1
+               ? label->text().toStdString()
+               : std::string();
+}
+
+// No text of any panel, in any language, at the window's usual width and at its narrowest, is cut:
+// labels and buttons give their texts the room they need or wrap them where the sentence breaks,
+// leaving no line of one word; captions keep clear of their buttons' round ends and titles keep to
+// one line. The rows of the list, with a domain on sale and one not on sale, show every caption
+// whole, and a name of thirty characters whole.
 TEST(TextFit, NothingIsCutInAnyLanguage) {
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
         const std::string language = Localizations::code(dil).toStdString();
@@ -43,9 +133,13 @@ TEST(TextFit, NothingIsCutInAnyLanguage) {
                 for (QWidget* widget : shown.window->findChildren<QWidget*>()) {
                     if (!widget->isVisible())
                         continue;
-                    const std::string text = clipped_text(*widget);
-                    EXPECT_TRUE(text.empty()) << language << " " << width << " " << panel.toStdString() << " "
-                                              << widget->objectName().toStdString() << ": \"" << text << "\"";
+                    const std::string where = language + " " + std::to_string(width) + " " +
+                                              panel.toStdString() + " " + widget->objectName().toStdString();
+                    EXPECT_EQ(clipped_text(*widget), std::string()) << where << " is cut";
+                    EXPECT_EQ(stub_line(*widget), std::string()) << where << " leaves a line of one word";
+                    EXPECT_EQ(touching_caption(*widget), std::string())
+                        << where << " touches its button's ends";
+                    EXPECT_EQ(wrapped_title(*widget), std::string()) << where << " takes two lines";
                 }
             });
             shown.app.press(u"gerihareket");
@@ -59,11 +153,15 @@ TEST(TextFit, NothingIsCutInAnyLanguage) {
             QCoreApplication::processEvents();
             auto* list = shown.widget<QListView>(u"hizmetlistesi");
             auto* model = static_cast<RowListModel*>(list->model());
-            ASSERT_EQ(model->rowCount(), 4);
+            ASSERT_EQ(model->rowCount(), 5);
             for (int r = 0; r < model->rowCount(); ++r) {
                 const QModelIndex index = model->index(r, 0);
                 const ui::Element* row = model->row(index);
                 const RowLayout laid = lay_out_row(*row, list->visualRect(index), list->font());
+                const QString name = row->find(u"domain")->text();
+                if (name.size() <= kLongName.size()) {
+                    EXPECT_EQ(laid.title.text, name) << language << " width " << width;
+                }
                 EXPECT_FALSE(laid.interface_text_elided)
                     << language << " width " << width << " row " << r << ": "
                     << laid.expiry.text.toStdString() << " | " << laid.days_caption.text.toStdString()
@@ -136,6 +234,101 @@ TEST(TextFit, RefreshMarksAndRegistryStatusShowWholeInEveryLanguage) {
         EXPECT_EQ(clipped_text(*status), std::string()) << language;
         if (!shots.isEmpty())
             shown.window->grab().save(shots + u"/refresh-status-"_s + Localizations::code(dil) + u".png"_s);
+    }
+}
+
+// Every alert, in every language and at both widths, shows whole and wraps where its sentence breaks:
+// no line of one word, whether the line ends at a break the text asks for or where the panel wraps it.
+TEST(TextFit, EveryAlertShowsWholeWithoutALineOfOneWord) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown({}, dil);
+        menuhareket& controller = shown.app.app().screen().controller();
+        QStringList alerts(controller.uyari.begin() + 1, controller.uyari.end());
+        alerts.append(controller.kayit_hatasi);
+        for (const QString& text : controller.pazar_metni)
+            alerts.append(text);
+        alerts.append(controller.uyari[3] + shown.app.shared().t_sureuyarisi);
+        alerts.append(controller.geri_alma_metinleri[undo_lines::kWithdrawalRefused - undo_lines::kFirst]);
+        alerts.removeAll(QString());
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            for (const QString& alert : alerts) {
+                controller.uyari_goster(alert);
+                shown.window->frame();
+                // The panel lays itself out anew for each text: its height follows the lines.
+                for (int pass = 0; pass < 3; ++pass)
+                    QCoreApplication::processEvents();
+                QWidget* message = shown.widget(u"kullaniciuyaripaneli_mesaj");
+                ASSERT_TRUE(message && message->isVisible());
+                const std::string where =
+                    language + " " + std::to_string(width) + " \"" + alert.toStdString() + "\"";
+                EXPECT_EQ(clipped_text(*message), std::string()) << where;
+                EXPECT_EQ(stub_line(*message), std::string()) << where;
+                shown.app.press(u"uyaripaneli_kapat");
+            }
+        }
+    }
+}
+
+// The bar after a delete says what happened and offers the undo, whole, in every language and at both
+// widths, for one record and for several.
+TEST(TextFit, TheUndoBarShowsWholeInEveryLanguage) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown(portfolio(), dil);
+        menuhareket& controller = shown.app.app().screen().controller();
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            for (const std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+                // Records off the market: nothing waits for a withdrawal.
+                std::vector<hizmetTablosu> records = shown.app.stored();
+                std::erase_if(records, [](const hizmetTablosu& r) { return r.satisdurumu != 0; });
+                records.resize(count);
+                controller.kayitlari_sil(records);
+                shown.window->frame();
+                for (int pass = 0; pass < 3; ++pass)
+                    QCoreApplication::processEvents();
+                const std::string where =
+                    language + " " + std::to_string(width) + " " + std::to_string(count);
+                for (QStringView name : {u"silme_geri_al_metni", u"sga_t1"}) {
+                    QWidget* label = shown.widget(name);
+                    ASSERT_TRUE(label && label->isVisible()) << where;
+                    EXPECT_EQ(clipped_text(*label), std::string()) << where;
+                }
+                shown.app.press(u"silme_geri_al_buton");
+                shown.window->frame();
+            }
+        }
+    }
+}
+
+// The results of a list of domains give both reasons whole in every language, at both widths.
+TEST(TextFit, ALookupResultShowsItsReasonWhole) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown({}, dil);
+        const DisplayedValues& gosterim = shown.app.shared().gosterim;
+        shown.app.shared().domainsonuc = {{kLongName, gosterim.reason(EklenmemeSebebi::KayitYok)},
+                                          {u"yakinda.net"_s, gosterim.reason(EklenmemeSebebi::SureYetersiz)}};
+        shown.app.shared().domainsonuc_listele_emri = 1;
+        shown.app.element(u"domainsonuclistele_paneli").set_active(true);
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            shown.window->frame();
+            QCoreApplication::processEvents();
+            auto* list = shown.widget<QListView>(u"domainsonuclistesi");
+            ASSERT_TRUE(list && list->isVisible()) << language;
+            auto* model = static_cast<RowListModel*>(list->model());
+            ASSERT_EQ(model->rowCount(), 2) << language;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, 0);
+                const TextRowLayout laid =
+                    lay_out_text_row(*model->row(index), list->visualRect(index), list->font());
+                EXPECT_FALSE(laid.reason_elided)
+                    << language << " " << width << ": " << laid.reason.toStdString();
+            }
+        }
     }
 }
 
@@ -239,7 +432,7 @@ TEST(TextFit, TheImportPreviewShowsItsCountsAndEveryReasonWhole) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(shown.widget(u"csv_onizleme_paneli")->isVisible());
         EXPECT_TRUE(shown.widget(u"kullaniciuyaripaneli")->isVisible());
-        EXPECT_EQ(shown.app.row_count(), 5) << language;
+        EXPECT_EQ(shown.app.row_count(), static_cast<int>(portfolio().size()) + 1) << language;
     }
 }
 

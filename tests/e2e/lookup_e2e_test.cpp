@@ -91,13 +91,53 @@ TEST_F(LookupEndToEnd, ATypedNameBecomesASavedRecordWithTheRegistrysData) {
     std::vector<hizmetTablosu> stored;
     app->context().db.hizmet_oku(stored);
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].domain, u"OrnekAlan.com"_s) << "stored trimmed, in the case it was typed";
+    EXPECT_EQ(app->text(u"dep_domain"), u"ornekalan.com"_s) << "the name looked up";
+    EXPECT_EQ(stored[0].domain, u"ornekalan.com"_s) << "stored as looked up";
     EXPECT_EQ(stored[0].register_, u"Örnek Kayıt Hizmetleri, Inc."_s);
     EXPECT_EQ(stored[0].bastarih, u"1997-09-15"_s);
     EXPECT_EQ(stored[0].bittarih, u"2025-05-13"_s);
     EXPECT_EQ(stored[0].notification2Var, 1);
     EXPECT_EQ(app->notifications.pending.size(), 1u) << "the 7-day reminder";
     ASSERT_EQ(app->row_count(), 1);
+}
+
+// A registry that gives no expiration event (or no registration event) through the real server: the
+// name is registered, and the panel opens for the user to date it, or without a creation date.
+TEST_F(LookupEndToEnd, ARegistryWithoutAnExpiryOrACreationEventStillOpensThePanel) {
+    const struct {
+        const char* name;
+        std::string events;
+        bool undated;
+        QString bastarih, bittarih;
+    } cases[] = {
+        {"tarihsiz.com", R"([{"eventAction": "registration", "eventDate": "2001-02-03T00:00:00Z"}])", true,
+         u"2/3/2001"_s, QString()},
+        {"yenisiz.com", R"([{"eventAction": "expiration", "eventDate": "2025-05-13T00:00:00Z"}])", false,
+         QString(), u"5/13/2025"_s},
+    };
+    app->press(u"secim_paneligoster");
+    app->press(u"secimpaneli_domainbuton");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rdap.set(
+            std::string("/domain/") + c.name,
+            {200,
+             R"({"objectClassName": "domain", "ldhName": ")" + std::string(c.name) +
+                 R"(", "status": ["active"], "entities": [{"objectClassName": "entity", "roles": ["registrar"],
+                       "vcardArray": ["vcard", [["version", {}, "text", "4.0"], ["fn", {}, "text", "Ornek"]]]}],
+                       "events": )" +
+                 c.events + "}",
+             {}});
+        app->element(u"domain").set_text(QString::fromLatin1(c.name));
+        app->press(u"domainsorgula_buton");
+        ASSERT_TRUE(until([&] { return app->shown(u"domain_eklepaneli"); }))
+            << "registered, not a failed lookup: " << app->text(u"kullaniciuyaripaneli_mesaj").toStdString();
+        EXPECT_EQ(app->shown(u"dep_tarihsiz_paneli"), c.undated);
+        EXPECT_EQ(app->text(u"dep_register"), u"Ornek"_s);
+        EXPECT_EQ(app->text(u"dep_bastarih"), c.bastarih);
+        EXPECT_EQ(app->text(u"dep_bittarih"), c.bittarih);
+        app->press(u"dep_geri_buton");
+    }
 }
 
 TEST_F(LookupEndToEnd, ANameTheRegistryDoesNotKnowIsAFailedLookup) {
@@ -190,7 +230,7 @@ TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults
         const QString expected = listed_soon.contains(name) ? u"Expired, or 3 days or less left"_s
                                  : stored.contains(name)    ? controller.coklu_kayitli_metni
                                  : saved.contains(name)     ? controller.coklu_tekrar_metni
-                                                        : u"No registration found, or the name is wrong"_s;
+                                                            : u"No registration data found"_s;
         EXPECT_EQ(sebep, expected) << name.toStdString();
         results.append(name);
     }

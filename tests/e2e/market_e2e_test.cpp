@@ -33,9 +33,11 @@ struct Installation {
         }
         return done();
     }
+    // The offer form opens once a fresh market list has been read.
     void press_sale() {
         app.rows().front()->find(u"satisakoybuton")->click();
         app.frames(1);
+        wait_for_answer();
     }
     bool wait_for_answer() {
         return until([&] { return !app.shown(u"islemdevamediyor_paneli"); });
@@ -140,6 +142,21 @@ TEST_F(MarketEndToEnd, DeletingAnOfferedRecordWithdrawsItsOffer) {
     EXPECT_TRUE(seller.app.stored().empty());
     EXPECT_TRUE(seller.market().empty()) << "no public offer, and no contact, is left behind";
 
+    // Undo brings the offer back as it was.
+    seller.app.press(u"domainmarket_geri_buton");
+    seller.app.press(u"silme_geri_al_buton");
+    ASSERT_TRUE(seller.until([&] { return !seller.app.stored().empty() && seller.stored_state() == 1; }));
+    const std::vector<domainListesi> again = seller.market();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].fiyat, u"150"_s);
+    EXPECT_EQ(again[0].iletisim, u"satici@example.com"_s);
+
+    seller.app.press(u"domainmarket_geri_buton");
+    seller.app.rows().front()->click();
+    seller.app.frames(1);
+    seller.app.press(u"hizmet_sil_buton");
+    ASSERT_TRUE(seller.until([&] { return seller.app.stored().empty(); }));
+    EXPECT_TRUE(seller.market().empty());
     seller.app.press(u"domainmarket_geri_buton");
     seller.app.seed(test_record(1, u"satilik.com"_s, u"2025-09-01"_s));
     seller.app.press(u"yaklasanhizmet_buton");

@@ -15,7 +15,7 @@ QString whois(int days) {
            u"T04:00:00Z\r\n   Registrar: Example Registrar, Inc.\r\n   Registrar IANA ID: 292\r\n"_s;
 }
 
-const QString kNoRecord = u"No registration found, or the name is wrong"_s;
+const QString kNoRecord = u"No registration data found"_s;
 const QString kTooSoon = u"Expired, or 3 days or less left"_s;
 
 class MultiDomain : public ::testing::Test {
@@ -347,6 +347,31 @@ TEST_F(MultiDomain, TheSingleLookupReadsItsOwnInputWhileResultRowsAreShown) {
     EXPECT_TRUE(input->text().isEmpty());
     EXPECT_EQ(AppDriver::row_text(app.element(u"domainsonuclistesi").row(0), u"domain"), u"nope.com"_s)
         << "the row keeps its name";
+}
+
+} // namespace
+
+namespace {
+
+// A run left by the back key and replaced by a new one: the first sends nothing more and its late
+// answers neither save their names nor count in the second, which ends on its own names.
+TEST_F(MultiDomain, ARunReplacedByAnotherSendsAndSavesNothingMore) {
+    open_panel();
+    run_list(u"a.com,b.com,c.com"_s, {}, 150);
+    ASSERT_EQ(app.http.requests.size(), 1u) << "one name sent so far";
+    app.press_back();
+    app.frames(1);
+    app.press(u"coklu_domain_ekle_buton");
+    run_list(u"new.com"_s, {{u"new.com"_s, whois(60)}}, 50);
+    answer({{u"a.com"_s, whois(60)}});
+    run_for(1500, {{u"b.com"_s, whois(60)}, {u"c.com"_s, whois(60)}});
+    QStringList sent;
+    for (const auto& r : app.http.requests)
+        sent.append(r.form.at(1).second);
+    EXPECT_EQ(sent, (QStringList{u"a.com"_s, u"new.com"_s}));
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].domain, u"new.com"_s);
+    EXPECT_FALSE(running());
 }
 
 } // namespace

@@ -204,6 +204,33 @@ TEST_F(Market, TheTurkishListSendsTheNumberOfTheChosenCategory) {
     EXPECT_EQ(requests(u"domain_kaydet"_s)[0].form[3], (std::pair{u"kategori"_s, u"19"_s})) << "vehicle";
 }
 
+// Whether a name is on the market already is asked of the market when the sale button is pressed,
+// not of the list read at start-up: a withdrawn name can be offered again, and a name offered
+// since is refused.
+TEST(MarketDuplicates, TheSaleButtonAsksAFreshList) {
+    const QString listed = offers_json({offer_json(5, u"ikinci"_s, u"net"_s, 1, u"1"_s)});
+    struct Case {
+        const char* what;
+        QString at_start, now;
+        bool form_opens;
+    };
+    const Case cases[] = {
+        {"withdrawn since start-up", listed, u"0"_s, true},
+        {"offered since start-up", u"0"_s, listed, false},
+        {"the list cannot be read: the server decides", listed, u"hata"_s, true},
+    };
+    for (const Case& c : cases) {
+        MarketApp t;
+        t.start(c.at_start);
+        t.app.http.answer_always(u"liste_oku"_s, c.now);
+        t.press_sale(u"ikinci.net"_s);
+        t.settle();
+        EXPECT_EQ(t.app.shown(u"satisbilgileripaneli"), c.form_opens) << c.what;
+        EXPECT_EQ(t.alert(), c.form_opens ? QString() : t.controller().uyari[16]) << c.what;
+        EXPECT_FALSE(t.app.shown(u"islemdevamediyor_paneli")) << c.what;
+    }
+}
+
 TEST_F(Market, TheOffersChecksComeInOrderAndStopBeforeAnythingIsSent) {
     start(offers_json({offer_json(5, u"ikinci"_s, u"NET"_s, 1, u"1"_s)}), 1,
           {u"ornek.com.tr"_s, u"ikinci.net"_s, u"noktasiz"_s});

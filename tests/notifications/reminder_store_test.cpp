@@ -1,5 +1,7 @@
 #include "desktop/reminder_store.h"
+#include "desktop/reminder_store_check.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -72,6 +74,55 @@ TEST_F(Store, OnlyOneClaimWinsAndAShownReminderIsClosedWhenReplacedOrRemoved) {
 
 TEST_F(Store, AFolderThatCannotHoldTheFileIsAnError) {
     EXPECT_ANY_THROW(ReminderStore(dir.filePath(u"missing/folder"_s)));
+}
+
+// A store that cannot be used is moved aside before the store is opened, never overwritten: it begins
+// anew and its reminders are rebuilt from the records. A sound store is opened as it is.
+TEST_F(Store, ADamagedOrEmptiedStoreIsSetAsideAndBegunAnew) {
+    const QString path = dir.filePath(QString::fromLatin1(ReminderStore::kFileName));
+    auto write = [&path](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    auto read = [](const QString& file_path) {
+        QFile file(file_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    EXPECT_FALSE(set_aside_if_unusable(dir.path())) << "no store yet";
+    {
+        ReminderStore store(dir.path());
+        store.put(reminder(7, u"2025-04-02T10:00:00"_s));
+    }
+    EXPECT_FALSE(set_aside_if_unusable(dir.path())) << "a sound store";
+    EXPECT_TRUE(ReminderStore(dir.path()).find(7));
+
+    QByteArray sound = read(path);
+    QByteArray torn = sound;
+    torn.replace(100, 3900, QByteArray(3900, '\xA5')); // the schema page, past the header
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString kept_as;
+    } cases[] = {
+        {"no bytes at all", QByteArray(), QString()},
+        {"not a database", QByteArray(8192, 'x'), u"reminders.db.damaged"_s},
+        {"a damaged page", torn, u"reminders.db.damaged-2"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.bytes);
+        const std::optional<platform::LostReminders> lost = set_aside_if_unusable(dir.path());
+        ASSERT_TRUE(lost);
+        EXPECT_EQ(lost->kept_as, c.kept_as);
+        if (!c.kept_as.isEmpty()) {
+            EXPECT_EQ(read(dir.filePath(c.kept_as)), c.bytes) << "kept as it was";
+        }
+        EXPECT_FALSE(QFile::exists(path));
+        ReminderStore fresh(dir.path());
+        EXPECT_FALSE(fresh.find(7)) << "begun anew, for the records to fill";
+    }
+    EXPECT_EQ(read(dir.filePath(u"reminders.db.damaged"_s)), QByteArray(8192, 'x')) << "never overwritten";
 }
 
 } // namespace

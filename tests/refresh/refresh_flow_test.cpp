@@ -1,4 +1,5 @@
 #include "app_driver.h"
+#include "refresh/refresher.h"
 #include "test_record.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,34 @@ TEST(RefreshFlow, ARenewalMovesTheDateAndReschedulesTheRemindersUnderTheStoredId
     EXPECT_TRUE(t.app.text(u"dgp_durum").contains(u"Renewed: 4/1/2025 → 4/1/2026"));
     EXPECT_EQ(AppDriver::row_text(*t.row_of(u"ornek.com"_s), u"yenileme"), QString());
     EXPECT_TRUE(t.app.context().db.yenileme_oku().front().onceki_bittarih.isEmpty());
+}
+
+// A renewal found while the record's panel is open: the panel shows it, and an update from the panel
+// keeps it (with the reminders the user chose there) instead of writing the old date back.
+TEST(RefreshFlow, AnOpenPanelFollowsARenewalAndItsUpdateKeepsIt) {
+    Refresh t;
+    const int id = t.app.seed(test_record(1, u"ornek.com"_s, u"2025-04-01"_s, 18));
+    t.start();
+    t.app.shared().secilenhizmetID = id;
+    t.app.shared().domaintiklandi = 1;
+    t.app.frames(1);
+    t.app.element(u"toggle_dgp_7gun").set_on(true);
+    t.pass(61'000);
+    ASSERT_TRUE(t.app.http.answer_next(registered(u"ornek.com"_s, u"2026-04-01"_s)));
+    t.app.frames(1);
+    EXPECT_EQ(t.app.text(u"dgp_bittarih"), u"4/1/2026");
+    EXPECT_EQ(t.app.text(u"dgp_kalangunsayisi"), u"383");
+    EXPECT_EQ(t.app.text(u"dgp_register"), u"New Registrar, Inc.");
+    EXPECT_TRUE(t.app.element(u"toggle_dgp_7gun").on()) << "what the user switched stays";
+
+    t.app.press(u"domain_guncelle_buton");
+    const hizmetTablosu now = t.stored(id);
+    EXPECT_EQ(now.bittarih, u"2026-04-01");
+    EXPECT_EQ(now.kalangunsayisi, 383);
+    EXPECT_EQ(now.notification2Var, 1);
+    ASSERT_EQ(t.app.notifications.pending.size(), 1u);
+    EXPECT_EQ(t.app.notifications.pending.begin()->second.fire_time,
+              QDateTime(QDate(2026, 3, 25), QTime(10, 0)));
 }
 
 TEST(RefreshFlow, AnUnmovedDateMarksTheRowNotRenewedYetOnlyInsideThirtyDays) {
@@ -285,7 +314,7 @@ TEST(RefreshFlow, ARebuildWhileAnAnswerIsOnItsWayDropsItAndStartsAfresh) {
 TEST(RefreshFlow, ARecordAddedByLookupCountsAsConfirmedAtItsAdd) {
     Refresh t;
     t.start();
-    t.app.shared().kalangunsayisi = 100;
+    t.app.element(u"dep_kalangun"_s).set_text(u"100"_s);
     t.app.element(u"dep_domain"_s).set_text(u"yeni.com"_s);
     t.app.element(u"dep_register"_s).set_text(u"R"_s);
     t.app.element(u"dep_bastarih"_s).set_text(u"2024-01-01"_s);
@@ -300,3 +329,49 @@ TEST(RefreshFlow, ARecordAddedByLookupCountsAsConfirmedAtItsAdd) {
 }
 
 } // namespace
+
+// A domain whose registry publishes no expiry, dated by the user: the refresh still asks, confirms
+// the registration and keeps the status, and never moves the date the user picked, not even when
+// the registry later gives one.
+TEST(RefreshFlow, AHandDatedRecordIsConfirmedButItsDateNeverMoves) {
+    const struct {
+        const char* what;
+        QString answer;
+        bool confirmed, released;
+        QString statuses;
+    } cases[] = {
+        {"no expiry published",
+         u"Domain Name: ORNEK.DE\nRegistrar: R\nRegistrar IANA ID: \nDomain Status: connect\n"
+         u"Not Published: expiry date\nNot Published: creation date"_s,
+         true, false, u"connect"_s},
+        {"a later expiry given after all", registered(u"ornek.de"_s, u"2027-01-01"_s), true, false,
+         QString()},
+        {"not registered any more", u"0"_s, true, true, QString()},
+        {"no answer", u"hata"_s, false, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Refresh t;
+        const int id = t.app.seed(test_record(1, u"ornek.de"_s, u"2025-06-30"_s, 108));
+        YenilemeDurumu hand;
+        hand.ID = id;
+        hand.elle = true;
+        hand.dogrulandi = t.app.clock.now().toSecsSinceEpoch() - 2 * 86400;
+        t.start();
+        ASSERT_TRUE(t.app.app().screen().controller().yenileyici()->kaydet(hand));
+        t.pass(61'000);
+        ASSERT_EQ(t.asked(), std::vector<QString>{u"ornek.de"_s});
+        ASSERT_TRUE(t.app.http.answer_next(c.answer));
+        t.app.frames(1);
+
+        const hizmetTablosu now = t.stored(id);
+        EXPECT_EQ(now.bittarih, u"2025-06-30") << "the user's date stands";
+        const auto states = t.app.context().db.yenileme_oku();
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_TRUE(states[0].elle);
+        EXPECT_EQ(states[0].dogrulandi > hand.dogrulandi, c.confirmed);
+        EXPECT_EQ(states[0].birakildi, c.released);
+        EXPECT_EQ(states[0].durumlar, c.statuses);
+        EXPECT_TRUE(states[0].onceki_bittarih.isEmpty()) << "no renewal to show";
+    }
+}

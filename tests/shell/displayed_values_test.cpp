@@ -22,24 +22,22 @@ DisplayedValues displayed(int dil) {
 }
 
 const Shown kShown[] = {
-    {0, u"Domain"_s, u"Hosting"_s, u"Kayıt bulunamadı ya da ad hatalı"_s,
-     u"Süresi dolmuş ya da en çok 3 gün kalmış"_s, u"Satıldı"_s, u"Vazgeçtim"_s, u"Çocuklar"_s,
-     u"20.03.2025"_s, u"1.250.000"_s, u"2.500"_s},
-    {1, u"Domain"_s, u"Hosting"_s, u"No registration found, or the name is wrong"_s,
-     u"Expired, or 3 days or less left"_s, u"Sold"_s, u"Changed my mind"_s, u"Kids"_s, u"3/20/2025"_s,
-     u"1,250,000"_s, u"2,500"_s},
-    {2, u"Dominio"_s, u"Hosting"_s, u"No hay datos de registro o el nombre no es válido"_s,
+    {0, u"Domain"_s, u"Hosting"_s, u"Kayıt bilgisi bulunamadı"_s, u"Süresi dolmuş ya da dolmak üzere"_s,
+     u"Satıldı"_s, u"Vazgeçtim"_s, u"Çocuklar"_s, u"20.03.2025"_s, u"1.250.000"_s, u"2.500"_s},
+    {1, u"Domain"_s, u"Hosting"_s, u"No registration data found"_s, u"Expired, or 3 days or less left"_s,
+     u"Sold"_s, u"Changed my mind"_s, u"Kids"_s, u"3/20/2025"_s, u"1,250,000"_s, u"2,500"_s},
+    {2, u"Dominio"_s, u"Hosting"_s, u"No se encontraron datos de registro"_s,
      u"Vencido o le quedan 3 días o menos"_s, u"Vendido"_s, u"He cambiado de opinión"_s, u"Niños"_s,
      u"20/3/2025"_s, u"1.250.000"_s, u"2500"_s},
-    {3, u"Domaine"_s, u"Hébergement"_s, u"Aucun enregistrement trouvé, ou nom incorrect"_s,
-     u"Expiré, ou 3 jours ou moins restants"_s, u"Vendu"_s, u"J'ai changé d'avis"_s, u"Enfants"_s,
+    {3, u"Domaine"_s, u"Hébergement"_s, u"Aucune donnée d'enregistrement"_s,
+     u"Expiré ou expire dans 3 jours au plus"_s, u"Vendu"_s, u"J'ai changé d'avis"_s, u"Enfants"_s,
      u"20/03/2025"_s, u"1\u202f250\u202f000"_s, u"2\u202f500"_s},
-    {4, u"Domain"_s, u"Hosting"_s, u"Keine Registrierung gefunden oder Name ungültig"_s,
+    {4, u"Domain"_s, u"Hosting"_s, u"Keine Registrierungsdaten gefunden"_s,
      u"Abgelaufen oder höchstens 3 Tage übrig"_s, u"Verkauft"_s, u"Ich habe es mir anders überlegt"_s,
      u"Kinder"_s, u"20.03.2025"_s, u"1.250.000"_s, u"2.500"_s},
-    {5, u"Домен"_s, u"Хостинг"_s, u"Регистрация не найдена или имя указано неверно"_s,
-     u"Срок истёк или осталось не больше 3 дней"_s, u"Продан"_s, u"Планы изменились"_s, u"Дети"_s,
-     u"20.03.2025"_s, u"1\u00a0250\u00a0000"_s, u"2\u00a0500"_s},
+    {5, u"Домен"_s, u"Хостинг"_s, u"Данные регистрации не найдены"_s, u"Срок истёк или вот-вот истечёт"_s,
+     u"Продан"_s, u"Планы изменились"_s, u"Дети"_s, u"20.03.2025"_s, u"1\u00a0250\u00a0000"_s,
+     u"2\u00a0500"_s},
 };
 
 // What each language shows of the stored and sent values, read where the user sees them: the rows'

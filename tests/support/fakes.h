@@ -153,6 +153,12 @@ public:
         return result;
     }
 
+    // What a store found damaged or emptied at start would report, once.
+    std::optional<platform::LostReminders> take_lost_reminders() override {
+        return std::exchange(lost, std::nullopt);
+    }
+    std::optional<platform::LostReminders> lost;
+
     // Forgets the calls so far (start-up brings the device in line with seeded records); keeps `pending`.
     void forget_calls() {
         scheduled.clear();

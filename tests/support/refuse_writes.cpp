@@ -5,11 +5,8 @@
 #include <stdexcept>
 
 void refuse_writes(const QString& database_path) {
-    QFile::setPermissions(database_path,
-                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (!QFile(database_path).open(QIODevice::ReadWrite))
-        return;
-    QFile::setPermissions(database_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The triggers first, while the file can still be written; they also stop a connection that is
+    // already open, and a user whom permissions do not stop (root).
     sqlite3* db = nullptr;
     if (sqlite3_open(database_path.toUtf8().constData(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot open the test database");
@@ -25,4 +22,6 @@ void refuse_writes(const QString& database_path) {
     sqlite3_close(db);
     if (rc != SQLITE_OK)
         throw std::runtime_error("cannot install the refusing triggers");
+    QFile::setPermissions(database_path,
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }

@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// Makes the database file refuse every write to `hizmetler` and `ayar`: read-only on disk, and, for a
-// user whom permissions do not stop (root), triggers that abort each write with an SQLite error.
+// Makes the database file refuse every write to `hizmetler` and `ayar`: triggers that abort each write
+// with an SQLite error (also on a connection already open, and for root), and read-only on disk.
 void refuse_writes(const QString& database_path);

@@ -46,7 +46,6 @@ struct Adding {
         app.element(u"dep_bastarih").set_text(u"2020-05-01"_s);
         app.element(u"dep_bittarih").set_text(QDate(2025, 3, 14).addDays(days).toString(u"yyyy-MM-dd"_s));
         app.element(u"dep_kalangun").set_text(QString::number(days));
-        app.shared().kalangunsayisi = days;
         for (int k = 0; k < 4; ++k)
             app.element(kDomainToggles[k]).set_on(toggles[k]);
     }
@@ -298,9 +297,9 @@ TEST_F(SaveRecord, AFailedInsertIsReportedAndSchedulesNothing) {
                           Case{false, {true, true, false, false}}}) {
         Adding a;
         a.app.seed_language(1);
-        refuse_writes(a.app.database_path());
         a.app.start();
         a.app.frames(2);
+        refuse_writes(a.app.database_path()); // after start-up, which would say so and switch saving off
         if (c.domain) {
             a.looked_up(u"new.com"_s, 20, c.toggles);
             a.app.press(u"domain_kaydet_buton");

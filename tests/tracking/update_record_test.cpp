@@ -191,6 +191,7 @@ TEST(UpdateRecordHosting, TheDatesAreCheckedThenNameAndProviderStoredAsTyped) {
         EXPECT_EQ(s.bastarih, u"2025-03-17"_s);
         EXPECT_EQ(s.bittarih, u"2025-03-18"_s);
         EXPECT_EQ(s.kalangunsayisi, 4);
+        EXPECT_EQ(e.app.text(u"hgp_kalangunsayisi"), u"4"_s) << "the panel's days follow the stored dates";
         EXPECT_EQ(s.notification2Var, 0);
         ASSERT_EQ(e.app.notifications.scheduled.size(), 1u);
         EXPECT_EQ(e.app.notifications.scheduled[0].title, u" other.com "_s + e.c().not_text[1]);
@@ -206,8 +207,8 @@ TEST_F(UpdateRecord, AFailedWriteLeavesTheRemindersPending) {
     r.notification1Var = 1;
     seed(r);
     app.notifications.pending[4440000] = {};
-    refuse_writes(app.database_path());
     open();
+    refuse_writes(app.database_path()); // after start-up, which would say so and switch updates off
     toggles(kDgp, {false, true, false, false});
     app.press(u"domain_guncelle_buton");
     EXPECT_EQ(alert(), c().uyari[4]);

@@ -169,4 +169,26 @@ TEST_F(ListRows, ARowArrayEmptiesWhenItsBuildIsGone) {
     EXPECT_FALSE(later.holds_rows());
 }
 
+// What a picking of rows keeps: rows of this build only, each once, in order; a new build or a removal
+// of the rows picks none. The renderer hears of each change once.
+TEST_F(ListRows, PickedRowsBelongToTheirBuild) {
+    Recorder recorder;
+    tree.set_observer(&recorder);
+    list.show_rows(row_template, numbers, 5);
+    recorder.changes.clear();
+    list.select_rows({4, 1, 9, -1, 1});
+    EXPECT_EQ(list.selected_rows(), (std::vector<int>{1, 4}));
+    list.select_rows({1, 4});
+    ASSERT_EQ(recorder.changes.size(), 1u);
+    EXPECT_EQ(recorder.changes[0].second, ui::Change::Selection);
+
+    list.show_rows(row_template, numbers, 5);
+    EXPECT_TRUE(list.selected_rows().empty());
+    list.select_rows({0});
+    list.remove_rows();
+    EXPECT_TRUE(list.selected_rows().empty());
+    list.select_rows({0});
+    EXPECT_TRUE(list.selected_rows().empty()) << "no rows, nothing to pick";
+}
+
 } // namespace

@@ -30,7 +30,7 @@ struct OfferedDeletion {
                 row->click();
         app.frames(1);
         app.press(u"hizmet_sil_buton");
-        app.frames(2);
+        app.frames(4); // the offer read, its withdrawal, and the list read after a "0"
     }
     std::vector<platform::HttpRequest> withdrawals() {
         std::vector<platform::HttpRequest> found;
@@ -112,6 +112,40 @@ TEST(OfferedDeletion, AFailedWithdrawalAsksWhetherToKeepTheRecord) {
             t.app.press(u"silme_geri_al_buton");
             t.app.frames(1);
             EXPECT_EQ(t.app.stored(t.id).satisdurumu, 1) << c.what << ": the offer still stands";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The delete withdrew the offer; its undo places the same offer again, and the record is marked
+// offered only once the market has taken it.
+TEST(OfferedDeletion, UndoPlacesTheWithdrawnOfferAgain) {
+    for (const bool accepted : {true, false}) {
+        OfferedDeletion t(u"1"_s, listed(u"site"_s, u"co.uk"_s));
+        ASSERT_FALSE(t.stored());
+        t.app.http.answer_always(u"domain_kaydet"_s, accepted ? u"1"_s : u"hata"_s);
+        t.app.press(u"silme_geri_al_buton");
+        t.app.frames(2);
+        std::vector<platform::HttpRequest> offers;
+        for (const auto& r : t.app.http.requests)
+            if (r.form[0].second == u"domain_kaydet")
+                offers.push_back(r);
+        ASSERT_EQ(offers.size(), 1u);
+        const auto& form = offers[0].form;
+        EXPECT_EQ(form[1].second, u"site"_s);
+        EXPECT_EQ(form[2].second, u"co.uk"_s);
+        EXPECT_EQ(form[3].second, u"3"_s) << "its category";
+        EXPECT_EQ(form[4].second, u"20"_s) << "its price";
+        EXPECT_EQ(form[5].second, u"c"_s) << "its contact";
+        EXPECT_EQ(t.app.stored(t.id).satisdurumu, accepted ? 1 : 0) << accepted;
+        const menuhareket& c = t.app.app().screen().controller();
+        EXPECT_EQ(t.app.shown(u"kullaniciuyaripaneli"), !accepted);
+        if (!accepted) {
+            EXPECT_EQ(t.app.text(u"kullaniciuyaripaneli_mesaj"),
+                      c.geri_alma_metinleri[undo_lines::kOfferNotRestored - undo_lines::kFirst]);
         }
     }
 }
