@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -21,6 +22,8 @@ const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
 const char* const kUpdateKalanGun = "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2";
+const char* const kUpdateKalanGunIf =
+    "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2 AND kalangunsayisi = ?3";
 const char* const kInsert =
     "INSERT INTO hizmetler (hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, "
     "notification1ID, "
@@ -43,6 +46,8 @@ const char* const kUpdateNot4 = "UPDATE hizmetler SET notification4ID = ?2 WHERE
 const char* const kUpdateNotAll = "UPDATE hizmetler SET notification1ID = ?2, notification2ID = ?3, "
                                   "notification3ID = ?4, notification4ID = ?5 WHERE ID = ?1";
 const char* const kDelete = "DELETE FROM hizmetler WHERE ID = ?1";
+const char* const kRestoreStamp = "SELECT kimlik FROM geri_yukleme LIMIT 1";
+const char* const kStillStored = "SELECT 1 FROM hizmetler WHERE ID = ?1 AND domain = ?2 AND bittarih = ?3";
 // Every column, the ID included: an undone delete brings the row back under its own ID.
 const char* const kRestore =
     "INSERT INTO hizmetler (ID, hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, "
@@ -73,6 +78,9 @@ struct veritabani::Cache {
     std::unordered_map<int, std::size_t> position; // of each record ID in `records`
     sqlite3_int64 changes_at_read = 0;             // sqlite3_total_changes64 when they were read
     int data_version_at_read = 0;                  // PRAGMA data_version: commits of other connections
+
+    int data_version_seen = -1; // when the restore stamp was last looked at
+    std::optional<QString> restore_stamp;
 };
 
 veritabani::veritabani(const QString& dosyayolu, platform::Log& log, std::function<void()> rebuild_screen)
@@ -207,6 +215,26 @@ bool veritabani::records_unchanged() {
            data_version() == cache_->data_version_at_read;
 }
 
+bool veritabani::geri_yuklendi() {
+    startDB();
+    const int version = data_version();
+    if (version == cache_->data_version_seen)
+        return false;
+    cache_->data_version_seen = version;
+    StatementUse s(prepared(kRestoreStamp));
+    const QString stamp = s->step() ? s->column_text(0) : QString();
+    const bool first_look = !cache_->restore_stamp.has_value();
+    const bool restored = !first_look && stamp != *cache_->restore_stamp;
+    cache_->restore_stamp = stamp;
+    return restored;
+}
+
+bool veritabani::kayit_duruyor(const hizmetTablosu& kayit) {
+    StatementUse s(prepared(kStillStored));
+    s->bind(1, kayit.ID).bind(2, kayit.domain).bind(3, kayit.bittarih);
+    return s->step();
+}
+
 void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
     if (records_unchanged()) {
         hizmetler = cache_->records;
@@ -293,6 +321,31 @@ bool veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
         cache_->changes_at_read = changes;
     }
     return true;
+}
+
+void veritabani::kalan_gunleri_yaz(const std::vector<GunYazimi>& gunler) {
+    sqlite3* db = startDB();
+    const bool was_unchanged = records_unchanged();
+    std::vector<const GunYazimi*> written;
+    written.reserve(gunler.size());
+    {
+        Transaction transaction(*this);
+        for (const GunYazimi& g : gunler) {
+            StatementUse s(prepared(kUpdateKalanGunIf));
+            s->bind(1, g.yeni).bind(2, g.ID).bind(3, g.eski).run();
+            if (sqlite3_changes(db) == 1)
+                written.push_back(&g);
+        }
+        transaction.commit();
+    }
+    // The records as last read follow, so that the next evaluation need not read them all again.
+    const sqlite3_int64 changes = sqlite3_total_changes64(db);
+    if (!was_unchanged || changes != cache_->changes_at_read + static_cast<sqlite3_int64>(written.size()))
+        return;
+    for (const GunYazimi* g : written)
+        if (auto at = cache_->position.find(g->ID); at != cache_->position.end())
+            cache_->records[at->second].kalangunsayisi = g->yeni;
+    cache_->changes_at_read = changes;
 }
 
 bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QString& register_,

@@ -40,10 +40,25 @@ public:
     // as SQLite's lower() folds. Two names with one key are duplicates.
     static QString ad_anahtari(const QString& domain);
     void hizmet_oku(std::vector<hizmetTablosu>& hizmetler);
+    // Whether another process restored a backup into the file since the last call (the first call
+    // only takes note). Cheap while nobody else writes: it looks only after another commit.
+    bool geri_yuklendi();
+    // Whether the record is still stored under its ID with this name and expiry.
+    bool kayit_duruyor(const hizmetTablosu& kayit);
     int hizmetsayisi(int durum);
     int soneklenenID_bul();
     // False when the write failed (it is logged).
     bool updatehizmet_kalangunsayisi(int hizmetID, int durum);
+    // A record's remaining days as an evaluation read them and as it counted them.
+    struct GunYazimi {
+        int ID = 0;
+        int eski = 0;
+        int yeni = 0;
+    };
+    // Stores the counted days in one transaction, each only where the record still holds the days
+    // that were read: a record written since keeps what was written. Throws DbError when a write or
+    // the commit fails, and then nothing is stored.
+    void kalan_gunleri_yaz(const std::vector<GunYazimi>& gunler);
 
     // Writes.
     bool inserthizmet(int hizmettur, const QString& domain, const QString& register_, const QString& bastarih,

@@ -35,7 +35,7 @@ void menuhareket::kayitlari_sil(std::vector<hizmetTablosu> kayitlar) {
             current.push_back(*found);
     if (current.empty())
         return;
-    bekleyen_silme_.emplace();
+    bekleyen_silme_ = BekleyenSilme{};
     bekleyen_silme_->kayitlar = std::move(current);
     sonraki_teklifi_cek();
 }
