@@ -50,6 +50,7 @@ QString help_page(const QString& text);
 
 void build_main_panel(Element& screen);
 void build_browse_bar(Element& main);
+void build_settings_panel(Element& screen);
 std::unique_ptr<Element> build_service_row();
 void build_choice_and_lookup(Element& screen);
 void build_add_panels(Element& screen);

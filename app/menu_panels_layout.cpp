@@ -65,6 +65,7 @@ void build_side_menu(Element& screen) {
         {u"menu_csv_disa_aktar_buton"_s, u"menu_t7"_s},
         {u"menu_csv_ice_aktar_buton"_s, u"menu_t8"_s},
         {u"menu_takvim_disa_aktar_buton"_s, u"menu_t9"_s},
+        {u"menu_settings_buton"_s, u"menu_t10"_s},
         {u"menu_dil_buton"_s, u"menu_t2"_s},
         {u"menu_yardim_buton"_s, u"menu_t3"_s},
         {u"menu_hakkinda_buton"_s, u"menu_t4"_s},

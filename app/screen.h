@@ -7,6 +7,7 @@
 #include "lookup/domainsonuc_listele.h"
 #include "market/domainlistele.h"
 #include "platform/scheduler.h"
+#include "settings/settings_panel.h"
 #include "shell/fatura_listeleme.h"
 #include "shell/menuhareket.h"
 
@@ -35,6 +36,7 @@ private:
     browse::ListBrowser browser_;
     browse::OneDetailOpen one_detail_;
     browse::RowSelection selection_;
+    SettingsPanel settings_;
     faturaListeleme fatura_;
     domainsonuclistele domainsonuc_;
     domainlistele domainlistele_;

@@ -18,6 +18,7 @@ ScreenLayout build_screen_layout(const QString& assets_folder) {
     build_results_panel(screen);
     build_import_preview(screen);
     build_menu_panels(screen, assets_folder);
+    build_settings_panel(screen);
     build_side_menu(screen);
     build_overlays(screen);
     layout.hizmet_satiri = build_service_row();

@@ -13,6 +13,7 @@
 #include "desktop/side_menu_slide.h"
 #include "desktop/single_instance.h"
 #include "refresh/due_refresh.h"
+#include "settings/preferences.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,8 +69,13 @@ int without_window(int argc, char* argv[], const CommandLine& line,
     return command(data_dir);
 }
 
-QString server_url(const CommandLine& line) {
-    return line.server_url.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : line.server_url;
+// The command line and the environment first, then what the user set in the settings panel, then
+// the build's default.
+QString server_url(const CommandLine& line, const QString& data_dir) {
+    if (!line.server_url.isEmpty())
+        return line.server_url;
+    const QString chosen = Preferences(data_dir).value(Preferences::kServerAddress);
+    return chosen.isEmpty() ? QStringLiteral(VADE_DEFAULT_SERVER_URL) : chosen;
 }
 
 // A timer's run refreshes a few due domains first, so that a renewal since the app last ran cancels
@@ -162,12 +168,12 @@ int main(int argc, char* argv[]) {
     }
     if (line.deliver_due)
         return without_window(argc, argv, line, [&line](const QString& data_dir) {
-            return deliver_due(data_dir, server_url(line));
+            return deliver_due(data_dir, server_url(line, data_dir));
         });
     // The records' exchange with files.
     if (line.has_data_command())
         return without_window(argc, argv, line, [&line](const QString& data_dir) {
-            return run_data_command(line, data_dir, assets_folder(), server_url(line));
+            return run_data_command(line, data_dir, assets_folder(), server_url(line, data_dir));
         });
     if (!line.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -202,7 +208,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    const QString server = server_url(line);
+    const QString server = server_url(line, data_dir);
 
     QtClock clock;
     QtServices services(data_dir, assets_folder());

@@ -154,6 +154,9 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         };
         ElementButton* button =
             element.style() == u"tab" ? new TabButton(clicked, parent) : new ElementButton(clicked, parent);
+        // The buttons for the picked rows share their row's width evenly.
+        if (element.style() == u"selection-button" || element.style() == u"selection-danger")
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         if (element.style() == u"date-button") {
             button->setIcon(calendar_icon(palette::kAccent));
             button->setIconSize(QSize(20, 20));
@@ -197,7 +200,10 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         if (element.style() == u"service-list") {
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
             QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
-                             [&element, view, after_input] {
+                             [this, &element, view, after_input] {
+                                 // What the element says already; a flush now would run inside this one.
+                                 if (applying_selection_)
+                                     return;
                                  std::vector<int> rows;
                                  for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
                                      rows.push_back(index.row());
@@ -423,7 +429,9 @@ void Renderer::sync_selection(const Element& list, QAbstractItemView& view) {
     QItemSelection picked;
     for (int row : list.selected_rows())
         picked.select(view.model()->index(row, 0), view.model()->index(row, 0));
+    applying_selection_ = true;
     model->select(picked, QItemSelectionModel::ClearAndSelect);
+    applying_selection_ = false;
 }
 
 // A tab is selected while its highlight shows.

@@ -66,5 +66,6 @@ private:
     // Rows changed in place, as (list, row index): a row's elements may be dropped and made again.
     std::set<std::pair<ui::Element*, int>> rows_changed_;
     bool focus_check_pending_ = false;
-    QPointer<QWidget> placed_focus_; // where the focus was put, not by the user
+    bool applying_selection_ = false; // the view is given the element's pick, not the user's
+    QPointer<QWidget> placed_focus_;  // where the focus was put, not by the user
 };

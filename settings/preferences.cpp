@@ -10,6 +10,11 @@ QString Preferences::value(const QString& key, const QString& fallback) const {
     return settings.value(key, fallback).toString();
 }
 
+QTime Preferences::reminder_time() const {
+    const QTime stored = QTime::fromString(value(kReminderTime), QStringLiteral("HH:mm"));
+    return stored.isValid() ? stored : QTime(10, 0);
+}
+
 bool Preferences::set(const QString& key, const QString& value) {
     QSettings settings(file_, QSettings::IniFormat);
     settings.setValue(key, value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTime>
 
 // The user's choices that are no record: the list's order, the reminder time, the server address.
 // Kept in "preferences.ini" in the data folder, beside the database they belong to, so that another
@@ -13,6 +14,9 @@ public:
     QString value(const QString& key, const QString& fallback = {}) const;
     // Stores `value`; false when the file could not be written (the choice then holds until quit).
     bool set(const QString& key, const QString& value);
+
+    // The time of day the reminders are shown at: 10:00 until the user chose another.
+    QTime reminder_time() const;
 
     static inline const QString kListOrder = QStringLiteral("list/order");
     static inline const QString kReminderTime = QStringLiteral("reminders/time");

@@ -220,13 +220,8 @@ private:
     void show_storage_failure(const QString& what);
     // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
     // window, logs one line and switches off what would write.
-    // A record's remaining days as stored and as just counted.
-    struct GunDegisikligi {
-        int ID = 0;
-        int eski = 0;
-        int yeni = 0;
-    };
-    void gunleri_yaz(const std::vector<GunDegisikligi>& changed);
+    // The days an evaluation counted are stored right after the frame that shows them.
+    void gunleri_yaz();
     void show_read_only(const QString& what);
     void show_damaged_records(const QString& what);
     void show_lost_reminders();
@@ -384,6 +379,8 @@ private:
     bool son_aktarim_yazildi_ = false;
     bool hatirlatmalar_eksik_ = false;
     bool reconcile_in_first_frame_ = false;
+    // The days the last evaluation counted that differ from the stored ones, not written yet.
+    std::vector<veritabani::GunYazimi> bekleyen_gunler_;
     // Writes fail (a read-only folder): the records are shown as computed, never written.
     bool salt_okunur_ = false;
     // A read of the records failed (a damaged file): later evaluations do not try again.

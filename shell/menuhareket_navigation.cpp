@@ -163,7 +163,7 @@ void menuhareket::geri_tusu() {
     if (menuacik) {
         gerihareket();
     } else if (shared.gosterilenpanel == kAbout || shared.gosterilenpanel == kLanguage ||
-               shared.gosterilenpanel == kHelp) {
+               shared.gosterilenpanel == kHelp || shared.gosterilenpanel == kSettings) {
         menu_home_buton();
         return;
     }

@@ -112,6 +112,8 @@ void menuhareket::follow_the_date() {
 }
 
 void menuhareket::frame() {
+    // The days the last frame's evaluation showed: written now, after that frame was painted.
+    gunleri_yaz();
     // A market answer that already waits evaluates the records itself, later in this frame.
     const bool market_answer_waits = shared.server_cevap_durum && shared.server_fonk_no == 1;
     if (std::exchange(evaluate_in_first_frame_, false) && !market_answer_waits)
@@ -164,5 +166,6 @@ void menuhareket::frame() {
 }
 
 void menuhareket::on_quit() {
+    gunleri_yaz();
     db.closeDB();
 }

@@ -16,4 +16,5 @@ enum PanelState : int {
     kHelp = 11,
     kResults = 13,
     kImportPreview = 14,
+    kSettings = 15,
 };

@@ -21,6 +21,8 @@ const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
 const char* const kUpdateKalanGun = "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2";
+const char* const kUpdateKalanGunIf =
+    "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2 AND kalangunsayisi = ?3";
 const char* const kInsert =
     "INSERT INTO hizmetler (hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, "
     "notification1ID, "
@@ -293,6 +295,31 @@ bool veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
         cache_->changes_at_read = changes;
     }
     return true;
+}
+
+void veritabani::kalan_gunleri_yaz(const std::vector<GunYazimi>& gunler) {
+    sqlite3* db = startDB();
+    const bool was_unchanged = records_unchanged();
+    std::vector<const GunYazimi*> written;
+    written.reserve(gunler.size());
+    {
+        Transaction transaction(*this);
+        for (const GunYazimi& g : gunler) {
+            StatementUse s(prepared(kUpdateKalanGunIf));
+            s->bind(1, g.yeni).bind(2, g.ID).bind(3, g.eski).run();
+            if (sqlite3_changes(db) == 1)
+                written.push_back(&g);
+        }
+        transaction.commit();
+    }
+    // The records as last read follow, so that the next evaluation need not read them all again.
+    const sqlite3_int64 changes = sqlite3_total_changes64(db);
+    if (!was_unchanged || changes != cache_->changes_at_read + static_cast<sqlite3_int64>(written.size()))
+        return;
+    for (const GunYazimi* g : written)
+        if (auto at = cache_->position.find(g->ID); at != cache_->position.end())
+            cache_->records[at->second].kalangunsayisi = g->yeni;
+    cache_->changes_at_read = changes;
 }
 
 bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QString& register_,

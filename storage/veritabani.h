@@ -44,6 +44,16 @@ public:
     int soneklenenID_bul();
     // False when the write failed (it is logged).
     bool updatehizmet_kalangunsayisi(int hizmetID, int durum);
+    // A record's remaining days as an evaluation read them and as it counted them.
+    struct GunYazimi {
+        int ID = 0;
+        int eski = 0;
+        int yeni = 0;
+    };
+    // Stores the counted days in one transaction, each only where the record still holds the days
+    // that were read: a record written since keeps what was written. Throws DbError when a write or
+    // the commit fails, and then nothing is stored.
+    void kalan_gunleri_yaz(const std::vector<GunYazimi>& gunler);
 
     // Writes.
     bool inserthizmet(int hizmettur, const QString& domain, const QString& register_, const QString& bastarih,

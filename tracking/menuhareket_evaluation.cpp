@@ -35,7 +35,7 @@ void menuhareket::hizmet_degerlendirme() {
         db.hizmet_oku(shared.hizmetler);
 
         const QDate today = context_.platform.clock.now().date();
-        std::vector<GunDegisikligi> changed;
+        std::vector<veritabani::GunYazimi> changed;
         for (hizmetTablosu& r : shared.hizmetler) {
             const std::optional<int> days = kalan_gun(today, r.bittarih);
             if (!days)
@@ -49,7 +49,8 @@ void menuhareket::hizmet_degerlendirme() {
             if (r.hizmettur == 1)
                 ++shared.domainsayisi;
         }
-        gunleri_yaz(changed);
+        // The window shows the counted days first; they are stored right after (frame()).
+        bekleyen_gunler_ = std::move(changed);
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
         sort_by_days(shared.hizmetler);
         RecordList::Records shown;
@@ -87,27 +88,26 @@ void menuhareket::hizmet_degerlendirme() {
 }
 
 // One commit for all records, and only the values that changed: a statement of its own per record
-// would cost a disk sync each. The first write that fails stops the rest: they would all fail alike.
-void menuhareket::gunleri_yaz(const std::vector<GunDegisikligi>& changed) {
-    if (changed.empty() || salt_okunur_)
+// would cost a disk sync each.
+void menuhareket::gunleri_yaz() {
+    const std::vector<veritabani::GunYazimi> gunler = std::exchange(bekleyen_gunler_, {});
+    if (gunler.empty() || salt_okunur_)
         return;
     try {
-        veritabani::Transaction transaction(db);
-        for (const GunDegisikligi& c : changed)
-            if (!db.updatehizmet_kalangunsayisi(c.ID, c.yeni))
-                throw DbError("the remaining days could not be stored");
-        transaction.commit();
+        db.kalan_gunleri_yaz(gunler);
     } catch (const DbError& e) {
-        // The failure is logged; a file that takes no write at all is said so once. (Another
-        // writer that holds the file for now is no reason: the next evaluation writes again.)
+        // A file that takes no write at all is said so once. (Another writer that holds the file
+        // for now is no reason: the next evaluation writes again.)
         if (const QString engel = db.yazma_engeli(); !engel.isEmpty())
             show_read_only(engel);
-        else if (e.code() != 0)
-            context_.platform.log.error(QString::fromUtf8(e.what()));
+        else
+            context_.platform.log.error(u"The remaining days could not be stored: "_s +
+                                        QString::fromUtf8(e.what()));
     }
 }
 
 void menuhareket::gecmis_hizmet_degerlendirme() {
+    gunleri_yaz(); // the lapsed are read from the stored days: those just counted come first
     shared.listelenecekhizmetler.clear();
     try {
         db.hizmet_oku(shared.hizmetler);
@@ -124,7 +124,7 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
         shared.listelenecekhizmetler.assign(std::move(shown));
         const int total = static_cast<int>(shared.hizmetler.size());
         show_count(yaklasanislemsayisi, total - past);
-        show_count(gecmisislemsayisi, db.hizmetsayisi(0));
+        show_count(gecmisislemsayisi, past);
         toplamdomainsayisi.set_text(QString::number(domains));
         toplamhostingsayisi.set_text(QString::number(total - domains));
 

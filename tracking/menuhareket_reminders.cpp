@@ -1,3 +1,4 @@
+#include "settings/preferences.h"
 #include "shell/menuhareket.h"
 #include "shell/reminder_lines.h"
 #include "tracking/plan_execution.h"
@@ -19,7 +20,9 @@ reminders::LeadTimeResult menuhareket::sure_kurali_uygula(const Toggles& toggles
 // Domains speak of texts 2 to 5, hosting accounts of 6 to 9; both titles end in text 1.
 reminders::Texts menuhareket::hatirlatma_metinleri(bool domain) const {
     const int first = domain ? 2 : 6;
-    return {not_text[1], {not_text[first], not_text[first + 1], not_text[first + 2], not_text[first + 3]}};
+    return {not_text[1],
+            {not_text[first], not_text[first + 1], not_text[first + 2], not_text[first + 3]},
+            Preferences(context_.platform.services.data_folder()).reminder_time()};
 }
 
 QString menuhareket::kaydedildi_mesaji(bool shortened) const {

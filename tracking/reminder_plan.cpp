@@ -32,18 +32,18 @@ std::optional<std::int32_t> kimlik(int ID, QTime time_of_day, int slot) {
     return std::nullopt;
 }
 
-QDateTime fire_time(const QDateTime& now, int R, int lead) {
+QDateTime fire_time(const QDateTime& now, int R, int lead, QTime time_of_day) {
     const QDate day = now.date().addDays(R - lead);
     if (now.timeSpec() == Qt::TimeZone)
-        return QDateTime(day, QTime(10, 0), now.timeZone());
-    return QDateTime(day, QTime(10, 0));
+        return QDateTime(day, time_of_day, now.timeZone());
+    return QDateTime(day, time_of_day);
 }
 
 namespace {
 
 Scheduled slot_notification(const Request& r, int slot, std::int32_t id) {
-    return {slot, id, fire_time(r.now, r.R, kLeadDays[slot - 1]), r.name + r.texts.title_suffix,
-            r.texts.bodies[slot - 1]};
+    return {slot, id, fire_time(r.now, r.R, kLeadDays[slot - 1], r.texts.time_of_day),
+            r.name + r.texts.title_suffix, r.texts.bodies[slot - 1]};
 }
 
 } // namespace

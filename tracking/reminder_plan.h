@@ -37,15 +37,17 @@ std::optional<std::int32_t> kimlik(int ID, QTime time_of_day, int slot);
 inline constexpr int kLargestTimedID = 2147;
 inline constexpr int kLargestID = 536'870'911;
 
-// 10:00 local time, R - lead days after today: the day `lead` days before an expiry R days away.
-// Built from the calendar date, so that a daylight-saving change in between does not move the hour;
-// `now` gives today and its time zone.
-QDateTime fire_time(const QDateTime& now, int R, int lead);
+// `time_of_day` (10:00 unless the user chose another) local time, R - lead days after today: the day
+// `lead` days before an expiry R days away. Built from the calendar date, so that a daylight-saving
+// change in between does not move the hour; `now` gives today and its time zone.
+QDateTime fire_time(const QDateTime& now, int R, int lead, QTime time_of_day = QTime(10, 0));
 
-// What a record's reminders say: the title suffix and the four bodies of its kind.
+// What a record's reminders say: the title suffix and the four bodies of its kind; and when in the day
+// they are shown.
 struct Texts {
     QString title_suffix;
     std::array<QString, kSlots> bodies;
+    QTime time_of_day = QTime(10, 0);
 };
 
 struct Scheduled {

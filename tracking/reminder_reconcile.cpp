@@ -91,7 +91,7 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
         for (int slot = 0; slot < kSlots; ++slot) {
             if (!on[slot] || ids[r][slot] == 0)
                 continue;
-            if (fire_time(now, *R, kLeadDays[slot]) >= now)
+            if (fire_time(now, *R, kLeadDays[slot], texts.time_of_day) >= now)
                 continue;
             if (by_id.contains(ids[r][slot]))
                 past_one_held = true;
@@ -102,7 +102,7 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
             if (!on[slot] || ids[r][slot] == 0)
                 continue;
             const std::int32_t id = ids[r][slot];
-            const QDateTime time = fire_time(now, *R, kLeadDays[slot]);
+            const QDateTime time = fire_time(now, *R, kLeadDays[slot], texts.time_of_day);
             const QString title = k.domain + texts.title_suffix;
             const platform::HeldNotification* h = by_id.value(id, nullptr);
             // A held one whose time has passed is shown or about to be: changing it would show it again.

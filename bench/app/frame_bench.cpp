@@ -3,6 +3,7 @@
 // market answer (an evaluation and a list rebuild), and the tab switches, each with its paint.
 #include "records.h"
 #include "rendered_app.h"
+#include "tracking/remaining_days.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,5 +68,54 @@ void BM_Frames(benchmark::State& state) {
     state.counters["rows"] = app.row_count();
 }
 BENCHMARK(BM_Frames)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start-up on the first start of a day: every stored day is one too many, as after a night, against a
+// start whose stored days are already right. What runs before the window opens, and the longest of the
+// next frames (those that write the day's changes).
+void BM_FirstStartOfADay(benchmark::State& state) {
+    const bool new_day = state.range(1) != 0;
+    double before_opening_ms = 0, next_frames_ms = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppDriver app;
+        app.seed_language(1);
+        std::vector<hizmetTablosu> records =
+            portfolio(static_cast<int>(state.range(0)), app.clock.now().date());
+        const QDate counted_on = new_day ? app.clock.now().date().addDays(-1) : app.clock.now().date();
+        for (hizmetTablosu& r : records)
+            r.kalangunsayisi = std::max(0, kalan_gun(counted_on, r.bittarih).value_or(0));
+        app.seed_bulk(records);
+        app.http = FakeHttp();
+        MainWindow window(app.app());
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        app.start();
+        window.frame();
+        window.show();
+        window.repaint();
+        before_opening_ms += ms_since(clock);
+        double longest = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            clock.restart();
+            window.frame();
+            window.repaint();
+            longest = std::max(longest, ms_since(clock));
+        }
+        next_frames_ms += longest;
+        ++rounds;
+    }
+    state.counters["before_opening_ms"] = before_opening_ms / rounds;
+    state.counters["longest_next_frame_ms"] = next_frames_ms / rounds;
+}
+BENCHMARK(BM_FirstStartOfADay)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->ArgNames({"records", "new_day"})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

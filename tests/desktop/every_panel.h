@@ -8,7 +8,8 @@
 #include <functional>
 
 // Shows every panel of the real window in turn (the main panel first, each panel in front of it on
-// its own, the side menu last) and calls `check` with the name of the panel in front.
+// its own, the side menu last; the lists need two rows at least) and calls `check` with the name of the panel
+// in front.
 inline void for_each_panel(RenderedApp& shown, const std::function<void(const QString&)>& check) {
     using namespace Qt::StringLiterals;
     static const QString panels[] = {
@@ -31,9 +32,16 @@ inline void for_each_panel(RenderedApp& shown, const std::function<void(const QS
         u"satisbilgileripaneli"_s,
         u"satistancikaronay_paneli"_s,
         u"csv_onizleme_paneli"_s,
+        u"settings_panel"_s,
     };
     MainWindow& window = *shown.window;
+    // With two rows picked, so that the bar of picked rows shows too.
+    ui::Element& list = shown.app.element(u"hizmetlistesi");
+    list.select_rows({0, 1});
+    window.frame();
+    QCoreApplication::processEvents();
     check(u"temelpanel"_s);
+    list.select_rows({});
     for (const QString& panel : panels) {
         ui::Element& element = shown.app.element(panel);
         element.set_active(true);

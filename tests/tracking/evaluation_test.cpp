@@ -3,6 +3,7 @@
 #include "test_record.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -167,6 +168,41 @@ TEST_F(Evaluation, FailedWritesAreLoggedAndTheOthersGoOn) {
     EXPECT_EQ(names(app.shared().listelenecekhizmetler), QStringList{u"a.com"_s});
     EXPECT_EQ(app.text(u"yaklasanislemsayisi"), u"(1)"_s);
     EXPECT_TRUE(app.log.has_error(u"readonly"_s));
+}
+
+// The days of a new day as a second connection sees the file.
+std::vector<int> stored_days(const QString& database) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT kalangunsayisi FROM hizmetler ORDER BY ID", -1, &s, nullptr);
+    std::vector<int> days;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        days.push_back(sqlite3_column_int(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return days;
+}
+
+// The first start of a day shows the records counted anew before anything is written; the days are
+// stored right after that frame, and a record written in between keeps what was written.
+TEST_F(Evaluation, TheCountedDaysShowFirstAndAreStoredRightAfter) {
+    app.seed_language(1);
+    const int a = app.seed(test_record(1, u"a.com"_s, u"2025-03-20"_s, 7)); // counted yesterday
+    const int b = app.seed(test_record(1, u"b.com"_s, u"2025-04-20"_s, 38));
+    app.seed(test_record(1, u"c.com"_s, u"2025-03-10"_s, 1));
+    app.start();
+    app.frames(1);
+    EXPECT_EQ(app.shared().listelenecekhizmetler[0].kalangunsayisi, 6) << "shown as counted today";
+    EXPECT_EQ(app.text(u"gecmisislemsayisi"), u"(1)"_s);
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{7, 38, 1})) << "nothing written yet";
+
+    // Written by a flow between the two frames: the day's write leaves it.
+    ASSERT_TRUE(app.context().db.updatehizmet_kalangunsayisi(b, 90));
+    app.frames(1);
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{6, 90, 0}));
+    hizmetTablosu read = app.stored(a);
+    EXPECT_EQ(read.kalangunsayisi, 6) << "the app's own reads follow";
 }
 
 } // namespace
