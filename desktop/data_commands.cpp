@@ -143,8 +143,7 @@ int restore(const CommandLine& line, const QString& data_dir, const QString& ass
     run.app.quit();
     if (!reminders_kept)
         return fail(u"restored from %1, but "_s.arg(line.restore) + run.text(u"kullaniciuyaripaneli_mesaj"));
-    say(u"Restored from %1. An open Vade window shows the restored records once it lists them again."_s.arg(
-        line.restore));
+    say(u"Restored from %1. An open Vade window lists the restored records at once."_s.arg(line.restore));
     return 0;
 }
 

@@ -47,7 +47,9 @@ platform::Task Yenileyici::calis(std::optional<int> en_cok) {
         kayit = bul(ID);
         if (kayit && kayit->domain == domain) {
             try {
-                uygula(*kayit, cevap);
+                // Also as stored: a restore by another process may have put another record under this ID.
+                if (baglam_.db.kayit_duruyor(*kayit))
+                    uygula(*kayit, cevap);
             } catch (const std::exception& e) {
                 // Not asked again within the hour all the same, so that a failing write cannot make
                 // the refresh ask every second.

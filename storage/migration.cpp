@@ -17,6 +17,10 @@ CREATE TABLE IF NOT EXISTS yenileme (
     durumlar TEXT NOT NULL DEFAULT '',
     silinme TEXT NOT NULL DEFAULT ''
 );
+-- One row, written by a restore: a window open on the file sees from it that its records were replaced.
+CREATE TABLE IF NOT EXISTS geri_yukleme (
+    kimlik TEXT NOT NULL
+);
 CREATE TRIGGER IF NOT EXISTS yenileme_kayitla_gider AFTER DELETE ON hizmetler
 BEGIN
     DELETE FROM yenileme WHERE ID = old.ID;

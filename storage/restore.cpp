@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUuid>
 #include <cstdint>
 #include <limits>
 #include <sqlite3.h>
@@ -247,6 +248,9 @@ QString write_fresh(sqlite3* db, const Backup& b) {
     }
     if (error.isEmpty())
         error = run("UPDATE ayar SET dil = ?1", [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 1, b.dil); });
+    if (error.isEmpty())
+        error = run("INSERT INTO geri_yukleme (kimlik) VALUES (?1)",
+                    [&](sqlite3_stmt* s) { text(s, 1, QUuid::createUuid().toString(QUuid::WithoutBraces)); });
     for (const YenilemeDurumu& d : b.refresh) {
         if (!error.isEmpty())
             break;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -45,6 +46,8 @@ const char* const kUpdateNot4 = "UPDATE hizmetler SET notification4ID = ?2 WHERE
 const char* const kUpdateNotAll = "UPDATE hizmetler SET notification1ID = ?2, notification2ID = ?3, "
                                   "notification3ID = ?4, notification4ID = ?5 WHERE ID = ?1";
 const char* const kDelete = "DELETE FROM hizmetler WHERE ID = ?1";
+const char* const kRestoreStamp = "SELECT kimlik FROM geri_yukleme LIMIT 1";
+const char* const kStillStored = "SELECT 1 FROM hizmetler WHERE ID = ?1 AND domain = ?2 AND bittarih = ?3";
 // Every column, the ID included: an undone delete brings the row back under its own ID.
 const char* const kRestore =
     "INSERT INTO hizmetler (ID, hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, "
@@ -75,6 +78,9 @@ struct veritabani::Cache {
     std::unordered_map<int, std::size_t> position; // of each record ID in `records`
     sqlite3_int64 changes_at_read = 0;             // sqlite3_total_changes64 when they were read
     int data_version_at_read = 0;                  // PRAGMA data_version: commits of other connections
+
+    int data_version_seen = -1; // when the restore stamp was last looked at
+    std::optional<QString> restore_stamp;
 };
 
 veritabani::veritabani(const QString& dosyayolu, platform::Log& log, std::function<void()> rebuild_screen)
@@ -207,6 +213,26 @@ int veritabani::data_version() {
 bool veritabani::records_unchanged() {
     return cache_->records_valid && sqlite3_total_changes64(startDB()) == cache_->changes_at_read &&
            data_version() == cache_->data_version_at_read;
+}
+
+bool veritabani::geri_yuklendi() {
+    startDB();
+    const int version = data_version();
+    if (version == cache_->data_version_seen)
+        return false;
+    cache_->data_version_seen = version;
+    StatementUse s(prepared(kRestoreStamp));
+    const QString stamp = s->step() ? s->column_text(0) : QString();
+    const bool first_look = !cache_->restore_stamp.has_value();
+    const bool restored = !first_look && stamp != *cache_->restore_stamp;
+    cache_->restore_stamp = stamp;
+    return restored;
+}
+
+bool veritabani::kayit_duruyor(const hizmetTablosu& kayit) {
+    StatementUse s(prepared(kStillStored));
+    s->bind(1, kayit.ID).bind(2, kayit.domain).bind(3, kayit.bittarih);
+    return s->step();
 }
 
 void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {

@@ -40,6 +40,11 @@ public:
     // as SQLite's lower() folds. Two names with one key are duplicates.
     static QString ad_anahtari(const QString& domain);
     void hizmet_oku(std::vector<hizmetTablosu>& hizmetler);
+    // Whether another process restored a backup into the file since the last call (the first call
+    // only takes note). Cheap while nobody else writes: it looks only after another commit.
+    bool geri_yuklendi();
+    // Whether the record is still stored under its ID with this name and expiry.
+    bool kayit_duruyor(const hizmetTablosu& kayit);
     int hizmetsayisi(int durum);
     int soneklenenID_bul();
     // False when the write failed (it is logged).

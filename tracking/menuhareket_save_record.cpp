@@ -100,8 +100,10 @@ void menuhareket::hosting_kaydet_buton() {
         uyari_goster(uyari[8]);
         return;
     }
-    const QString bastarih = shared.gosterim.stored_date(host_kayittarihi.text());
-    const QString bittarih = shared.gosterim.stored_date(host_bitistarihi.text());
+    const auto dates = yazilan_tarihler(host_kayittarihi, host_bitistarihi);
+    if (!dates)
+        return;
+    const auto& [bastarih, bittarih] = *dates;
     const QDate today = context_.platform.clock.now().date();
     // An expiry that names no date counts as lapsed and is refused below.
     const std::optional<int> days = kalan_gun(today, bittarih);

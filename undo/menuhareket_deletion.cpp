@@ -35,7 +35,7 @@ void menuhareket::kayitlari_sil(std::vector<hizmetTablosu> kayitlar) {
             current.push_back(*found);
     if (current.empty())
         return;
-    bekleyen_silme_.emplace();
+    bekleyen_silme_ = BekleyenSilme{};
     bekleyen_silme_->kayitlar = std::move(current);
     sonraki_teklifi_cek();
 }
@@ -112,6 +112,11 @@ void menuhareket::silmeyi_bitir(const BekleyenSilme& silme) {
         return;
     std::vector<undo::DeletedRecord> deleted = undo::RecordDeletion(db, notifications_, context_.platform.log)
                                                    .remove(silme.kayitlar, shared.yenileme);
+    // A record the database kept may have lost its offer all the same: it says what the market holds.
+    for (const hizmetTablosu& r : silme.kayitlar)
+        if (r.satisdurumu == 0 &&
+            std::ranges::none_of(deleted, [&](const undo::DeletedRecord& d) { return d.record.ID == r.ID; }))
+            db.updatesatisdurum(r.ID, 0);
     if (deleted.empty())
         return;
     for (undo::DeletedRecord& d : deleted) {

@@ -1,7 +1,10 @@
 #include "app_driver.h"
 #include "refresh/refresher.h"
+#include "storage/backup.h"
 #include "test_record.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -330,6 +333,48 @@ TEST(RefreshFlow, ARecordAddedByLookupCountsAsConfirmedAtItsAdd) {
 
 } // namespace
 
+namespace {
+
+// A restore from the command line while the window waits for a refresh answer: the answer was asked
+// for a record that is gone, and the record now under its ID is another one.
+TEST(RefreshFlow, ARestoreUnderTheOpenWindowIsFollowedAndTheOldAnswerTouchesNothing) {
+    Refresh t;
+    hizmetTablosu r = test_record(1, u"eski.com"_s, u"2025-04-01"_s, 18);
+    r.notification1Var = 1;
+    r.notification1ID = 777;
+    const int id = t.app.seed(r);
+    t.start();
+    t.pass(61'000);
+    ASSERT_EQ(t.asked(), std::vector<QString>{u"eski.com"_s});
+
+    QTemporaryDir other;
+    const QString template_db = test_assets_folder() + u"/manager.db"_s;
+    ASSERT_TRUE(QFile::copy(template_db, other.path() + u"/manager.db"_s));
+    {
+        RecordingLog log;
+        const QString folder = other.path(); // the connection keeps a reference to it
+        veritabani db(folder, log, {});
+        ASSERT_TRUE(db.inserthizmet(1, u"yeni.com"_s, u"Registrar"_s, u"2020-01-01"_s, u"2025-06-01"_s, 79,
+                                    888, 1, 0, 0, 0, 0, 0, 0, 0));
+    }
+    const QString saved = other.path() + u"/backup.db"_s;
+    ASSERT_EQ(backup::backup_database(other.path() + u"/manager.db"_s, saved), QString());
+    ASSERT_EQ(backup::restore_database(saved, t.app.database_path(), template_db, t.app.clock.now()).error,
+              QString());
+
+    ASSERT_TRUE(t.app.http.answer_next(registered(u"eski.com"_s, u"2026-04-01"_s)));
+    t.app.frames(2);
+    const hizmetTablosu now = t.stored(id);
+    EXPECT_EQ(now.domain, u"yeni.com"_s);
+    EXPECT_EQ(now.bittarih, u"2025-06-01"_s);
+    EXPECT_EQ(now.register_, u"Registrar"_s);
+    ASSERT_EQ(t.app.rows().size(), 1u);
+    EXPECT_EQ(AppDriver::row_text(*t.app.rows()[0], u"domain"), u"yeni.com"_s);
+    EXPECT_EQ(t.app.notifications.pending.size(), 1u);
+    EXPECT_TRUE(t.app.notifications.pending.contains(888)) << "the reminders follow the restored records";
+}
+
+} // namespace
 // A domain whose registry publishes no expiry, dated by the user: the refresh still asks, confirms
 // the registration and keeps the status, and never moves the date the user picked, not even when
 // the registry later gives one.
