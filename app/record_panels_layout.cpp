@@ -96,13 +96,13 @@ void build_detail_panels(Element& screen) {
     // The registry's word on the name, as the last refresh found it.
     field(domain_body, u"dtp_t15"_s, value_label, u"dgp_durum"_s);
     reminders(domain_body, u"dtp_t6"_s, numbered(u"dtp_t"_s, 7, 4), reminder_toggles(u"dgp_"_s));
-    // Two buttons a row: three side by side leave no room round the longer captions at the narrowest.
+    // Two buttons side by side and the delete button under them: three in a row leave no room round
+    // the longer captions at the narrowest.
     Element& domain_actions = panel(domain_body, u"dgp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(domain_actions, u"tekrar_domain_sorgula_buton"_s, u"dtp_t14"_s, u"secondary"_s);
     captioned(domain_actions, u"domain_guncelle_buton"_s, u"dtp_t12"_s, u"primary"_s);
     // The detail panel's delete button runs the same deletion as the hosting panel's.
-    Element& domain_removal = panel(domain_body, u"dgp_silme"_s, Arrange::Row, u"actions"_s);
-    captioned(domain_removal, u"hizmet_sil_buton"_s, u"dtp_t13"_s, u"danger"_s);
+    captioned(domain_body, u"hizmet_sil_buton"_s, u"dtp_t13"_s, u"danger"_s);
 }
 
 } // namespace layout

@@ -38,10 +38,10 @@ QString contact_line(const ui::Element& row, bool& notice) {
     notice = shows(row, u"uyari") && !shows(row, u"iletisim");
     if (notice)
         return text_of(row, u"uyari");
-    const QString caption = text_of(row, u"textiletisim");
-    const QString contact = text_of(row, u"iletisim");
-    // The caption carries the language's separator ("Contact: ", in French with a no-break space).
-    return caption + contact;
+    // The caption carries the language's separator ("Contact: ", in French with a no-break space), so
+    // it is taken as it stands.
+    const ui::Element* caption = child(row, u"textiletisim");
+    return (caption ? caption->text() : QString()) + text_of(row, u"iletisim");
 }
 
 // The style sheet sizes fonts in pixels, so the point size reads -1; scale whichever is set.
@@ -70,7 +70,9 @@ MarketRowLayout lay_out_market_row(const ui::Element& row, const QRect& rect, co
     const int line = inner.height() / 3;
     // The price keeps what it needs, up to a third of the width; the name takes the rest.
     const QFontMetrics price_metrics(l.price_font);
-    const QString price = text_of(row, u"fiyat");
+    // As it stands: its digits are grouped with the language's own (no-break) spaces.
+    const ui::Element* fiyat = child(row, u"fiyat");
+    const QString price = fiyat ? fiyat->text().trimmed() : QString();
     const int price_width = std::min(price_metrics.horizontalAdvance(price) + 4, inner.width() / 3);
     l.price = QRect(inner.right() - price_width + 1, inner.top(), price_width, line);
     l.price_text = price_metrics.elidedText(price, Qt::ElideRight, price_width);

@@ -49,8 +49,8 @@ RowLayout lay_out_row(const ui::Element& row, const QRect& rect, const QFont& fo
     out.domain = active(row, u"imagey");
     out.days_left = text_of(row, u"kalangunsayisi").toInt();
 
-    out.badge = QRect(card.left() + 16, card.top() + 14, 30, 30);
-    out.badge_sign = {out.badge, out.domain ? u"www"_s : u"▤"_s, sized(font, 12, true), Qt::AlignCenter};
+    out.badge = QRect(card.left() + 16, card.top() + 14, 32, 32);
+    out.badge_sign = {out.badge, out.domain ? u"www"_s : u"▤"_s, sized(font, 11, true), Qt::AlignCenter};
 
     const QFont small = sized(font, 12, false);
     const QFont big = sized(font, 22, true);

@@ -1,6 +1,7 @@
 // The WHOIS text a lookup cuts comes from outside: whatever it holds, cutting it must not crash, and
-// what it gives is whole. The input is spliced into a text that holds every label, at a place its
-// first byte chooses, so that labels cut short, doubled or reordered are tried too.
+// what it gives is whole and in the form a record keeps. The input is spliced into a text that holds every
+// label, at a place its first byte chooses, so that labels cut short, doubled or reordered are tried too.
+#include "bounds/stored_values.h"
 #include "lookup/whois_answer.h"
 
 #include <cstdint>
@@ -16,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString piece =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     for (const QString& answer : {piece, labels.left(at) + piece + labels.mid(at)}) {
+        // What it gives is what may be stored: two real days, a registrar on one bounded line.
         if (const auto values = cut_whois_answer(answer)) {
-            if (values->bas_tarih.size() != 10 || values->bit_tarih.size() != 10 ||
-                (!values->registerer.isEmpty() && values->registerer.back().isSpace()))
+            if (!bounds::is_stored_date(values->bas_tarih) || !bounds::is_stored_date(values->bit_tarih) ||
+                bounds::one_line_text(values->registerer) != values->registerer)
                 std::abort();
         }
         // The status read beside the values: whole dates only, no empty or repeated value.

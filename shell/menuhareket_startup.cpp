@@ -118,7 +118,9 @@ void menuhareket::frame() {
     const bool market_answer_waits = shared.server_cevap_durum && shared.server_fonk_no == 1;
     if (std::exchange(evaluate_in_first_frame_, false) && !market_answer_waits)
         hizmet_degerlendirme();
-    if (std::exchange(reconcile_in_first_frame_, false))
+    // Not over a file that cannot be read or written: its notice says what is wrong, and the
+    // reminders could neither be read from it nor kept beside it.
+    if (std::exchange(reconcile_in_first_frame_, false) && !kayitlar_okunamadi_ && !salt_okunur_)
         hatirlatmalari_uzlastir();
 
     const std::pair<std::atomic<bool>*, ui::Element*> picked[] = {

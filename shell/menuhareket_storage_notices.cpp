@@ -18,8 +18,8 @@ void menuhareket::show_read_only(const QString& what) {
     salt_okunur_ = true;
     context_.platform.log.error(u"The data folder cannot be written; the records are shown, not changed: "_s +
                                 what);
-    veritabani_uyarisi.set_text(context_.localizations.language(shared.dildegeri, lines::kReadOnly));
-    veritabani_uyarisi.set_active(true);
+    // An alert, not the notice over the list: the records are there to be seen.
+    uyari_goster(context_.localizations.language(shared.dildegeri, lines::kReadOnly));
     disable_writing();
 }
 

@@ -47,7 +47,7 @@ void menuhareket::sonraki_teklifi_cek() {
         const hizmetTablosu& r = pending.kayitlar[pending.sonraki++];
         if (r.satisdurumu != 1)
             continue;
-        const std::optional<OfferName> name = split_offer_name(r.domain);
+        const std::optional<OfferName> name = withdrawal_name(r.domain);
         if (!name) {
             // The market cannot hold such a name: there is no offer to leave behind.
             continue;
@@ -112,6 +112,11 @@ void menuhareket::silmeyi_bitir(const BekleyenSilme& silme) {
         return;
     std::vector<undo::DeletedRecord> deleted = undo::RecordDeletion(db, notifications_, context_.platform.log)
                                                    .remove(silme.kayitlar, shared.yenileme);
+    // A record the database kept may have lost its offer all the same: it says what the market holds.
+    for (const hizmetTablosu& r : silme.kayitlar)
+        if (r.satisdurumu == 0 &&
+            std::ranges::none_of(deleted, [&](const undo::DeletedRecord& d) { return d.record.ID == r.ID; }))
+            db.updatesatisdurum(r.ID, 0);
     if (deleted.empty())
         return;
     for (undo::DeletedRecord& d : deleted) {

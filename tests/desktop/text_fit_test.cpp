@@ -194,23 +194,28 @@ TEST(TextFit, RefreshMarksAndRegistryStatusShowWholeInEveryLanguage) {
             d.birakildi = r.satisdurumu == 1;
         }
         shown.app.app().screen().controller().hizmet_degerlendirme();
-        shown.window->resize(shown.window->minimumWidth(), shown.window->height());
-        shown.window->frame();
-        QCoreApplication::processEvents();
-        auto* list = shown.widget<QListView>(u"hizmetlistesi");
-        auto* model = static_cast<RowListModel*>(list->model());
-        ASSERT_EQ(model->rowCount(), 3);
-        QStringList marks;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            const QModelIndex index = model->index(r, 0);
-            const RowLayout laid = lay_out_row(*model->row(index), list->visualRect(index), list->font());
-            EXPECT_FALSE(laid.interface_text_elided)
-                << language << " row " << r << ": " << laid.expiry.text.toStdString() << " | "
-                << laid.refresh_mark.text.toStdString() << " | " << laid.sale_caption.text.toStdString();
-            marks.append(laid.refresh_mark.text);
+        // The renewed row says its caption and both dates, at the usual width and at the narrowest.
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            shown.window->frame();
+            QCoreApplication::processEvents();
+            auto* list = shown.widget<QListView>(u"hizmetlistesi");
+            auto* model = static_cast<RowListModel*>(list->model());
+            ASSERT_EQ(model->rowCount(), 3);
+            QStringList marks;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r, 0);
+                const RowLayout laid = lay_out_row(*model->row(index), list->visualRect(index), list->font());
+                EXPECT_FALSE(laid.interface_text_elided)
+                    << language << " " << width << " row " << r << ": " << laid.expiry.text.toStdString()
+                    << " | " << laid.refresh_mark.text.toStdString() << " | "
+                    << laid.sale_caption.text.toStdString();
+                EXPECT_TRUE(laid.expiry.text.startsWith(shared.t_bitistarihi)) << language << " " << width;
+                marks.append(laid.refresh_mark.text);
+            }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(marks.contains(shared.t_yenileme_isareti[k])) << language << " mark " << k;
         }
-        for (int k = 0; k < 3; ++k)
-            EXPECT_TRUE(marks.contains(shared.t_yenileme_isareti[k])) << language << " mark " << k;
         if (!shots.isEmpty())
             shown.window->grab().save(shots + u"/refresh-rows-"_s + Localizations::code(dil) + u".png"_s);
 
@@ -353,32 +358,51 @@ TEST(TextFit, ARowReportsACutCaptionButNotACutName) {
     EXPECT_TRUE(lay_out_row(row, QRect(0, 0, 420, RowLayout::kHeight), font).interface_text_elided);
 }
 
-// A market row gives its category and its notice lines of their own: in every language the longest
-// category and the "no longer for sale" notice show whole at the window's narrowest.
-TEST(TextFit, AMarketRowShowsItsCategoryAndNoticeWhole) {
-    RecordingLog log;
+// A market row gives its category and its notice lines of their own: in every language, at the
+// usual width and at the narrowest, the longest category, a price of many digits grouped, the contact
+// with its caption and the "no longer for sale" notice show whole.
+TEST(TextFit, AMarketRowShowsItsCategoryPriceContactAndNoticeWhole) {
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
-        Localizations texts(test_assets_folder() + u"/lang"_s, log);
-        const QString notice = texts.language(dil, 48);
-        const QFont font = QApplication::font();
-        QString longest;
-        for (const QString& name : *kategori_tablosu(dil))
-            if (QFontMetrics(font).horizontalAdvance(name) > QFontMetrics(font).horizontalAdvance(longest))
-                longest = name;
-
-        ui::Element row(ui::Kind::Button, u"domain_satiri"_s);
-        const std::pair<QString, QString> children[] = {
-            {u"domain"_s, u"bahce"_s},  {u"uzanti"_s, u"com.tr"_s}, {u"kategori"_s, longest},
-            {u"fiyat"_s, u"1250000"_s}, {u"uyari"_s, notice},       {u"iletisim"_s, u"0555 123 45 67"_s},
-        };
-        for (const auto& [name, text] : children)
-            row.add(ui::Kind::Label, name).set_text(text);
-        row.find(u"iletisim")->set_active(false);
-        const MarketRowLayout laid =
-            lay_out_market_row(row, QRect(0, 0, 360, MarketRowLayout::kHeight), font);
-        EXPECT_EQ(laid.category_text, longest) << Localizations::code(dil).toStdString();
-        EXPECT_EQ(laid.contact_text, notice.simplified()) << Localizations::code(dil).toStdString();
-        EXPECT_TRUE(laid.notice);
+        const std::string language = Localizations::code(dil).toStdString();
+        int longest = 1;
+        const QFontMetrics metrics(QApplication::font());
+        for (int no = 1; no < kKategoriSayisi; ++no)
+            if (metrics.horizontalAdvance(kategori_adi(dil, no)) >
+                metrics.horizontalAdvance(kategori_adi(dil, longest)))
+                longest = no;
+        RenderedApp shown({}, dil);
+        shown.app.http.answer_always(
+            u"liste_oku"_s,
+            uR"([{"id":1,"domain":"bahce-mobilyalari","uzanti":"com.tr","kategori":"%1","fiyat":"125000000",)"
+            uR"("iletisim":"satis@bahce-mobilyalari.com.tr","neden":"0"},)"
+            uR"({"id":2,"domain":"eski","uzanti":"net","kategori":"%1","fiyat":"900","iletisim":"x","neden":"1"}])"_s
+                .arg(longest));
+        shown.app.app().screen().controller().menu_domainmarket_buton();
+        for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
+            shown.window->resize(width, shown.window->height());
+            for (int frame = 0; frame < 3; ++frame)
+                shown.window->frame();
+            QCoreApplication::processEvents();
+            auto* list = shown.widget<QListView>(u"domainlistesi");
+            ASSERT_TRUE(list && list->isVisible()) << language;
+            auto* model = static_cast<RowListModel*>(list->model());
+            ASSERT_EQ(model->rowCount(), 2) << language;
+            for (int r = 0; r < 2; ++r) {
+                const QModelIndex index = model->index(r, 0);
+                const ui::Element& row = *model->row(index);
+                const MarketRowLayout laid = lay_out_market_row(row, list->visualRect(index), list->font());
+                const std::string where =
+                    language + " " + std::to_string(width) + " row " + std::to_string(r);
+                EXPECT_EQ(laid.category_text, kategori_adi(dil, longest)) << where;
+                EXPECT_EQ(laid.price_text, row.find(u"fiyat")->text()) << where;
+                EXPECT_EQ(laid.notice, r == 1) << where;
+                EXPECT_EQ(laid.contact_text,
+                          r == 1 ? shown.app.shared().t_uyari.simplified()
+                                 : shown.app.shared().gosterim.captioned(shown.app.shared().t_iletisim,
+                                                                         u"satis@bahce-mobilyalari.com.tr"_s))
+                    << where;
+            }
+        }
     }
 }
 
@@ -428,6 +452,9 @@ TEST(TextFit, TheImportPreviewShowsItsCountsAndEveryReasonWhole) {
                                       u"_csv_preview_filled.png"_s);
 
         shown.app.press(u"csv_onayla_buton");
+        // The records and reminders are stored a step a frame.
+        for (int frame = 0; frame < 1000 && shown.app.app().screen().controller().aktarim_suruyor(); ++frame)
+            shown.window->frame();
         shown.window->frame();
         QCoreApplication::processEvents();
         EXPECT_FALSE(shown.widget(u"csv_onizleme_paneli")->isVisible());

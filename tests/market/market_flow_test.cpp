@@ -190,6 +190,28 @@ TEST_F(Market, AMalformedRowIsShownAndSortedWithoutHarm) {
         << "digits grouped, any other text as it came";
 }
 
+// The answer to an offer marks the record it was sent for, whatever was clicked or rebuilt meanwhile.
+TEST_F(Market, AnOffersAnswerMarksTheRecordItWasSentFor) {
+    start();
+    press_sale(u"ikinci.net"_s);
+    settle();
+    fill_offer(u"ali@ornek.com"_s, u"500"_s, 2);
+    app.press(u"satisbilgileri_onayla_buton");
+    settle();
+    ASSERT_EQ(requests(u"domain_kaydet"_s).size(), 1u);
+    // Meanwhile the other row is clicked, and the list is built again.
+    service_row(u"ornek.com.tr"_s).click();
+    app.press(u"domaindetay_geri_buton");
+    app.press(u"yaklasanhizmet_buton");
+    app.frames(2);
+    ASSERT_TRUE(app.http.answer_next(u"1"_s));
+    app.frames(2);
+    EXPECT_EQ(stored_state(u"ikinci.net"_s), 1);
+    EXPECT_EQ(stored_state(u"ornek.com.tr"_s), 0);
+    EXPECT_EQ(AppDriver::row_text(service_row(u"ikinci.net"_s), u"satisdurum"), u"1"_s);
+    EXPECT_EQ(AppDriver::row_text(service_row(u"ornek.com.tr"_s), u"satisdurum"), u"0"_s);
+}
+
 TEST_F(Market, TheTurkishListSendsTheNumberOfTheChosenCategory) {
     start(u"0"_s, 0);
     const QStringList options = app.element(u"d_kategoriler").options();

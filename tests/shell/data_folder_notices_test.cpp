@@ -48,8 +48,10 @@ TEST(DataFolderNotices, AReadOnlyFolderIsSaidOnceAndItsRecordsShownAsCounted) {
     app.frames(3);
     app.app().screen().controller().hizmet_degerlendirme(); // as the market's answer does
     app.frames(2);
-    EXPECT_TRUE(app.shown(u"veritabani_uyarisi"));
-    EXPECT_EQ(app.text(u"veritabani_uyarisi"), app.context().localizations.language(1, lines::kReadOnly));
+    EXPECT_TRUE(app.shown(u"kullaniciuyaripaneli"));
+    EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"),
+              app.context().localizations.language(1, lines::kReadOnly));
+    EXPECT_FALSE(app.shown(u"veritabani_uyarisi")) << "nothing covers the records";
     EXPECT_EQ(app.log.errors.size(), 1) << app.log.errors.join(u'\n').toStdString();
     EXPECT_EQ(errors_with(app, u"cannot be written"_s), 1);
     for (QStringView control : kWriting)

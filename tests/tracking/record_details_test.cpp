@@ -141,8 +141,8 @@ TEST(RecordDetailsFailure, AFailedDeletionChangesNothing) {
     r.notification1ID = 42;
     r.notification1Var = 1;
     d.app.seed(r);
-    refuse_writes(d.app.database_path());
     d.start();
+    refuse_writes(d.app.database_path()); // after start-up, which would say so and switch deleting off
     d.open(u"stuck.com"_s);
     d.app.press(u"hizmet_sil_buton");
     EXPECT_TRUE(d.app.log.has_error(u"readonly"_s));

@@ -1,7 +1,9 @@
 #include "app_driver.h"
 #include "test_record.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +16,9 @@ QString listed(const QString& domain, const QString& uzanti) {
 
 // A domain on the market, deleted from its detail panel with the server's answers scripted.
 struct OfferedDeletion {
-    explicit OfferedDeletion(const QString& withdrawal, const QString& list_after = u"0"_s) {
+    // `before_delete` runs once the app is up, just before the delete button is pressed.
+    explicit OfferedDeletion(const QString& withdrawal, const QString& list_after = u"0"_s,
+                             const std::function<void(AppDriver&)>& before_delete = {}) {
         app.seed_language(1);
         app.seed(test_record(1, u"kept.net"_s, u"2025-09-01"_s));
         // Offered after the list was read: the panel's copy does not know it, the stored record does.
@@ -29,6 +33,8 @@ struct OfferedDeletion {
             if (AppDriver::row_text(*row, u"domain") == u"site.co.uk")
                 row->click();
         app.frames(1);
+        if (before_delete)
+            before_delete(app);
         app.press(u"hizmet_sil_buton");
         app.frames(4); // the offer read, its withdrawal, and the list read after a "0"
     }
@@ -148,6 +154,27 @@ TEST(OfferedDeletion, UndoPlacesTheWithdrawnOfferAgain) {
                       c.geri_alma_metinleri[undo_lines::kOfferNotRestored - undo_lines::kFirst]);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The offer is withdrawn, then the database refuses the delete: the record stays, and no longer says
+// it is on the market.
+TEST(OfferedDeletion, ARecordTheDatabaseKeepsNoLongerSaysItIsOffered) {
+    OfferedDeletion t(u"1"_s, u"0"_s, [](AppDriver& app) {
+        ASSERT_EQ(sqlite3_exec(app.context().db.startDB(),
+                               "CREATE TRIGGER kalsin BEFORE DELETE ON hizmetler BEGIN SELECT RAISE(ABORT, "
+                               "'kept'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    });
+    ASSERT_EQ(t.withdrawals().size(), 1u);
+    EXPECT_TRUE(t.stored());
+    EXPECT_EQ(t.app.stored(t.id).satisdurumu, 0);
+    EXPECT_FALSE(t.app.shown(u"silme_geri_al_paneli"));
+    EXPECT_TRUE(t.app.log.has_error(u"kept"_s));
 }
 
 } // namespace
