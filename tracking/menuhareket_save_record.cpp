@@ -18,7 +18,9 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
         return SaveResult::Refused;
     try {
         // Also without a reminder: ending silently would look like a save that did nothing.
-        if (db.domain_kayit_kontrol(name)) {
+        // A record kept before names were stored as A-labels may hold the Unicode form.
+        const QString shown = shown_form(name);
+        if (db.domain_kayit_kontrol(name) || (shown != name && db.domain_kayit_kontrol(shown))) {
             if (!k.duplicate_alert.isEmpty())
                 uyari_goster(k.duplicate_alert);
             return SaveResult::Refused;
@@ -46,7 +48,8 @@ void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k) {
         request.ID = db.soneklenenID_bul();
         request.R = k.R;
         request.slots = k.slots;
-        request.name = k.shown_name;
+        // As stored: a blank pasted before the name would open the notification's title.
+        request.name = k.shown_name.trimmed();
         request.texts = hatirlatma_metinleri(k.domain);
         request.now = context_.platform.clock.now();
         if (const auto base = reminders::kimlik(request.ID, request.now.time(), 1))

@@ -127,48 +127,59 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
     return plan;
 }
 
-Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
-                 const Texts& domain, const Texts& hosting) {
-    Uzlasma result;
+std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
+                                                 platform::Log& log, const QDateTime& now,
+                                                 const Texts& domain, const Texts& hosting) {
     std::vector<hizmetTablosu> records;
     try {
         db.hizmet_oku(records);
     } catch (const std::exception& e) {
         log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
                   QString::fromUtf8(e.what()));
-        return result;
+        return std::nullopt;
     }
     const std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
     if (!held) {
         log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
-        return result;
+        return std::nullopt;
     }
-    const Reconciliation plan = uzlastirma_plani(records, *held, now, domain, hosting);
+    Reconciliation plan = uzlastirma_plani(records, *held, now, domain, hosting);
     if (!plan.store.empty()) {
         try {
             veritabani::Transaction transaction(db);
             for (const Reconciliation::NewIds& n : plan.store)
                 if (!db.update_notification_ids(n.ID, n.ids))
-                    return result; // logged; rolled back, nothing scheduled under identifiers not kept
+                    return std::nullopt; // logged; rolled back, nothing scheduled under identifiers not kept
             transaction.commit();
         } catch (const std::exception& e) {
             log.error(u"The new reminder identifiers were not stored: "_s + QString::fromUtf8(e.what()));
-            return result;
+            return std::nullopt;
         }
+        log.info(u"%1 records given new reminder identifiers"_s.arg(plan.store.size()));
     }
     if (plan.unscheduled > 0)
         log.error(u"%1 reminders of records beyond the reminder identifiers are not scheduled."_s.arg(
             plan.unscheduled));
-    if ((!plan.schedule.empty() || !plan.cancel.empty()) && !notifications.change(plan.schedule, plan.cancel))
+    return plan;
+}
+
+Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
+                 const Texts& domain, const Texts& hosting) {
+    Uzlasma result;
+    const std::optional<Reconciliation> plan =
+        uzlastirma_hazirla(db, notifications, log, now, domain, hosting);
+    if (!plan)
+        return result;
+    if ((!plan->schedule.empty() || !plan->cancel.empty()) &&
+        !notifications.change(plan->schedule, plan->cancel))
         return result;
     result.ok = true;
-    result.scheduled = static_cast<int>(plan.schedule.size());
-    result.cancelled = static_cast<int>(plan.cancel.size());
-    if (result.scheduled > 0 || result.cancelled > 0 || !plan.store.empty())
-        log.info(u"Reminders brought in line with the records: %1 scheduled, %2 cancelled, %3 records given "
-                 u"new identifiers"_s.arg(result.scheduled)
-                     .arg(result.cancelled)
-                     .arg(plan.store.size()));
+    result.scheduled = static_cast<int>(plan->schedule.size());
+    result.cancelled = static_cast<int>(plan->cancel.size());
+    if (result.scheduled > 0 || result.cancelled > 0)
+        log.info(
+            u"Reminders brought in line with the records: %1 scheduled, %2 cancelled"_s.arg(result.scheduled)
+                .arg(result.cancelled));
     return result;
 }
 
