@@ -221,10 +221,11 @@ private:
     void show_count(ui::Element& label, int count);
     void apply_language();
     void show_storage_failure(const QString& what);
-    // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
-    // window, logs one line and switches off what would write.
     // The days an evaluation counted are stored right after the frame that shows them.
     void gunleri_yaz();
+    // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
+    // window, logs one line and switches off what would write.
+    void show_records_unknown(const QString& notice);
     void show_read_only(const QString& what);
     void show_damaged_records(const QString& what);
     void show_lost_reminders();

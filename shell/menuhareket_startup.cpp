@@ -79,14 +79,7 @@ void menuhareket::apply_language() {
 
 void menuhareket::show_storage_failure(const QString& what) {
     const QString notice = context_.localizations.language(shared.dildegeri, kStorageFailureLine);
-    veritabani_uyarisi.set_text(notice + u"\n"_s + what);
-    veritabani_uyarisi.set_active(true);
-    kayityok_uyarisi.set_active(false);
-    // Nothing is known of the records.
-    for (ui::Element* count : {&yaklasanislemsayisi, &gecmisislemsayisi})
-        count->set_text(u"(–)"_s);
-    for (ui::Element* total : {&toplamdomainsayisi, &toplamhostingsayisi})
-        total->set_text(u"–"_s);
+    show_records_unknown(notice + u"\n"_s + what);
     for (QStringView needs_storage :
          {u"secim_paneligoster", u"yaklasanhizmet_buton", u"gecmishizmet_buton", u"dilpaneli_kaydetbuton"})
         element(needs_storage).set_enabled(false);
