@@ -115,7 +115,8 @@ QStringList reminder_toggles(const QString& infix) {
 void picked_date(Element& parent, const QString& caption, const QString& date, const QString& opener) {
     label(parent, caption, u"field-caption"_s);
     Element& row = panel(parent, date + u"_satiri"_s, Arrange::Row, u"date-row"_s);
-    label(row, date, u"date-value"_s);
+    // A date may be typed as well as picked.
+    add(row, Kind::Input, date, u"date-input"_s);
     // The front end draws a calendar on it; its accessible name says what it does.
     button(row, opener, u"date-button"_s);
 }

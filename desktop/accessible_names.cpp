@@ -9,6 +9,9 @@ void append_caption(const Element& element, QString& name) {
     for (const auto& child : element.children()) {
         if (!child->active())
             continue;
+        // A glyph beside a caption ("www", "☁") is for the eye; read aloud it is noise before the words.
+        if (child->style().endsWith(u"-icon"))
+            continue;
         if (child->kind() == Kind::Label && !child->text().trimmed().isEmpty()) {
             if (!name.isEmpty())
                 name += u' ';
@@ -41,6 +44,9 @@ const Element* control_after(const Element& label) {
         if (siblings[i].get() != &label)
             continue;
         const Element* next = siblings[i + 1].get();
+        // A row that opens with its control (a date field before its picker button).
+        if (next->kind() == Kind::Panel && !next->children().empty())
+            next = next->children().front().get();
         const Kind kind = next->kind();
         return kind == Kind::Toggle || kind == Kind::Input || kind == Kind::Dropdown ? next : nullptr;
     }
@@ -65,6 +71,10 @@ QString accessible_name(const Element& element) {
             return element.text().simplified();
         if (const Element* caption = caption_before(element))
             return caption->text().simplified();
+        if (const Element* row = element.parent();
+            row && row->kind() == Kind::Panel && row->children().front().get() == &element)
+            if (const Element* caption = caption_before(*row))
+                return caption->text().simplified();
         return {};
     default:
         return {};

@@ -43,7 +43,18 @@ void keep_focus_in(QWidget& front, QPointer<QWidget>& placed) {
             return;
         }
     }
+    // A panel that asks for something typed (a name to look up, a list, a price) starts in its field.
     QWidget* first = &front;
+    do {
+        first = first->nextInFocusChain();
+        const QVariant style = first->property("class");
+        if (takes_tab_focus(*first, front) &&
+            (style == QStringLiteral("input") || style == QStringLiteral("lines-input"))) {
+            first->setFocus(Qt::OtherFocusReason);
+            placed = first;
+            return;
+        }
+    } while (first != &front);
     do {
         first = first->nextInFocusChain();
         // The side menu's dimmed backdrop only closes it: the focus starts on the menu's first item.

@@ -42,6 +42,18 @@ bool takes_room(const Element& element) {
            (element.kind() == Kind::Panel && element.arrange() == ui::Arrange::Stack);
 }
 
+// The button right after a plain field among its siblings, if that is what comes next.
+Element* button_after(const Element& input) {
+    const Element* parent = input.parent();
+    if (!parent || input.style() != u"input")
+        return nullptr;
+    const auto& siblings = parent->children();
+    for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
+        if (siblings[i].get() == &input)
+            return siblings[i + 1]->kind() == Kind::Button ? siblings[i + 1].get() : nullptr;
+    return nullptr;
+}
+
 } // namespace
 
 Renderer::Renderer(QWidget& host) : host_(host) {
@@ -120,6 +132,13 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             if (element.text() != text)
                 element.set_text(text);
         });
+        // Enter in a field followed by its button (the name to look up) presses that button.
+        QObject::connect(input, &QLineEdit::returnPressed, input, [&element, after_input] {
+            if (Element* button = button_after(element); button && button->shown() && button->enabled()) {
+                button->click();
+                after_input();
+            }
+        });
         widget = input;
         break;
     }
@@ -140,7 +159,11 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     }
     case Kind::Toggle: {
         auto* toggle = new QCheckBox(parent);
-        QObject::connect(toggle, &QCheckBox::clicked, toggle, [&element, after_input](bool on) {
+        // Every way of switching it (a click, Space, a screen reader's Toggle action) reaches the model;
+        // the renderer's own writes of the model's state change nothing.
+        QObject::connect(toggle, &QCheckBox::toggled, toggle, [&element, after_input](bool on) {
+            if (element.on() == on)
+                return;
             element.set_on(on);
             after_input();
         });

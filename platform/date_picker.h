@@ -6,11 +6,14 @@
 
 namespace platform {
 
-// What the picker says, in the interface language: month and day names and its two buttons.
+// What the picker says, in the interface language: month and day names, its two buttons and, to a
+// screen reader, its two month arrows.
 struct DatePickerWords {
     QLocale locale;
     QString ok;
     QString cancel;
+    QString previous_month;
+    QString next_month;
 };
 
 // The device's date picker. Months are counted from 0, as the device's own picker counts them.

@@ -8,5 +8,10 @@ namespace desktop_lines {
 inline constexpr int kAdded = 272;
 inline constexpr int kRepeated = 273;
 inline constexpr int kAlreadyStored = 274;
+// A date typed into a field that cannot be read: "%1" the text, "%2" an example.
+inline constexpr int kDateUnreadable = 275;
+// What a screen reader says of the date picker's month arrows.
+inline constexpr int kPreviousMonth = 276;
+inline constexpr int kNextMonth = 277;
 
 } // namespace desktop_lines

@@ -64,6 +64,19 @@ QString DisplayedValues::stored_date(const QString& shown) const {
     return day.isValid() ? day.toString(u"yyyy-MM-dd"_s) : shown;
 }
 
+std::optional<QDate> DisplayedValues::typed_date(const QString& typed) const {
+    // One letter reads one digit or two.
+    const QString lenient = QString(date_format_).replace(u"dd"_s, u"d"_s).replace(u"MM"_s, u"M"_s);
+    const QString text = typed.trimmed();
+    if (const QDate day = locale_.toDate(text, lenient); storable(day))
+        return day;
+    // A two-digit year reads as 19xx; this app's dates are of this century.
+    const QString short_year = QString(lenient).replace(u"yyyy"_s, u"yy"_s);
+    if (const QDate day = locale_.toDate(text, short_year); storable(day))
+        return day.addYears(100);
+    return std::nullopt;
+}
+
 QString DisplayedValues::price(const QString& raw) const {
     const QString digits = raw.trimmed();
     if (digits.isEmpty() || digits.size() > 18)

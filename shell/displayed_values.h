@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 // Why a name of a list of domains was not added.
 enum class EklenmemeSebebi {
@@ -44,6 +45,12 @@ public:
     // A shown date as stored ("yyyy-MM-dd"). Any other text comes back as it stands, so that what was
     // shown as it stood is stored unchanged and a reader of dates finds it unreadable as before.
     QString stored_date(const QString& shown) const;
+    // A date typed into a field: the language's short form, with the year in two digits (this century)
+    // or four, and the day and month with or without a leading zero. Nothing for any other text.
+    std::optional<QDate> typed_date(const QString& typed) const;
+    // A day that a record can hold: of the calendar, with a year of four digits from 1900 on (a picker
+    // once answered with the year -4714).
+    static bool storable(QDate day) { return day.isValid() && day.year() >= 1900 && day.year() <= 9999; }
     // A price of digits grouped as the language groups them; any other text as it stands.
     QString price(const QString& raw) const;
 

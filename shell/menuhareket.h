@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace yenileme {
 class Yenileyici;
@@ -249,7 +250,11 @@ private:
     void ad_goster(ui::Element& shown, ui::Element& ascii_row, ui::Element& ascii, const QString& stored);
     void show_lookup(const std::array<ui::Element*, 5>& labels, const QString& domain,
                      const DomainKarari& karar);
-    void takvim_ac(std::atomic<bool>& secildi);
+    void takvim_ac(std::atomic<bool>& secildi, const ui::Element& alan);
+    // The two dates typed or picked into a hosting panel, as stored ("yyyy-MM-dd"); an alert that
+    // names the unreadable one and nothing when either cannot be read.
+    std::optional<std::pair<QString, QString>> yazilan_tarihler(const ui::Element& bas,
+                                                                const ui::Element& bit);
     // Market: one sort button's press; the arrows and accessible names of the four buttons.
     void sirala(int button, int& durum);
     void siralama_gostergesi();
@@ -510,6 +515,8 @@ public:
     QString coklu_eklendi_metni;
     QString coklu_tekrar_metni;
     QString coklu_kayitli_metni;
+    // "%1" typed into a date field could not be read; "%2" is an example in the form it reads.
+    QString tarih_okunamadi_metni;
     // The market's texts of resource lines 111 to 119, by line - 111.
     std::array<QString, 9> pazar_metni;
     // The detail panel's words for the registry status, lines refresh_lines::kActive onwards.

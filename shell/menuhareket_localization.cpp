@@ -56,6 +56,7 @@ void menuhareket::dil_degisimini_yap() {
     coklu_eklendi_metni = lines[desktop_lines::kAdded];
     coklu_tekrar_metni = lines[desktop_lines::kRepeated];
     coklu_kayitli_metni = lines[desktop_lines::kAlreadyStored];
+    tarih_okunamadi_metni = lines[desktop_lines::kDateUnreadable];
     for (int k = 0; k < exchange_lines::kCount; ++k)
         aktarim_metinleri[k] = lines[exchange_lines::kFirst + k];
     for (int k = 0; k < exchange_lines::kLaterCount; ++k)
@@ -68,7 +69,8 @@ void menuhareket::dil_degisimini_yap() {
         durum_sozleri[k] = lines[refresh_lines::kActive + k];
     for (int k = 0; k < undo_lines::kCount; ++k)
         geri_alma_metinleri[k] = lines[undo_lines::kFirst + k];
-    takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68]};
+    takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68],
+                      lines[desktop_lines::kPreviousMonth], lines[desktop_lines::kNextMonth]};
 }
 
 // The new language shows once the screen is rebuilt; start-up reads the stored index back.

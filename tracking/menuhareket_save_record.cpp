@@ -18,7 +18,9 @@ menuhareket::SaveResult menuhareket::kaydet(const YeniKayit& k) {
         return SaveResult::Refused;
     try {
         // Also without a reminder: ending silently would look like a save that did nothing.
-        if (db.domain_kayit_kontrol(name)) {
+        // A record kept before names were stored as A-labels may hold the Unicode form.
+        const QString shown = shown_form(name);
+        if (db.domain_kayit_kontrol(name) || (shown != name && db.domain_kayit_kontrol(shown))) {
             if (!k.duplicate_alert.isEmpty())
                 uyari_goster(k.duplicate_alert);
             return SaveResult::Refused;
@@ -98,8 +100,10 @@ void menuhareket::hosting_kaydet_buton() {
         uyari_goster(uyari[8]);
         return;
     }
-    const QString bastarih = shared.gosterim.stored_date(host_kayittarihi.text());
-    const QString bittarih = shared.gosterim.stored_date(host_bitistarihi.text());
+    const auto dates = yazilan_tarihler(host_kayittarihi, host_bitistarihi);
+    if (!dates)
+        return;
+    const auto& [bastarih, bittarih] = *dates;
     const QDate today = context_.platform.clock.now().date();
     // An expiry that names no date counts as lapsed and is refused below.
     const std::optional<int> days = kalan_gun(today, bittarih);

@@ -82,8 +82,10 @@ void menuhareket::domain_guncelle_buton() {
 void menuhareket::hosting_guncelle_buton() {
     if (shared.eldekihizmet.empty())
         return;
-    const QString bittarih = shared.gosterim.stored_date(hgp_bittarih.text());
-    const QString bastarih = shared.gosterim.stored_date(hgp_bastarih.text());
+    const auto dates = yazilan_tarihler(hgp_bastarih, hgp_bittarih);
+    if (!dates)
+        return;
+    const auto& [bastarih, bittarih] = *dates;
     const QDate today = context_.platform.clock.now().date();
     const std::optional<QDate> expiry = stored_date(bittarih);
     const std::optional<QDate> start = stored_date(bastarih);

@@ -47,7 +47,7 @@ void menuhareket::sonraki_teklifi_cek() {
         const hizmetTablosu& r = pending.kayitlar[pending.sonraki++];
         if (r.satisdurumu != 1)
             continue;
-        const std::optional<OfferName> name = split_offer_name(r.domain);
+        const std::optional<OfferName> name = withdrawal_name(r.domain);
         if (!name) {
             // The market cannot hold such a name: there is no offer to leave behind.
             continue;

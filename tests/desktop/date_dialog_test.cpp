@@ -1,6 +1,7 @@
 #include "desktop/date_dialog.h"
 #include "rendered_app.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
@@ -60,6 +61,48 @@ TEST(DateDialog, SpeaksTheInterfaceLanguage) {
     EXPECT_EQ(*answer, std::make_tuple(2025, 2, 14));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(open_picker(), nullptr) << "the dialog closes and goes";
+}
+
+} // namespace
+
+namespace {
+
+// In a window as narrow as a phone, the picker lies over the window, not partly off its edge; digits
+// typed into the calendar change nothing (its own editor once made "-2147483648/0/2027" of them).
+TEST(DateDialog, LiesInsideTheWindowAndTakesNoTypedDigits) {
+    RenderedApp shown;
+    shown.window->resize(420, 860);
+    shown.window->move(300, 200);
+    QApplication::setActiveWindow(shown.window.get());
+    ASSERT_EQ(QApplication::activeWindow(), shown.window.get());
+
+    std::optional<std::tuple<int, int, int>> answer;
+    DateDialog picker;
+    picker.open(2026, 10, 25,
+                shown.app.date_picker.openings.empty() ? platform::DatePickerWords{}
+                                                       : shown.app.date_picker.openings.back().words,
+                [&answer](int year, int month0, int day) {
+                    answer = {year, month0, day};
+                });
+    QDialog* dialog = open_picker();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.window->frameGeometry().contains(dialog->frameGeometry()))
+        << "window " << shown.window->frameGeometry().x() << "," << shown.window->frameGeometry().y() << " "
+        << shown.window->frameGeometry().width() << "x" << shown.window->frameGeometry().height()
+        << ", picker " << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+        << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+
+    auto* calendar = dialog->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    QWidget* days = calendar->findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    days->setFocus();
+    QTest::keyClicks(days, u"12/5/27"_s);
+    QTest::keyClick(days, Qt::Key_Return);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::make_tuple(2026, 10, 25));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

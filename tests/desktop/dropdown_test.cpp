@@ -51,6 +51,8 @@ TEST_F(Dropdown, DrawsAnArrowThatATextFieldLacks) {
     ASSERT_NE(categories, nullptr);
     ASSERT_NE(price, nullptr);
     ASSERT_TRUE(categories->isVisible());
+    // The panel starts in its price field, whose ring of focus would be drawn there too.
+    categories->setFocus();
     EXPECT_GT(accent_pixels_at_the_right_end(*categories), 10);
     EXPECT_EQ(accent_pixels_at_the_right_end(*price), 0);
 }

@@ -52,9 +52,10 @@ TEST_F(Keyboard, TabGoesRoundThePanelInFrontOnly) {
             << "step " << i << ": " << focused->objectName().toStdString();
         forward.push_back(focused);
     }
-    // Round and round: back button, two inputs, two date buttons, four toggles, the save button.
-    EXPECT_EQ(forward[0], forward[10]);
-    EXPECT_EQ(std::set<QWidget*>(forward.begin(), forward.end()).size(), 10u);
+    // Round and round: back button, two inputs, two date fields each with its picker button, four
+    // toggles, the save button.
+    EXPECT_EQ(forward[0], forward[12]);
+    EXPECT_EQ(std::set<QWidget*>(forward.begin(), forward.end()).size(), 12u);
     key(Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), forward[38]);
 }

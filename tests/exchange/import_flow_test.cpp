@@ -186,13 +186,20 @@ TEST_F(ImportFlow, AFailedWriteStoresNothingAndSchedulesNothing) {
 
 TEST_F(ImportFlow, NamesWithoutDatesAreLookedUpOneEveryThreeTenthsOfASecondThenStoredTogether) {
     start();
-    const QString path = write(u"names.csv"_s, "good.com\r\nsoon.com\r\nstored.com\r\nunknown.com\r\n");
+    const QString path =
+        write(u"names.csv"_s, "good.com\r\nsoon.com\r\nstored.com\r\nunknown.com\r\nundated.de\r\n");
     choose(path, u"menu_csv_ice_aktar_buton");
     EXPECT_EQ(app.text(u"cop_ozet").section(u'\n', 1, 2),
-              line(lines::kToLookUp).arg(3) + u'\n' + line(lines::kDuplicates).arg(1));
+              line(lines::kToLookUp).arg(4) + u'\n' + line(lines::kDuplicates).arg(1));
     app.http.requests.clear();
     const std::map<QString, QString> answers = {
-        {u"good.com"_s, whois(40)}, {u"soon.com"_s, whois(2)}, {u"unknown.com"_s, u"No match"_s}};
+        {u"good.com"_s, whois(40)},
+        {u"soon.com"_s, whois(2)},
+        {u"unknown.com"_s, u"No match"_s},
+        // Registered, but its registry publishes no expiry: listed apart, for the user to add by hand.
+        {u"undated.de"_s,
+         u"Domain Name: UNDATED.DE\nRegistrar: R\nRegistrar IANA ID: \nNot Published: expiry date\n"
+         u"Not Published: creation date"_s}};
     app.press(u"csv_onayla_buton");
     EXPECT_TRUE(app.shown(u"islemdevamediyor_paneli"));
     EXPECT_TRUE(controller().aktarim_suruyor());
@@ -211,16 +218,19 @@ TEST_F(ImportFlow, NamesWithoutDatesAreLookedUpOneEveryThreeTenthsOfASecondThenS
         app.clock.advance_ms(10);
         app.frames(2);
     }
-    EXPECT_EQ(sent_at, (std::vector<int>{0, 300, 600})) << "the pacing of a multi-domain add";
+    EXPECT_EQ(sent_at, (std::vector<int>{0, 300, 600, 900})) << "the pacing of a multi-domain add";
     EXPECT_FALSE(controller().aktarim_suruyor());
-    ASSERT_EQ(app.http.requests.size(), 3u);
+    ASSERT_EQ(app.http.requests.size(), 4u);
     EXPECT_EQ(stored_names(), (QStringList{u"stored.com"_s, u"good.com"_s}));
     EXPECT_EQ(stored()[1].register_, u"Example Registrar, Inc."_s);
     EXPECT_EQ(stored()[1].bittarih, u"2025-04-23"_s);
     EXPECT_EQ(alert(), line(lines::kImported).arg(1));
     EXPECT_TRUE(app.shown(u"domainsonuclistele_paneli"))
         << "the names not added are listed with their reason";
-    EXPECT_EQ(app.shared().domainsonuc.size(), 2u);
+    ASSERT_EQ(app.shared().domainsonuc.size(), 3u);
+    EXPECT_EQ(app.shared().domainsonuc[2].domain, u"undated.de"_s);
+    EXPECT_EQ(app.shared().domainsonuc[2].sebep,
+              app.shared().gosterim.reason(EklenmemeSebebi::TarihYayimlanmiyor));
 }
 
 TEST_F(ImportFlow, TheMenuExportsTheRecordsAndTheCalendarAndSaysSoWhenItCannot) {

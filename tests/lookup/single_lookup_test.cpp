@@ -1,5 +1,6 @@
 #include "app_driver.h"
 #include "shell/names_lines.h"
+#include "test_record.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,16 @@ TEST_F(TypedNames, AnInternationalNameIsStoredAsItsALabelAndShownInUnicode) {
     app.press(u"secimpaneli_domainbuton");
     look_up(u"xn--e1afmkfd.xn--p1ai"_s);
     answer(kDated.arg(u"XN--E1AFMKFD.XN--P1AI"_s));
+    app.press(u"domain_kaydet_buton");
+    EXPECT_EQ(alert(), app.app().screen().controller().uyari[9]);
+    EXPECT_EQ(app.stored().size(), 1u);
+}
+
+// A record kept in Unicode before names were stored as A-labels is the same name.
+TEST_F(TypedNames, ARecordKeptInUnicodeIsNoNewName) {
+    app.seed(test_record(1, u"örnek.com.tr"_s, u"2026-01-01"_s));
+    look_up(u"ÖRNEK.com.tr"_s);
+    answer(kDated.arg(u"XN--RNEK-1RA.COM.TR"_s));
     app.press(u"domain_kaydet_buton");
     EXPECT_EQ(alert(), app.app().screen().controller().uyari[9]);
     EXPECT_EQ(app.stored().size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <thread>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -69,18 +70,47 @@ TEST_F(DatePicker, EachPickerWritesItsOwnLabelOnTheNextFrameOnly) {
     }
 }
 
-TEST_F(DatePicker, OpensOnTheDateLastPickedWithAnyPicker) {
-    app.press(u"kayittarihi_takvimi_ac");
-    EXPECT_EQ(app.date_picker.openings.back().month0, 2) << "a fresh run opens on today";
+// Each picker opens on its own field's date, whatever another picker picked last; a field that holds
+// no readable date opens it on today.
+TEST_F(DatePicker, OpensOnItsOwnFieldsDate) {
+    app.press(u"bitistarihi_takvimi_ac");
     app.date_picker.confirm(2023, 6, 4);
     app.frames();
+    const struct {
+        QString field;
+        int year, month0, day;
+    } cases[] = {
+        {u"11/25/2026"_s, 2026, 10, 25},
+        {u"2/29/24"_s, 2024, 1, 29},
+        {u""_s, 2025, 2, 14},
+        {u"25-11--4714"_s, 2025, 2, 14},
+        {u"-2147483648/0/2027"_s, 2025, 2, 14},
+    };
+    for (const Picker& picker : kPickers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString::fromUtf16(picker.opener).toStdString() + " " + c.field.toStdString());
+            app.element(picker.label).set_text(c.field);
+            app.press(picker.opener);
+            const auto& opening = app.date_picker.openings.back();
+            EXPECT_EQ(opening.year, c.year);
+            EXPECT_EQ(opening.month0, c.month0);
+            EXPECT_EQ(opening.day, c.day);
+            app.date_picker.dismiss();
+        }
+    }
+}
 
-    app.press(u"bitistarihi_takvimi_ac");
-    const auto& opening = app.date_picker.openings.back();
-    EXPECT_EQ(opening.year, 2023);
-    EXPECT_EQ(opening.month0, 6);
-    EXPECT_EQ(opening.day, 4);
-    EXPECT_EQ(app.shared().selectedDate, QDateTime(QDate(2023, 7, 4), QTime(0, 0)));
+// A picker that answers with no day of the calendar leaves the field as it was.
+TEST_F(DatePicker, AnAnswerThatIsNoDateChangesNothing) {
+    app.element(u"host_bitistarihi").set_text(u"4/1/2025"_s);
+    for (const auto& [year, month0, day] :
+         {std::tuple{-4714, 10, 25}, std::tuple{2027, -1, 0}, std::tuple{2025, 1, 30}}) {
+        app.press(u"bitistarihi_takvimi_ac");
+        app.date_picker.confirm(year, month0, day);
+        app.frames();
+        EXPECT_EQ(app.text(u"host_bitistarihi"), u"4/1/2025"_s) << year << " " << month0 << " " << day;
+        EXPECT_FALSE(app.shared().bitistarih_secildi.load());
+    }
 }
 
 TEST_F(DatePicker, DismissingChangesNothing) {
