@@ -22,46 +22,74 @@ void settle(hizmetTablosu& k, QDate today) {
     k.notification1ID = k.notification2ID = k.notification3ID = k.notification4ID = 0;
 }
 
-namespace {
+ImportWriter::ImportWriter(veritabani& db, const std::vector<hizmetTablosu>& kayitlar, QDateTime now)
+    : db_(db), kayitlar_(kayitlar), now_(std::move(now)),
+      transaction_(std::make_unique<veritabani::Transaction>(db)) {
+    ids_.reserve(kayitlar.size());
+}
 
-constexpr std::size_t kProgressEvery = 500;
+ImportWriter::~ImportWriter() = default;
 
-} // namespace
-
-std::optional<std::vector<int>> store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar,
-                                          const QDateTime& now,
-                                          const std::function<void(std::size_t)>& progress) {
-    std::vector<int> ids;
-    ids.reserve(kayitlar.size());
+bool ImportWriter::step(std::size_t count) {
+    if (failed_ || !transaction_)
+        return false;
     try {
-        veritabani::Transaction transaction(db);
-        for (const hizmetTablosu& k : kayitlar) {
-            // `inserthizmet` has logged its failure; leaving the scope rolls every insert back.
-            if (!db.inserthizmet(k.hizmettur, k.domain, k.register_, k.bastarih, k.bittarih, k.kalangunsayisi,
-                                 0, k.notification1Var, 0, k.notification2Var, 0, k.notification3Var, 0,
-                                 k.notification4Var, k.satisdurumu))
-                return std::nullopt;
-            const int ID = db.soneklenenID_bul();
-            ids.push_back(ID);
+        for (std::size_t end = std::min(kayitlar_.size(), ids_.size() + count); ids_.size() < end;) {
+            const hizmetTablosu& k = kayitlar_[ids_.size()];
+            // `inserthizmet` has logged its failure; the transaction is rolled back with this writer.
+            if (!db_.inserthizmet(k.hizmettur, k.domain, k.register_, k.bastarih, k.bittarih,
+                                  k.kalangunsayisi, 0, k.notification1Var, 0, k.notification2Var, 0,
+                                  k.notification3Var, 0, k.notification4Var, k.satisdurumu))
+                return fail();
+            const int ID = db_.soneklenenID_bul();
             const reminders::Flags on = {k.notification1Var == 1, k.notification2Var == 1,
                                          k.notification3Var == 1, k.notification4Var == 1};
             std::array<int, reminders::kSlots> slot_ids{};
             bool any = false;
             for (int slot = 1; slot <= reminders::kSlots; ++slot)
                 if (on[slot - 1]) {
-                    slot_ids[slot - 1] = reminders::kimlik(ID, now.time(), slot).value_or(0);
+                    slot_ids[slot - 1] = reminders::kimlik(ID, now_.time(), slot).value_or(0);
                     any = true;
                 }
-            if (any && !db.update_notification_ids(ID, slot_ids))
-                return std::nullopt;
-            if (progress && ids.size() % kProgressEvery == 0)
-                progress(ids.size());
+            if (any && !db_.update_notification_ids(ID, slot_ids))
+                return fail();
+            ids_.push_back(ID);
         }
-        transaction.commit();
+    } catch (const std::exception&) {
+        return fail();
+    }
+    return true;
+}
+
+std::optional<std::vector<int>> ImportWriter::finish() {
+    if (failed_ || !transaction_ || !done())
+        return std::nullopt;
+    try {
+        transaction_->commit();
+    } catch (const std::exception&) {
+        fail();
+        return std::nullopt;
+    }
+    transaction_.reset();
+    return std::move(ids_);
+}
+
+bool ImportWriter::fail() {
+    failed_ = true;
+    transaction_.reset(); // rolls back every record written so far
+    return false;
+}
+
+std::optional<std::vector<int>> store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar,
+                                          const QDateTime& now) {
+    try {
+        ImportWriter writer(db, kayitlar, now);
+        if (!writer.step(kayitlar.size()))
+            return std::nullopt;
+        return writer.finish();
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    return ids;
 }
 
 } // namespace exchange

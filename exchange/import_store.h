@@ -1,14 +1,13 @@
 #pragma once
 
 #include "exchange/record_csv.h"
+#include "storage/veritabani.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
-
-class veritabani;
 
 namespace exchange {
 
@@ -17,12 +16,39 @@ namespace exchange {
 // no add flow schedules a reminder that close to the expiry.
 void settle(hizmetTablosu& kayit, QDate today);
 
-// Stores every record in one transaction, each with the identifiers of its reminders (made at `now`)
-// so that the reminders can be scheduled from the records alone, whenever that happens. The new
-// records' IDs, in order; nothing when a write failed, and then nothing of them stays. `progress` is
-// told how many records are written so far, now and then.
+// Stores the records of an import in one transaction, a step at a time so that the window can show
+// frames and its progress between steps. Each record is written with the identifiers of its reminders
+// (made at `now`), so that the reminders can be scheduled from the records alone, whenever that
+// happens. Nothing stays unless `finish` commits: a failed step or a writer dropped unfinished rolls
+// every record back. What else is written on the connection meanwhile joins that transaction (another
+// transaction cannot begin until it ends). Throws DbError when the transaction cannot begin.
+class ImportWriter {
+public:
+    ImportWriter(veritabani& db, const std::vector<hizmetTablosu>& kayitlar, QDateTime now);
+    ~ImportWriter();
+    ImportWriter(const ImportWriter&) = delete;
+    ImportWriter& operator=(const ImportWriter&) = delete;
+
+    // Writes up to `count` more records; false once a write has failed (logged, all rolled back).
+    bool step(std::size_t count);
+    std::size_t written() const { return ids_.size(); }
+    bool done() const { return ids_.size() == kayitlar_.size(); }
+    // Commits once every record is written: the new records' IDs, in order; nothing when it failed.
+    std::optional<std::vector<int>> finish();
+
+private:
+    bool fail();
+
+    veritabani& db_;
+    const std::vector<hizmetTablosu>& kayitlar_;
+    QDateTime now_;
+    std::unique_ptr<veritabani::Transaction> transaction_;
+    std::vector<int> ids_;
+    bool failed_ = false;
+};
+
+// Every record in one step of an ImportWriter: the new IDs, or nothing (and nothing of them stays).
 std::optional<std::vector<int>> store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar,
-                                          const QDateTime& now,
-                                          const std::function<void(std::size_t)>& progress = {});
+                                          const QDateTime& now);
 
 } // namespace exchange

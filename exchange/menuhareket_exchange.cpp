@@ -5,6 +5,8 @@
 #include "lookup/domain_judgement.h"
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
+#include "shell/reminder_lines.h"
+#include "tracking/reminder_reconcile.h"
 
 #include <QHash>
 #include <algorithm>
@@ -199,33 +201,96 @@ void menuhareket::aktarim_sorgusu(const QString& domain, const QString& answer) 
     aktarim_->sorgulanan.push_back(std::move(k));
 }
 
+namespace {
+
+// Enough for a few milliseconds a frame, so that the window stays responsive and shows the progress.
+constexpr std::size_t kRecordsPerFrame = 500;
+constexpr std::size_t kRemindersPerFrame = 2000;
+
+} // namespace
+
 void menuhareket::aktarimi_yaz() {
-    const std::shared_ptr<CsvAktarimi> a = std::exchange(aktarim_, nullptr);
+    const CsvAktarimi& a = *aktarim_;
     std::vector<hizmetTablosu> kayitlar;
-    kayitlar.reserve(a->onizleme.dated.size() + a->sorgulanan.size());
-    for (const exchange::ImportRow& row : a->onizleme.dated)
+    kayitlar.reserve(a.onizleme.dated.size() + a.sorgulanan.size());
+    for (const exchange::ImportRow& row : a.onizleme.dated)
         kayitlar.push_back(row.kayit);
-    kayitlar.insert(kayitlar.end(), a->sorgulanan.begin(), a->sorgulanan.end());
+    kayitlar.insert(kayitlar.end(), a.sorgulanan.begin(), a.sorgulanan.end());
     const QDate today = context_.platform.clock.now().date();
     for (hizmetTablosu& k : kayitlar)
         exchange::settle(k, today);
+    islemdevamediyor_paneli.set_active(true);
+    scheduler_.start(aktarimi_sakla(std::move(kayitlar)));
+}
 
-    const std::optional<std::vector<int>> ids =
-        exchange::store_all(db, kayitlar, context_.platform.clock.now());
+void menuhareket::aktarim_ilerlemesi(int line, std::size_t done, std::size_t total) {
+    islemdevam_ilerleme.set_active(true);
+    islemdevam_ilerleme.set_text(
+        context_.localizations.language(shared.dildegeri, line).arg(done).arg(total));
+}
+
+// The records in steps of one transaction, then their reminders in steps of their own (each step of
+// reminders is whole; a crash between two is mended by the next start's reconciliation).
+platform::Task menuhareket::aktarimi_sakla(std::vector<hizmetTablosu> kayitlar) {
+    std::optional<std::vector<int>> ids;
+    {
+        std::optional<exchange::ImportWriter> writer;
+        try {
+            writer.emplace(db, kayitlar, context_.platform.clock.now());
+        } catch (const std::exception& e) {
+            context_.platform.log.error(QString::fromUtf8(e.what()));
+        }
+        while (writer && !writer->done() && writer->step(kRecordsPerFrame)) {
+            aktarim_ilerlemesi(reminder_lines::kRecordsStored, writer->written(), kayitlar.size());
+            co_await scheduler_.pause(0);
+        }
+        if (writer)
+            ids = writer->finish();
+    }
     son_aktarim_yazildi_ = ids.has_value();
     if (!ids) {
+        aktarim_.reset();
+        islemdevamediyor_paneli.set_active(false);
+        islemdevam_ilerleme.set_active(false);
         context_.platform.log.error(u"The import stored nothing: a record could not be written."_s);
         uyari_goster(aktarim_metni(lines::kNothingImported));
-        return;
+        co_return;
     }
-    // The records carry their reminders' identifiers; the reminders follow from them in one change.
-    const bool reminders_kept = hatirlatmalari_uzlastir();
+
+    // The records carry their reminders' identifiers; the reminders follow from them.
+    bool reminders_kept = false;
+    std::optional<reminders::Reconciliation> plan = reminders::uzlastirma_hazirla(
+        db, notifications_, context_.platform.log, context_.platform.clock.now(), hatirlatma_metinleri(true),
+        hatirlatma_metinleri(false));
+    if (plan) {
+        reminders_kept = true;
+        const std::vector<platform::Notification>& all = plan->schedule;
+        for (std::size_t from = 0; from < all.size() || from == 0; from += kRemindersPerFrame) {
+            const std::size_t to = std::min(all.size(), from + kRemindersPerFrame);
+            const std::vector<platform::Notification> step(all.begin() + static_cast<std::ptrdiff_t>(from),
+                                                           all.begin() + static_cast<std::ptrdiff_t>(to));
+            if ((!step.empty() || (from == 0 && !plan->cancel.empty())) &&
+                !notifications_.change(step, from == 0 ? plan->cancel : std::vector<std::int32_t>{})) {
+                reminders_kept = false;
+                break;
+            }
+            aktarim_ilerlemesi(reminder_lines::kRemindersSet, to, all.size());
+            if (to < all.size())
+                co_await scheduler_.pause(0);
+        }
+    }
+    notifications_.take_failure();
+    hatirlatmalar_eksik_ = !reminders_kept;
+
+    aktarim_.reset();
+    islemdevamediyor_paneli.set_active(false);
+    islemdevam_ilerleme.set_active(false);
     if (!shared.domainsonuc.empty()) {
         domainsonuclistele_paneli.set_active(true);
         shared.domainsonuc_listele_emri = 1;
         shared.gosterilenpanel = kResults;
     }
-    if (reminders_kept)
-        uyari_goster(aktarim_metni(lines::kImported).arg(kayitlar.size()));
+    uyari_goster(reminders_kept ? aktarim_metni(lines::kImported).arg(kayitlar.size())
+                                : eksik_hatirlatma_metni());
     hizmet_degerlendirme();
 }

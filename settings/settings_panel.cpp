@@ -39,8 +39,8 @@ SettingsPanel::SettingsPanel(ProcessContext& context, ui::Tree& screen, menuhare
         {u"settings_save", &SettingsPanel::save},       {u"settings_backup", &SettingsPanel::back_up},
         {u"settings_restore", &SettingsPanel::restore},
     };
-    for (const auto& [name, handler] : buttons)
-        named(screen, name).on_click([this, handler] { (this->*handler)(); });
+    for (const auto& button : buttons)
+        named(screen, button.first).on_click([this, handler = button.second] { (this->*handler)(); });
 }
 
 QString SettingsPanel::line(int n) const {

@@ -5,5 +5,8 @@ namespace reminder_lines {
 
 // Reminders that could not be kept on the device.
 inline constexpr int kRemindersMissing = 192;
+// The progress of an import's store: "%1 / %2" records, then reminders.
+inline constexpr int kRecordsStored = 193;
+inline constexpr int kRemindersSet = 194;
 
 } // namespace reminder_lines

@@ -7,6 +7,7 @@
 #include "tracking/reminder_plan.h"
 
 #include <QDateTime>
+#include <optional>
 #include <vector>
 
 class veritabani;
@@ -44,8 +45,14 @@ struct Uzlasma {
     int cancelled = 0;
 };
 
-// Reads the records and what the device holds, stores the new identifiers (one transaction, before any
-// reminder is scheduled under them) and then schedules and cancels in one change.
+// Reads the records and what the device holds and stores the new identifiers (one transaction, before
+// any reminder is scheduled under them): what is left is the plan's `schedule` and `cancel`. Nothing
+// when it failed (logged).
+std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
+                                                 platform::Log& log, const QDateTime& now,
+                                                 const Texts& domain, const Texts& hosting);
+
+// All of it: prepared as above, then scheduled and cancelled in one change.
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
                  const Texts& domain, const Texts& hosting);
 

@@ -452,6 +452,9 @@ TEST(TextFit, TheImportPreviewShowsItsCountsAndEveryReasonWhole) {
                                       u"_csv_preview_filled.png"_s);
 
         shown.app.press(u"csv_onayla_buton");
+        // The records and reminders are stored a step a frame.
+        for (int frame = 0; frame < 1000 && shown.app.app().screen().controller().aktarim_suruyor(); ++frame)
+            shown.window->frame();
         shown.window->frame();
         QCoreApplication::processEvents();
         EXPECT_FALSE(shown.widget(u"csv_onizleme_paneli")->isVisible());

@@ -53,6 +53,13 @@ protected:
         return names;
     }
     menuhareket& controller() { return app.app().screen().controller(); }
+    // Confirms the preview; the records and reminders are stored a step a frame.
+    void confirm() {
+        app.press(u"csv_onayla_buton");
+        for (int frame = 0; frame < 1000 && controller().aktarim_suruyor(); ++frame)
+            app.frames(1);
+        ASSERT_FALSE(controller().aktarim_suruyor());
+    }
     QString line(int n) { return app.context().localizations.language(1, n); }
     QString alert() { return app.text(u"kullaniciuyaripaneli_mesaj"); }
 
@@ -93,7 +100,7 @@ TEST_F(ImportFlow, ThePreviewCountsAndNamesTheWrongLinesAndNothingIsStoredUntilC
     EXPECT_TRUE(app.notifications.scheduled.empty());
 
     choose(path, u"menu_csv_ice_aktar_buton");
-    app.press(u"csv_onayla_buton");
+    confirm();
     EXPECT_EQ(alert(), line(lines::kImported).arg(3));
     const std::vector<hizmetTablosu> records = stored();
     ASSERT_EQ(records.size(), 4u);
@@ -135,7 +142,7 @@ TEST_F(ImportFlow, LinesThatAreNoTextAndAnOpenQuoteAreNamedWithTheirReason) {
                            line(lines::kWrongLine).arg(5).arg(line(lines::kBadText).arg(255)),
                            line(lines::kWrongLine).arg(6).arg(line(lines::kQuoteTakesLines).arg(2))})
                   .join(u'\n'));
-    app.press(u"csv_onayla_buton");
+    confirm();
     EXPECT_EQ(alert(), line(lines::kImported).arg(1));
     EXPECT_EQ(stored_names(), (QStringList{u"stored.com"_s, u"good.com"_s}));
 }
@@ -256,6 +263,53 @@ TEST_F(ImportFlow, TheMenuExportsTheRecordsAndTheCalendarAndSaysSoWhenItCannot) 
     choose(app.data_folder() + u"/missing.csv"_s, u"menu_csv_ice_aktar_buton");
     EXPECT_EQ(alert(), line(lines::kCannotRead));
     EXPECT_FALSE(app.shown(u"csv_onizleme_paneli"));
+}
+
+} // namespace
+
+namespace {
+
+int records_seen_from_outside(const QString& database) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM hizmetler", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            count = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// A large import keeps the window's frames short: a step of records a frame under the busy panel with
+// its progress, committed all at once at the end, then the reminders a step a frame.
+TEST_F(ImportFlow, ALargeImportIsStoredAStepAFrameWithItsProgress) {
+    start();
+    const int before = records_seen_from_outside(app.database_path());
+    QByteArray file = kHeader;
+    for (int i = 0; i < 1200; ++i)
+        file += "domain,big-" + QByteArray::number(i) + ".com,R,2020-01-01,2026-01-01,,3 7,0\r\n";
+    choose(write(u"big.csv"_s, file), u"menu_csv_ice_aktar_buton");
+    app.press(u"csv_onayla_buton");
+    QStringList progress;
+    for (int frame = 0; frame < 100 && controller().aktarim_suruyor(); ++frame) {
+        EXPECT_TRUE(app.shown(u"islemdevamediyor_paneli"));
+        progress.append(app.text(u"islemdevam_ilerleme"));
+        if (progress.back().contains(u"records"_s)) {
+            EXPECT_EQ(records_seen_from_outside(app.database_path()), before)
+                << "nothing is seen before the commit";
+        }
+        app.frames(1);
+    }
+    EXPECT_EQ(progress, (QStringList{u"500 / 1200 records stored"_s, u"1000 / 1200 records stored"_s,
+                                     u"1200 / 1200 records stored"_s, u"2000 / 2400 reminders set"_s}));
+    EXPECT_FALSE(controller().aktarim_suruyor());
+    EXPECT_FALSE(app.shown(u"islemdevamediyor_paneli"));
+    EXPECT_EQ(alert(), line(lines::kImported).arg(1200));
+    EXPECT_EQ(records_seen_from_outside(app.database_path()), before + 1200);
+    EXPECT_EQ(app.notifications.pending.size(), 2400u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/localizations.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,29 @@ TEST(ShippedResources, EveryLanguageHasEveryLine) {
         }
     }
     EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join(u'|').toStdString();
+}
+
+// Line N says the same thing in every language: a merge that moves a block of lines in one resource
+// shows as a line that is a placeholder in some languages only, or whose %1, %2 differ.
+TEST(ShippedResources, EveryLineSaysTheSameThingInEveryLanguage) {
+    RecordingLog log;
+    Localizations loc(test_assets_folder() + u"/lang"_s, log);
+    static const QRegularExpression marker(u"%[1-9]"_s);
+    const auto shape = [&](int dil, int line) {
+        const QString text = loc.language(dil, line);
+        QStringList markers;
+        for (const auto& match : marker.globalMatch(text))
+            markers.append(match.captured());
+        markers.sort();
+        markers.removeDuplicates();
+        return (text == u"-"_s ? u"placeholder"_s : u"text"_s) + u' ' + markers.join(u',');
+    };
+    for (int line = 0; line < Localizations::kLineCount; ++line) {
+        const QString english = shape(1, line);
+        for (int dil = 0; dil < Localizations::kLanguageCount; ++dil)
+            EXPECT_EQ(shape(dil, line), english) << Localizations::code(dil).toStdString() << " line " << line
+                                                 << ": " << loc.language(dil, line).toStdString();
+    }
 }
 
 // The help pages name buttons, tabs and menu items by their captions; a caption that changes in the
