@@ -11,6 +11,9 @@ namespace {
 const QString kService = u"org.freedesktop.Notifications"_s;
 const QString kPath = u"/org/freedesktop/Notifications"_s;
 const QString kInterface = u"org.freedesktop.Notifications"_s;
+// The shipped desktop entry and icon share the app's id: the desktop shows the icon and groups the
+// notifications under the app.
+const QString kAppId = u"app.vade.Vade"_s;
 
 } // namespace
 
@@ -39,11 +42,11 @@ std::optional<QDBusMessage> DesktopNotifier::call(const QString& method, const Q
 std::optional<std::uint32_t> DesktopNotifier::show(const Message& message, QString& error) {
     QVariantMap hints;
     hints.insert(u"urgency"_s, QVariant::fromValue(static_cast<uchar>(message.urgency)));
-    hints.insert(u"desktop-entry"_s, u"vade"_s);
+    hints.insert(u"desktop-entry"_s, kAppId);
     if (message.resident)
         hints.insert(u"resident"_s, true);
     const QVariantList arguments{
-        u"Vade"_s, QVariant::fromValue(0u), QString(), message.title, message.text, QStringList(),
+        u"Vade"_s, QVariant::fromValue(0u), kAppId, message.title, message.text, QStringList(),
         hints,     QVariant::fromValue(-1)}; // -1: the service's own display time
     const std::optional<QDBusMessage> reply = call(u"Notify"_s, arguments, error);
     if (!reply)

@@ -59,7 +59,7 @@ std::string usage() {
   --max-connections N               open connections (default 16384, within the descriptor
                                     limit); when full, the connection longest without a request
                                     gives its slot up, and a new one gets 503 only if none can
-  --max-connections-per-address N   per client address or IPv6 /64, 0 for no cap (default 256;
+  --max-connections-per-address N   per client address or IPv6 /64, 0 for no cap (default 1024;
                                     none with --client-address-header)
   --client-lookups-per-minute N     per client address, 0 for no limit (default 600)
   --client-writes-per-minute N      market offers and withdrawals per client (default 30)

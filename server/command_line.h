@@ -21,7 +21,7 @@ struct CommandLine {
     std::size_t threads = 64;
     std::size_t io_threads = 0;
     std::size_t max_connections = 16384;
-    std::size_t max_connections_per_address = 256;
+    std::size_t max_connections_per_address = 1024;
     std::chrono::milliseconds lookup_budget{8000};
     double client_lookups_per_minute = 600;
     double client_writes_per_minute = 30;

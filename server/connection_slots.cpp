@@ -25,12 +25,12 @@ std::string ConnectionSlots::address_key(const std::string& address) {
     return parsed.to_string();
 }
 
-ConnectionSlots::Admission ConnectionSlots::admit(const std::string& address) {
+ConnectionSlots::Admission ConnectionSlots::admit(const std::string& key) {
     std::shared_ptr<Yielding> yielding;
     {
         std::lock_guard lock(addresses_mutex_);
         if (per_address_ > 0) {
-            const auto found = by_address_.find(address_key(address));
+            const auto found = by_address_.find(key);
             if (found != by_address_.end() && found->second >= per_address_)
                 return Admission::address_full;
         }
@@ -40,7 +40,7 @@ ConnectionSlots::Admission ConnectionSlots::admit(const std::string& address) {
                 return Admission::full;
         }
         if (per_address_ > 0)
-            ++by_address_[address_key(address)];
+            ++by_address_[key];
         open_.fetch_add(1, std::memory_order_relaxed);
     }
     // It closes on its own thread; until then the server holds one connection over the cap.
@@ -49,12 +49,12 @@ ConnectionSlots::Admission ConnectionSlots::admit(const std::string& address) {
     return Admission::admitted;
 }
 
-void ConnectionSlots::attach(Place& place, std::size_t shelf, const std::string& address) {
+void ConnectionSlots::attach(Place& place, std::size_t shelf, const std::string& key) {
     place.shelf_ = shelf % shelves_.size();
     place.node_ = place.own_.begin();
     place.node_->owner = &place;
     if (per_address_ > 0)
-        place.address_ = address_key(address);
+        place.address_ = key;
 }
 
 void ConnectionSlots::on_yield(Place& place, std::weak_ptr<Yielding> who) {

@@ -53,11 +53,11 @@ public:
         std::string address_;
     };
 
-    // Counts the connection from `address` in, making room if it must. A connection admitted this
-    // way is set up with attach() and given back with release(); it may be asked to yield once it
-    // has said who it is with on_yield(), before its first idle().
-    Admission admit(const std::string& address);
-    void attach(Place& place, std::size_t shelf, const std::string& address);
+    // Counts the connection from the address of `key` (see address_key()) in, making room if it
+    // must. A connection admitted this way is set up with attach() and given back with release();
+    // it may be asked to yield once it has said who it is with on_yield(), before its first idle().
+    Admission admit(const std::string& key);
+    void attach(Place& place, std::size_t shelf, const std::string& key);
     void on_yield(Place& place, std::weak_ptr<Yielding> who);
     void release(Place& place);
 

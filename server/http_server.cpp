@@ -183,9 +183,9 @@ std::shared_ptr<const ListFile> list_file_for(HttpServer::State& state, std::siz
 
 class Session : public std::enable_shared_from_this<Session>, public Yielding {
 public:
-    // `peer`: the address its slot was admitted for.
-    Session(tcp::socket socket, std::string peer, std::size_t slot, HttpServer& server,
-            HttpServer::State& state, const HttpServerOptions& options)
+    // `peer`: the client's address; `key`: the one its slot was admitted for.
+    Session(tcp::socket socket, std::string peer, const std::string& key, std::size_t slot,
+            HttpServer& server, HttpServer::State& state, const HttpServerOptions& options)
         : socket_(std::move(socket)), timer_(socket_.get_executor()), server_(server), state_(state),
           options_(options), slot_(slot), buffer_(options.max_header_bytes + options.max_body_bytes + 4096),
           peer_(std::move(peer)) {
@@ -194,7 +194,7 @@ public:
         // must never block this thread either.
         socket_.non_blocking(true, ignored);
         socket_.native_non_blocking(true, ignored);
-        state_.slots.attach(place_, slot_, peer_);
+        state_.slots.attach(place_, slot_, key);
     }
     ~Session() override { state_.slots.release(place_); }
 
@@ -577,38 +577,39 @@ void accept_next(HttpServer& server, HttpServer::State& state, const HttpServerO
     // Each connection goes to the next connection thread's io_context, so that all of them serve.
     const std::size_t slot = state.next_context;
     state.next_context = (state.next_context + 1) % state.contexts.size();
-    state.acceptor.async_accept(*state.contexts[slot], [&server, &state, &options, slot](error_code ec,
-                                                                                         tcp::socket socket) {
-        if (!state.acceptor.is_open())
-            return;
-        if (ec) {
-            // Out of descriptors, most often: try again shortly instead of spinning.
-            state.accept_retry.expires_after(std::chrono::milliseconds(50));
-            state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
-                if (!wait_error)
-                    accept_next(server, state, options);
-            });
-            return;
-        }
-        error_code ignored;
-        std::string peer = socket.remote_endpoint(ignored).address().to_string();
-        const auto admission = state.slots.admit(peer);
-        if (admission != ConnectionSlots::Admission::admitted) {
-            server.log_request(
-                "-", admission == ConnectionSlots::Admission::full ? "hata:busy" : "hata:address-busy",
-                std::chrono::steady_clock::now());
-            refuse_busy(socket);
-        } else {
-            socket.set_option(tcp::no_delay(true), ignored);
-            // Started on its own thread, which runs all of its handlers from then on.
-            auto session =
-                std::make_shared<Session>(std::move(socket), std::move(peer), slot, server, state, options);
-            session->enter();
-            auto executor = session->executor();
-            asio::post(executor, [session = std::move(session)] { session->start(); });
-        }
-        accept_next(server, state, options);
-    });
+    state.acceptor.async_accept(
+        *state.contexts[slot], [&server, &state, &options, slot](error_code ec, tcp::socket socket) {
+            if (!state.acceptor.is_open())
+                return;
+            if (ec) {
+                // Out of descriptors, most often: try again shortly instead of spinning.
+                state.accept_retry.expires_after(std::chrono::milliseconds(50));
+                state.accept_retry.async_wait([&server, &state, &options](error_code wait_error) {
+                    if (!wait_error)
+                        accept_next(server, state, options);
+                });
+                return;
+            }
+            error_code ignored;
+            std::string peer = socket.remote_endpoint(ignored).address().to_string();
+            const std::string key = ConnectionSlots::address_key(peer);
+            const auto admission = state.slots.admit(key);
+            if (admission != ConnectionSlots::Admission::admitted) {
+                server.log_request(
+                    "-", admission == ConnectionSlots::Admission::full ? "hata:busy" : "hata:address-busy",
+                    std::chrono::steady_clock::now());
+                refuse_busy(socket);
+            } else {
+                socket.set_option(tcp::no_delay(true), ignored);
+                // Started on its own thread, which runs all of its handlers from then on.
+                auto session = std::make_shared<Session>(std::move(socket), std::move(peer), key, slot,
+                                                         server, state, options);
+                session->enter();
+                auto executor = session->executor();
+                asio::post(executor, [session = std::move(session)] { session->start(); });
+            }
+            accept_next(server, state, options);
+        });
 }
 
 } // namespace

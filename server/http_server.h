@@ -22,8 +22,8 @@ struct HttpServerOptions {
     // When every slot is taken, the connection that has been without a request in progress the
     // longest makes room; only when all serve a request does a new one get a 503.
     std::size_t max_connections = 16384;
-    std::size_t max_connections_per_address = 256; // an IPv6 /64 is one address; 0: no cap
-    std::size_t max_queued_requests = 4096;        // lookups waiting for a thread; writes apart
+    std::size_t max_connections_per_address = 1024; // an IPv6 /64 is one address; 0: no cap
+    std::size_t max_queued_requests = 4096;         // lookups waiting for a thread; writes apart
     int listen_backlog = 4096;
     // Whole-phase deadlines: a client that sends one byte a second still runs out of time.
     std::chrono::milliseconds header_timeout{10000};

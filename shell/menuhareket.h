@@ -280,6 +280,8 @@ private:
     reminders::Texts hatirlatma_metinleri(bool domain) const;
     QString kaydedildi_mesaji(bool shortened) const;
     QString eksik_hatirlatma_metni() const;
+    // Whether the device holds any reminder (or cannot say): a rebuild words those anew.
+    bool holds_reminders();
     // Carries out a reminder plan for record `ID`: cancels, schedules, stores the new identifiers.
     void plani_uygula(int ID, const reminders::Plan& plan);
     enum class SaveResult { Saved, Refused, InsertFailed };

@@ -56,7 +56,7 @@ void menuhareket::start_up() {
     // evaluates them again. (Not here: a rebuild for a new language already fills one frame.)
     evaluate_in_first_frame_ = true;
     // Right after the records show: a crash or a full disk since the last run may have left the
-    // reminders behind the records.
+    // reminders behind the records. A rebuild in a new language only words anew those held.
     reconcile_in_first_frame_ = true;
     shared.gosterilenpanel = 0;
 
@@ -113,8 +113,9 @@ void menuhareket::frame() {
         hizmet_degerlendirme();
     // Not over a file that cannot be read or written: its notice says what is wrong, and the
     // reminders could neither be read from it nor kept beside it.
-    if (std::exchange(reconcile_in_first_frame_, false) && !kayitlar_okunamadi_ && !salt_okunur_)
-        hatirlatmalari_uzlastir();
+    if (std::exchange(reconcile_in_first_frame_, false) && !kayitlar_okunamadi_ && !salt_okunur_ &&
+        (!context_.reminders_reconciled || holds_reminders()))
+        context_.reminders_reconciled = hatirlatmalari_uzlastir();
 
     const std::pair<std::atomic<bool>*, ui::Element*> picked[] = {
         {&shared.kayittarih_secildi, &host_kayittarihi},

@@ -48,7 +48,8 @@ void menuhareket::yeni_kaydin_hatirlatmalari(const YeniKayit& k) {
         request.ID = db.soneklenenID_bul();
         request.R = k.R;
         request.slots = k.slots;
-        request.name = k.shown_name;
+        // As stored: a blank pasted before the name would open the notification's title.
+        request.name = k.shown_name.trimmed();
         request.texts = hatirlatma_metinleri(k.domain);
         request.now = context_.platform.clock.now();
         if (const auto base = reminders::kimlik(request.ID, request.now.time(), 1))

@@ -4,7 +4,9 @@
 //   vade_server_abuse PORT PID idle N        N idle keep-alive connections; the server's memory
 //   vade_server_abuse PORT PID burst N       N connections at once; listen queue overflows
 //   vade_server_abuse PORT PID chunked MIB   a chunked body of MIB MiB; how much was taken
-//   vade_server_abuse PORT PID framing       two Content-Length and "15x": the status answered
+//   vade_server_abuse PORT PID framing       lenient framing (two Content-Length, "15x", a folded
+//                                            line, codings other than "chunked", no or two Host):
+//                                            the status answered
 #include "loopback_client.h"
 
 #include <algorithm>
@@ -152,10 +154,22 @@ int main(int argc, char** argv) {
             sent, answer.substr(0, answer.find("\r\n")).c_str());
     } else if (row == "framing") {
         const char* cases[][2] = {
-            {"two Content-Length", "POST /selvario.php HTTP/1.1\r\nContent-Length: 15\r\nContent-Length: "
-                                   "16\r\n\r\nkomut=liste_oku"},
+            {"two Content-Length", "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: 15\r\n"
+                                   "Content-Length: 16\r\n\r\nkomut=liste_oku"},
             {"Content-Length 15x",
-             "POST /selvario.php HTTP/1.1\r\nContent-Length: 15x\r\n\r\nkomut=liste_oku"},
+             "POST /selvario.php HTTP/1.1\r\nHost: a\r\nContent-Length: 15x\r\n\r\nkomut=liste_oku"},
+            {"a folded header line", "POST /selvario.php HTTP/1.1\r\nHost: a\r\nX-Note: one\r\n two\r\n"
+                                     "Content-Length: 15\r\n\r\nkomut=liste_oku"},
+            {"identity, chunked", "POST /selvario.php HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: identity, "
+                                  "chunked\r\n\r\nf\r\nkomut=liste_oku\r\n0\r\n\r\n"},
+            {"chunked;q=1", "POST /selvario.php HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked;q=1\r\n\r\n"
+                            "f\r\nkomut=liste_oku\r\n0\r\n\r\n"},
+            {"a leading comma",
+             "POST /selvario.php HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: , chunked\r\n\r\n"
+             "f\r\nkomut=liste_oku\r\n0\r\n\r\n"},
+            {"no Host", "POST /selvario.php HTTP/1.1\r\nContent-Length: 15\r\n\r\nkomut=liste_oku"},
+            {"two Host", "POST /selvario.php HTTP/1.1\r\nHost: a\r\nHost: b\r\nContent-Length: 15\r\n\r\n"
+                         "komut=liste_oku"},
         };
         for (const auto& c : cases) {
             const int fd = open_connection(port);

@@ -11,8 +11,19 @@
 
 namespace vade::bench {
 
-int open_connection(int port, bool wait) {
+int open_connection(int port, bool wait, const std::string& from) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | (wait ? 0 : SOCK_NONBLOCK), 0);
+    if (fd < 0)
+        return -1;
+    if (!from.empty()) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from.c_str(), &source.sin_addr) != 1 ||
+            ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -63,8 +74,8 @@ long rss_kib(int pid) {
     return -1;
 }
 
-FormClient::FormClient(int port, std::string extra_headers)
-    : port_(port), extra_headers_(std::move(extra_headers)) {}
+FormClient::FormClient(int port, std::string extra_headers, std::string from)
+    : port_(port), extra_headers_(std::move(extra_headers)), from_(std::move(from)) {}
 
 FormClient::~FormClient() {
     if (fd_ >= 0)
@@ -73,7 +84,7 @@ FormClient::~FormClient() {
 
 std::optional<std::string> FormClient::post(const std::string& form, int ms) {
     if (fd_ < 0)
-        fd_ = open_connection(port_);
+        fd_ = open_connection(port_, true, from_);
     if (fd_ < 0)
         return std::nullopt;
     const std::string request =

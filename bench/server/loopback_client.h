@@ -12,7 +12,8 @@ namespace vade::bench {
 using Clock = std::chrono::steady_clock;
 
 // A connected socket to 127.0.0.1:port, or -1. Without `wait` the connect is left in progress.
-int open_connection(int port, bool wait = true);
+// `from`: the loopback address to connect from (all of 127.0.0.0/8 is there), else the default.
+int open_connection(int port, bool wait = true, const std::string& from = {});
 
 // What arrives within `ms`, up to the end of one whole response.
 std::string read_some(int fd, int ms);
@@ -23,7 +24,7 @@ long rss_kib(int pid);
 // One keep-alive connection that posts forms to "/selvario.php" and reconnects when closed.
 class FormClient {
 public:
-    explicit FormClient(int port, std::string extra_headers = {});
+    explicit FormClient(int port, std::string extra_headers = {}, std::string from = {});
     ~FormClient();
     FormClient(const FormClient&) = delete;
     FormClient& operator=(const FormClient&) = delete;
@@ -34,6 +35,7 @@ public:
 private:
     int port_;
     std::string extra_headers_;
+    std::string from_;
     int fd_ = -1;
 };
 

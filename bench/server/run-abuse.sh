@@ -44,12 +44,16 @@ registry_pid=$!
 wait_for_port "$registry_port"
 printf '{"services":[[["com"],["http://127.0.0.1:%s/"]]]}' "$registry_port" >"$work/bootstrap.json"
 
+# These rows open thousands of connections from one address; a server that caps them per address
+# is told not to, so that an older build is measured the same way.
+per_address=()
+if "$server_bin" --help | grep -- --max-connections-per-address >/dev/null; then per_address=(--max-connections-per-address 0); fi
 start_server() { # extra options of vade-server...
   [ -n "$server_pid" ] && { kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; }
   rm -rf "$work/data"
   "$server_bin" --listen "127.0.0.1:$port" --data-dir "$work/data" --rdap-refresh off \
     --rdap-bootstrap "$work/bootstrap.json" --client-writes-per-minute 0 --client-lookups-per-minute 0 \
-    "$@" 2>"$work/server.log" &
+    "${per_address[@]}" "$@" 2>"$work/server.log" &
   server_pid=$!
   wait_for_port "$port"
 }

@@ -62,7 +62,9 @@ TEST_F(Scheduler, AReminderIsShownAtItsTimeOnceWithItsTitleTextAndChannel) {
     clock.set(local(2025, 3, 29, 10));
     EXPECT_EQ(scheduler->deliver_due().shown, 1);
     EXPECT_EQ(scheduler->deliver_due().shown, 0);
-    EXPECT_EQ(bus.calls(), QStringList{u"Notify\t101\tVade\törnek.com.tr expires\tin 3 days\t0"_s});
+    EXPECT_EQ(bus.calls(),
+              QStringList{
+                  u"Notify\t101\tVade\törnek.com.tr expires\tin 3 days\t0\tapp.vade.Vade\tapp.vade.Vade"_s});
     EXPECT_EQ(stored(11)->desktop_id, 101u);
 }
 

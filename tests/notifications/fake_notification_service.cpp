@@ -20,12 +20,13 @@ public:
     }
 
 public Q_SLOTS:
-    Q_SCRIPTABLE uint Notify(const QString& app_name, uint /*replaces_id*/, const QString& /*app_icon*/,
+    Q_SCRIPTABLE uint Notify(const QString& app_name, uint /*replaces_id*/, const QString& app_icon,
                              const QString& summary, const QString& body, const QStringList& /*actions*/,
                              const QVariantMap& hints, int /*expire_timeout*/) {
         const uint id = ++last_id_;
         write({u"Notify"_s, QString::number(id), app_name, summary, body,
-               QString::number(hints.value(u"urgency"_s).toUInt())});
+               QString::number(hints.value(u"urgency"_s).toUInt()), app_icon,
+               hints.value(u"desktop-entry"_s).toString()});
         return id;
     }
     Q_SCRIPTABLE void CloseNotification(uint id) { write({u"Close"_s, QString::number(id)}); }

@@ -120,7 +120,7 @@ TEST_F(SaveRecord, ADomainWith20DaysAndEveryReminderOn) {
     for (int k = 0; k < 3; ++k) {
         const platform::Notification& n = app.notifications.pending.at(base + k);
         EXPECT_EQ(n.fire_time, QDateTime(QDate(2025, 3, 14).addDays(days[k]), QTime(10, 0)));
-        EXPECT_EQ(n.title, u" shop.com : expiry reminder"_s) << "the name as shown, then the suffix";
+        EXPECT_EQ(n.title, u"shop.com: expiry reminder"_s) << "the name as stored, then the suffix";
         EXPECT_EQ(n.text, bodies[k]);
         EXPECT_EQ(n.channel, u"channel_id"_s);
         EXPECT_TRUE(n.dismissed_when_clicked);
@@ -255,7 +255,7 @@ TEST_F(SaveRecord, AHostingAccountIsStoredTrimmedAndThePanelEmptied) {
     EXPECT_EQ(records[0].bittarih, u"2025-04-14"_s);
     ASSERT_EQ(app.notifications.pending.size(), 4u);
     const platform::Notification& last = app.notifications.pending.at(records[0].notification4ID);
-    EXPECT_EQ(last.title, u"  my server  : expiry reminder"_s) << "the title keeps the name as typed";
+    EXPECT_EQ(last.title, u"my server: expiry reminder"_s) << "the title has the name as stored, no blanks";
     EXPECT_EQ(last.text, app.app().screen().controller().not_text[9]);
     EXPECT_EQ(last.fire_time, QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
 
