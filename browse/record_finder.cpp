@@ -22,9 +22,6 @@ RecordFinder::RecordFinder(QLocale locale) : locale_(std::move(locale)) {}
 void RecordFinder::set_records(std::shared_ptr<const RecordList::Records> records) {
     records_ = records ? std::move(records) : std::make_shared<const RecordList::Records>();
     haystack_.clear();
-    haystack_.reserve(records_->size());
-    for (const hizmetTablosu& r : *records_)
-        haystack_.push_back((r.domain + kSeparator + r.register_).toCaseFolded());
     for (auto& order : orders_)
         order.reset();
     last_.reset();
@@ -69,6 +66,15 @@ const std::vector<int>& RecordFinder::order_of(Order order) {
     return *slot;
 }
 
+// Folded when text is first searched, not with every list: most lists are never searched.
+void RecordFinder::fold_haystack() {
+    if (haystack_.size() == records_->size())
+        return;
+    haystack_.reserve(records_->size());
+    for (const hizmetTablosu& r : *records_)
+        haystack_.push_back((r.domain + kSeparator + r.register_).toCaseFolded());
+}
+
 bool RecordFinder::matches(int index, const Query& query, const QString& folded) const {
     const hizmetTablosu& r = (*records_)[index];
     if (query.kind == KindFilter::Domains && r.hizmettur != 1)
@@ -86,6 +92,8 @@ std::shared_ptr<const RecordList::Records> RecordFinder::find(const Query& query
         return records_;
     }
     const QString folded = folded_text(query.text);
+    if (!folded.isEmpty())
+        fold_haystack();
     const bool narrows = last_ && last_->kind == query.kind && last_->within_days == query.within_days &&
                          last_->order == query.order && folded.contains(last_folded_);
     std::vector<int> found;

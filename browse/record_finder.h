@@ -12,8 +12,8 @@
 namespace browse {
 
 // Finds the records of one evaluated list that a query lets through, in the query's order. What every
-// keystroke would repeat is done once per list: the folded text searched, and each order's
-// permutation the first time it is asked for. A query that only adds to the text of the last one
+// keystroke would repeat is done once per list, the first time it is needed: the folded text
+// searched, and each order's permutation. A query that only adds to the text of the last one
 // searches the last matches, not the whole list.
 class RecordFinder {
 public:
@@ -26,11 +26,12 @@ public:
 
 private:
     const std::vector<int>& order_of(Order order);
+    void fold_haystack();
     bool matches(int index, const Query& query, const QString& folded) const;
 
     QLocale locale_;
     std::shared_ptr<const RecordList::Records> records_ = std::make_shared<const RecordList::Records>();
-    // Name and registrar of each record, case-folded, one text per record.
+    // Name and registrar of each record, case-folded, one text per record; empty until a text is searched.
     std::vector<QString> haystack_;
     std::array<std::optional<std::vector<int>>, 4> orders_;
     // The last query and the positions it matched, for a query that narrows it.

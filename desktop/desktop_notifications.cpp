@@ -65,6 +65,24 @@ void DesktopNotifications::register_channel(const platform::NotificationChannel&
 
 namespace {
 
+// The local date and time a stored key names, read by hand: the keys are written in one fixed form,
+// and a store of tens of thousands is read at every start (a local QDateTime per key asks the system
+// for the time zone each time).
+platform::HeldNotification held_from(const StoredReminder& r, bool shown) {
+    platform::HeldNotification h{r.id, {}, {}, r.title, r.text, shown};
+    const QStringView k(r.fire_key);
+    if (k.size() == 19 && k[4] == u'-' && k[10] == u'T') {
+        h.day = QDate(k.mid(0, 4).toInt(), k.mid(5, 2).toInt(), k.mid(8, 2).toInt());
+        h.time = QTime(k.mid(11, 2).toInt(), k.mid(14, 2).toInt(), k.mid(17, 2).toInt());
+    }
+    if (!h.day.isValid() || !h.time.isValid()) {
+        const QDateTime moment = reminder_time::first_moment(r.fire_key);
+        h.day = moment.date();
+        h.time = moment.time();
+    }
+    return h;
+}
+
 StoredReminder stored(const platform::Notification& n, const QString& key) {
     return {n.id, key, n.title, n.text, n.channel, !n.dismissed_when_clicked};
 }
@@ -151,8 +169,7 @@ std::optional<std::vector<platform::HeldNotification>> DesktopNotifications::hel
     try {
         std::vector<platform::HeldNotification> result;
         for (const ReminderStore::Entry& e : store_->all())
-            result.push_back({e.reminder.id, reminder_time::first_moment(e.reminder.fire_key),
-                              e.reminder.title, e.reminder.text, e.shown});
+            result.push_back(held_from(e.reminder, e.shown));
         return result;
     } catch (const std::exception& e) {
         log_.error(u"The reminders kept cannot be read: "_s + what(e));

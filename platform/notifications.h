@@ -34,10 +34,12 @@ struct Notification {
     bool dismissed_when_clicked = true;
 };
 
-// What the scheduler holds under an identifier: when it fires, what it says, whether it was shown.
+// What the scheduler holds under an identifier: the local date and time it fires at, what it says,
+// whether it was shown.
 struct HeldNotification {
     std::int32_t id = 0;
-    QDateTime fire_time;
+    QDate day;
+    QTime time;
     QString title;
     QString text;
     bool shown = false;

@@ -221,10 +221,11 @@ private:
     void show_count(ui::Element& label, int count);
     void apply_language();
     void show_storage_failure(const QString& what);
-    // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
-    // window, logs one line and switches off what would write.
     // The days an evaluation counted are stored right after the frame that shows them.
     void gunleri_yaz();
+    // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
+    // window, logs one line and switches off what would write.
+    void show_records_unknown(const QString& notice);
     void show_read_only(const QString& what);
     void show_damaged_records(const QString& what);
     void show_lost_reminders();
@@ -279,6 +280,8 @@ private:
     reminders::Texts hatirlatma_metinleri(bool domain) const;
     QString kaydedildi_mesaji(bool shortened) const;
     QString eksik_hatirlatma_metni() const;
+    // Whether the device holds any reminder (or cannot say): a rebuild words those anew.
+    bool holds_reminders();
     // Carries out a reminder plan for record `ID`: cancels, schedules, stores the new identifiers.
     void plani_uygula(int ID, const reminders::Plan& plan);
     enum class SaveResult { Saved, Refused, InsertFailed };

@@ -56,7 +56,7 @@ void menuhareket::start_up() {
     // evaluates them again. (Not here: a rebuild for a new language already fills one frame.)
     evaluate_in_first_frame_ = true;
     // Right after the records show: a crash or a full disk since the last run may have left the
-    // reminders behind the records.
+    // reminders behind the records. A rebuild in a new language only words anew those held.
     reconcile_in_first_frame_ = true;
     shared.gosterilenpanel = 0;
 
@@ -79,14 +79,7 @@ void menuhareket::apply_language() {
 
 void menuhareket::show_storage_failure(const QString& what) {
     const QString notice = context_.localizations.language(shared.dildegeri, kStorageFailureLine);
-    veritabani_uyarisi.set_text(notice + u"\n"_s + what);
-    veritabani_uyarisi.set_active(true);
-    kayityok_uyarisi.set_active(false);
-    // Nothing is known of the records.
-    for (ui::Element* count : {&yaklasanislemsayisi, &gecmisislemsayisi})
-        count->set_text(u"(–)"_s);
-    for (ui::Element* total : {&toplamdomainsayisi, &toplamhostingsayisi})
-        total->set_text(u"–"_s);
+    show_records_unknown(notice + u"\n"_s + what);
     for (QStringView needs_storage :
          {u"secim_paneligoster", u"yaklasanhizmet_buton", u"gecmishizmet_buton", u"dilpaneli_kaydetbuton"})
         element(needs_storage).set_enabled(false);
@@ -120,8 +113,9 @@ void menuhareket::frame() {
         hizmet_degerlendirme();
     // Not over a file that cannot be read or written: its notice says what is wrong, and the
     // reminders could neither be read from it nor kept beside it.
-    if (std::exchange(reconcile_in_first_frame_, false) && !kayitlar_okunamadi_ && !salt_okunur_)
-        hatirlatmalari_uzlastir();
+    if (std::exchange(reconcile_in_first_frame_, false) && !kayitlar_okunamadi_ && !salt_okunur_ &&
+        (!context_.reminders_reconciled || holds_reminders()))
+        context_.reminders_reconciled = hatirlatmalari_uzlastir();
 
     const std::pair<std::atomic<bool>*, ui::Element*> picked[] = {
         {&shared.kayittarih_secildi, &host_kayittarihi},

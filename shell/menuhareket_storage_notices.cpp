@@ -14,6 +14,17 @@ void menuhareket::disable_writing() {
         element(writes).set_enabled(false);
 }
 
+// The notice over the list in place of the records, whose numbers are not known.
+void menuhareket::show_records_unknown(const QString& notice) {
+    veritabani_uyarisi.set_text(notice);
+    veritabani_uyarisi.set_active(true);
+    kayityok_uyarisi.set_active(false);
+    for (ui::Element* count : {&yaklasanislemsayisi, &gecmisislemsayisi})
+        count->set_text(u"(–)"_s);
+    for (ui::Element* total : {&toplamdomainsayisi, &toplamhostingsayisi})
+        total->set_text(u"–"_s);
+}
+
 void menuhareket::show_read_only(const QString& what) {
     salt_okunur_ = true;
     context_.platform.log.error(u"The data folder cannot be written; the records are shown, not changed: "_s +
@@ -26,14 +37,8 @@ void menuhareket::show_read_only(const QString& what) {
 void menuhareket::show_damaged_records(const QString& what) {
     kayitlar_okunamadi_ = true;
     context_.platform.log.error(u"The records cannot be read; manager.db is left as it is: "_s + what);
-    veritabani_uyarisi.set_text(context_.localizations.language(shared.dildegeri, lines::kDamagedRecords) +
-                                u"\n"_s + what);
-    veritabani_uyarisi.set_active(true);
-    kayityok_uyarisi.set_active(false);
-    for (ui::Element* count : {&yaklasanislemsayisi, &gecmisislemsayisi})
-        count->set_text(u"(–)"_s);
-    for (ui::Element* total : {&toplamdomainsayisi, &toplamhostingsayisi})
-        total->set_text(u"–"_s);
+    show_records_unknown(context_.localizations.language(shared.dildegeri, lines::kDamagedRecords) + u"\n"_s +
+                         what);
     disable_writing();
 }
 

@@ -27,4 +27,7 @@ public:
     Localizations localizations;
     // Set by `updateayar`; the app rebuilds the screen once the current handler has ended.
     bool rebuild_requested = false;
+    // The reminders were brought in line with the records since the process started: a rebuilt screen
+    // need not read every record again for that.
+    bool reminders_reconciled = false;
 };

@@ -43,6 +43,12 @@ void menuhareket::plani_uygula(int ID, const reminders::Plan& plan) {
         hatirlatmalari_uzlastir();
 }
 
+// Unknown counts as held: the pass that follows says what it cannot read.
+bool menuhareket::holds_reminders() {
+    const std::optional<std::vector<platform::HeldNotification>> held = notifications_.held();
+    return !held || !held->empty();
+}
+
 bool menuhareket::hatirlatmalari_uzlastir() {
     const reminders::Uzlasma result =
         reminders::uzlastir(db, notifications_, context_.platform.log, context_.platform.clock.now(),

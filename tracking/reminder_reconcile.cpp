@@ -34,6 +34,17 @@ std::optional<std::int32_t> free_id(int ID, const QDateTime& now, int slot, cons
     return std::nullopt;
 }
 
+// Times as the local wall clock shows them: what a reminder's time means, and much cheaper to make and
+// compare than local moments (each of which asks the system for the time zone).
+struct Wall {
+    QDate day;
+    QTime time;
+    bool operator==(const Wall&) const = default;
+};
+bool not_before(const Wall& a, const Wall& b) {
+    return a.day != b.day ? a.day > b.day : a.time >= b.time;
+}
+
 } // namespace
 
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
@@ -79,6 +90,7 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
     }
 
     const QDate today = now.date();
+    const Wall wall_now{today, now.time()};
     for (std::size_t r = 0; r < records.size(); ++r) {
         const hizmetTablosu& k = records[r];
         const std::optional<int> R = kalan_gun(today, k.bittarih);
@@ -91,7 +103,7 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
         for (int slot = 0; slot < kSlots; ++slot) {
             if (!on[slot] || ids[r][slot] == 0)
                 continue;
-            if (fire_time(now, *R, kLeadDays[slot], texts.time_of_day) >= now)
+            if (not_before({today.addDays(*R - kLeadDays[slot]), texts.time_of_day}, wall_now))
                 continue;
             if (by_id.contains(ids[r][slot]))
                 past_one_held = true;
@@ -102,19 +114,20 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
             if (!on[slot] || ids[r][slot] == 0)
                 continue;
             const std::int32_t id = ids[r][slot];
-            const QDateTime time = fire_time(now, *R, kLeadDays[slot], texts.time_of_day);
+            const Wall when{today.addDays(*R - kLeadDays[slot]), texts.time_of_day};
             const QString title = k.domain + texts.title_suffix;
             const platform::HeldNotification* h = by_id.value(id, nullptr);
             // A held one whose time has passed is shown or about to be: changing it would show it again.
             const bool wanted =
-                h ? (h->fire_time != time || h->title != title || h->text != texts.bodies[slot]) &&
-                        time >= now
-                  : time >= now || (slot == latest_past && !past_one_held && *R >= 1);
+                h ? (!(Wall{h->day, h->time} == when) || h->title != title ||
+                     h->text != texts.bodies[slot]) &&
+                        not_before(when, wall_now)
+                  : not_before(when, wall_now) || (slot == latest_past && !past_one_held && *R >= 1);
             if (!wanted)
                 continue;
             platform::Notification n;
             n.id = id;
-            n.fire_time = time;
+            n.fire_time = fire_time(now, *R, kLeadDays[slot], texts.time_of_day);
             n.title = title;
             n.text = texts.bodies[slot];
             plan.schedule.push_back(std::move(n));

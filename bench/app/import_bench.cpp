@@ -72,6 +72,32 @@ void BM_ImportWithReminders(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportWithReminders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// What each start pays once the reminders are in line: the records and the held reminders read and
+// compared (the window's first frames, and the import's frame between its records and reminders).
+void BM_ReconcileInLine(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QFile::copy(test_assets_folder() + u"/manager.db"_s, folder + u"/manager.db"_s);
+    RecordingLog log;
+    FakeClock clock(kNow);
+    veritabani db(folder, log, {});
+    DesktopNotifications device(folder, clock, log, QDBusConnection(u"none"_s));
+    NotificationManager manager(device);
+    exchange::ImportPreview preview = exchange::preview_import(csv_file(), {});
+    std::vector<hizmetTablosu> records;
+    for (exchange::ImportRow& row : preview.dated) {
+        exchange::settle(row.kayit, kNow.date());
+        records.push_back(std::move(row.kayit));
+    }
+    if (!exchange::store_all(db, records, kNow) ||
+        !reminders::uzlastir(db, manager, log, kNow, kTexts, kTexts).ok)
+        state.SkipWithError("the import failed");
+    for (auto _ : state)
+        if (reminders::uzlastir(db, manager, log, kNow, kTexts, kTexts).scheduled != 0)
+            state.SkipWithError("not in line");
+}
+BENCHMARK(BM_ReconcileInLine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {

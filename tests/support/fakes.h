@@ -149,7 +149,7 @@ public:
             return std::nullopt;
         std::vector<platform::HeldNotification> result;
         for (const auto& [id, n] : pending)
-            result.push_back({id, n.fire_time, n.title, n.text, false});
+            result.push_back({id, n.fire_time.date(), n.fire_time.time(), n.title, n.text, false});
         return result;
     }
 

@@ -129,4 +129,25 @@ TEST_F(Reconcile, AFailedScheduleIsNoticedAndMendedByTheNextPass) {
     EXPECT_EQ(app.stored(id).notification1ID, 777);
 }
 
+// A new language rebuilds the screen but is no new start: the reminders held are worded anew in it,
+// and none is added, moved or dropped.
+TEST_F(Reconcile, ALanguageChangeWordsTheHeldRemindersAnew) {
+    app.seed(with_slots(test_record(1, u"worded.com"_s, u"2025-05-14"_s), {900, 0, 0, 0}, {1, 0, 0, 0}));
+    start();
+    const std::map<std::int32_t, QDateTime> times = pending_times(app.notifications);
+    ASSERT_EQ(times.size(), 1u);
+    const QString english_text = app.notifications.pending.at(900).text;
+
+    app.press(u"menu_dil_buton");
+    app.element(u"dil").select(3); // French
+    app.press(u"dilpaneli_kaydetbuton");
+    app.frames(2);
+    const menuhareket& controller = app.app().screen().controller();
+    EXPECT_EQ(pending_times(app.notifications), times);
+    const platform::Notification& french = app.notifications.pending.at(900);
+    EXPECT_EQ(french.title, u"worded.com"_s + controller.not_text[1]);
+    EXPECT_EQ(french.text, controller.not_text[2]);
+    EXPECT_NE(french.text, english_text);
+}
+
 } // namespace
