@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -79,11 +80,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Escape is the device's back key; the next frame acts on it.
+// Escape is the device's back key; the next frame acts on it. Ctrl+F goes to the search box above the
+// list while the list can be reached.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
         app_.screen().controller().back_key_pressed();
         return;
+    }
+    if (event->matches(QKeySequence::Find)) {
+        const ui::Element* box = app_.screen().tree().find(u"search_box");
+        QWidget* search = box ? renderer_.widget_of(*box) : nullptr;
+        QWidget* scope = renderer_.focus_scope();
+        if (search && scope && search->isVisible() && scope->isAncestorOf(search)) {
+            search->setFocus(Qt::ShortcutFocusReason);
+            if (auto* input = qobject_cast<QLineEdit*>(search))
+                input->selectAll();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

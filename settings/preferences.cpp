@@ -1,5 +1,6 @@
 #include "settings/preferences.h"
 
+#include <QFile>
 #include <QSettings>
 
 Preferences::Preferences(const QString& data_folder)
@@ -19,5 +20,7 @@ bool Preferences::set(const QString& key, const QString& value) {
     QSettings settings(file_, QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
+    // Private like every file of the data folder.
+    QFile::setPermissions(file_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return settings.status() == QSettings::NoError;
 }

@@ -2,6 +2,7 @@
 #include "test_record.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -89,6 +90,21 @@ TEST_F(RowPicking, ADeleteFromTheBarLeavesNothingPicked) {
     EXPECT_EQ(view()->model()->rowCount(), 2);
     EXPECT_TRUE(view()->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_TRUE(picked().empty());
+}
+
+// Ctrl+F goes to the search box from the list, and what is typed there filters the rows; not while a
+// panel lies over the list.
+TEST_F(RowPicking, CtrlFGoesToTheSearchBox) {
+    key(Qt::Key_F, Qt::ControlModifier);
+    auto* box = shown.widget<QLineEdit>(u"search_box");
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, u"third"_s);
+    settle();
+    EXPECT_EQ(view()->model()->rowCount(), 1);
+    app.element(u"secimpaneli").set_active(true);
+    settle();
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), box);
 }
 
 } // namespace

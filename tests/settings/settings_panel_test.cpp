@@ -79,6 +79,10 @@ TEST_F(Settings, ANewServerAddressTakesTheNextRequest) {
     EXPECT_EQ(app.context().server_url, u"https://vade.example:8443/base"_s);
     EXPECT_EQ(Preferences(app.data_folder()).value(Preferences::kServerAddress),
               u"https://vade.example:8443/base"_s);
+    // Private like every file of the data folder.
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(app.data_folder() + u"/preferences.ini"_s) & others);
     app.press(u"menu_domainmarket_buton");
     app.frames(2);
     ASSERT_FALSE(app.http.requests.empty());
