@@ -66,7 +66,7 @@ struct TextSwapFloor {
         }
         window.resize(420, 860);
         auto* layout = new QVBoxLayout(&window);
-        auto* list = new QListView;
+        list = new QListView;
         list->setUniformItemSizes(true);
         list->setModel(&model);
         layout->addWidget(list);
@@ -74,10 +74,15 @@ struct TextSwapFloor {
         window.show();
         QCoreApplication::processEvents();
     }
+    // The view lays its rows out on a timer of its own: laid out and painted here, so that none of
+    // its work falls into the next measurement.
     void change(int to) {
         model.setStringList(languages[static_cast<std::size_t>(to)]);
         QCoreApplication::processEvents();
+        list->doItemsLayout();
+        window.repaint();
     }
+    QListView* list = nullptr;
     std::vector<QStringList> languages;
     QStringListModel model;
     QWidget window;
@@ -103,6 +108,7 @@ void BM_LanguageChangeAgainstFloor(benchmark::State& state) {
         shown.window->frame();
         shown.window->frame();
         QCoreApplication::processEvents();
+        shown.window->repaint();
         vade_ms.push_back(elapsed_ms(clock));
         clock.restart();
         floor.change(next);

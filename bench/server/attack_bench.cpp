@@ -334,15 +334,8 @@ void idle_then_honest(int count) {
 // ---- the registries
 
 int listen_on(int registry_port) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(registry_port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 4096) != 0) {
+    const int listener = listen_loopback(registry_port, 4096);
+    if (listener < 0) {
         std::perror("registry");
         std::exit(1);
     }

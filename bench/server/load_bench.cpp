@@ -111,15 +111,8 @@ void answer_registry(int fd) {
 }
 
 int serve_registry(int registry_port) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(registry_port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 1024) != 0) {
+    const int listener = listen_loopback(registry_port, 1024);
+    if (listener < 0) {
         std::perror("registry");
         return 1;
     }

@@ -15,6 +15,9 @@ using Clock = std::chrono::steady_clock;
 // `from`: the loopback address to connect from (all of 127.0.0.0/8 is there), else the default.
 int open_connection(int port, bool wait = true, const std::string& from = {});
 
+// A socket listening on 127.0.0.1:port with room for `backlog` waiting connections, or -1.
+int listen_loopback(int port, int backlog);
+
 // What arrives within `ms`, up to the end of one whole response.
 std::string read_some(int fd, int ms);
 
