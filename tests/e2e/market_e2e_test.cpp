@@ -23,12 +23,18 @@ struct Installation {
         until([&] { return !app.shared().server_cevap_durum && app.row_count() == 1; });
     }
 
+    // The app's clock follows the real one while it waits. A clock moved on by a fixed step at each
+    // turn runs ahead of the server by as much as the machine is fast or slow, so an open "Undo"
+    // could run out before the server has answered.
     template <class Done> bool until(Done done) {
         QElapsedTimer waited;
         waited.start();
+        qint64 last = 0;
         while (!done() && waited.elapsed() < 10'000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            app.clock.advance_ms(20);
+            const qint64 now = waited.elapsed();
+            app.clock.advance_ms(now - last);
+            last = now;
             app.frames(1);
         }
         return done();
