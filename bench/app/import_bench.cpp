@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -37,22 +38,19 @@ QByteArray csv_file() {
     return exchange::records_csv(records, kNow.date());
 }
 
-// From the file's bytes to every record and reminder committed.
-void BM_ImportWithReminders(benchmark::State& state) {
-    const QByteArray file = csv_file();
-    std::size_t reminders_kept = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        const QString folder = dir.path();
-        QFile::copy(test_assets_folder() + u"/manager.db"_s, folder + u"/manager.db"_s);
-        RecordingLog log;
-        FakeClock clock(kNow);
-        veritabani db(folder, log, {});
-        DesktopNotifications device(folder, clock, log, QDBusConnection(u"none"_s));
-        NotificationManager manager(device);
-        state.ResumeTiming();
+// A fresh data folder with the template manager.db and the desktop's reminder store.
+struct DataFolder {
+    QTemporaryDir dir;
+    QString path = dir.path(); // outlives the store and the database, which keep it
+    bool copied = QFile::copy(test_assets_folder() + u"/manager.db"_s, path + u"/manager.db"_s);
+    RecordingLog log;
+    FakeClock clock{kNow};
+    veritabani db{path, log, {}};
+    DesktopNotifications device{path, clock, log, QDBusConnection(u"none"_s)};
+    NotificationManager manager{device};
 
+    // What the import stores: the file's records with their days counted, then their reminders.
+    bool import(const QByteArray& file) {
         exchange::ImportPreview preview = exchange::preview_import(file, {});
         std::vector<hizmetTablosu> records;
         records.reserve(preview.dated.size());
@@ -60,12 +58,26 @@ void BM_ImportWithReminders(benchmark::State& state) {
             exchange::settle(row.kayit, kNow.date());
             records.push_back(std::move(row.kayit));
         }
-        if (!exchange::store_all(db, records, kNow) ||
-            !reminders::uzlastir(db, manager, log, kNow, kTexts, kTexts).ok)
+        return exchange::store_all(db, records, kNow) &&
+               reminders::uzlastir(db, manager, log, kNow, kTexts, kTexts).ok;
+    }
+};
+
+// From the file's bytes to every record and reminder committed.
+void BM_ImportWithReminders(benchmark::State& state) {
+    const QByteArray file = csv_file();
+    std::size_t reminders_kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<DataFolder>();
+        state.ResumeTiming();
+
+        if (!folder->import(file))
             state.SkipWithError("the import failed");
 
         state.PauseTiming();
-        reminders_kept = ReminderStore(folder).all().size();
+        reminders_kept = ReminderStore(folder->path).all().size();
+        folder.reset();
         state.ResumeTiming();
     }
     state.counters["reminders"] = static_cast<double>(reminders_kept);
@@ -75,25 +87,11 @@ BENCHMARK(BM_ImportWithReminders)->Unit(benchmark::kMillisecond)->UseRealTime()-
 // What each start pays once the reminders are in line: the records and the held reminders read and
 // compared (the window's first frames, and the import's frame between its records and reminders).
 void BM_ReconcileInLine(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString folder = dir.path();
-    QFile::copy(test_assets_folder() + u"/manager.db"_s, folder + u"/manager.db"_s);
-    RecordingLog log;
-    FakeClock clock(kNow);
-    veritabani db(folder, log, {});
-    DesktopNotifications device(folder, clock, log, QDBusConnection(u"none"_s));
-    NotificationManager manager(device);
-    exchange::ImportPreview preview = exchange::preview_import(csv_file(), {});
-    std::vector<hizmetTablosu> records;
-    for (exchange::ImportRow& row : preview.dated) {
-        exchange::settle(row.kayit, kNow.date());
-        records.push_back(std::move(row.kayit));
-    }
-    if (!exchange::store_all(db, records, kNow) ||
-        !reminders::uzlastir(db, manager, log, kNow, kTexts, kTexts).ok)
+    DataFolder folder;
+    if (!folder.import(csv_file()))
         state.SkipWithError("the import failed");
     for (auto _ : state)
-        if (reminders::uzlastir(db, manager, log, kNow, kTexts, kTexts).scheduled != 0)
+        if (reminders::uzlastir(folder.db, folder.manager, folder.log, kNow, kTexts, kTexts).scheduled != 0)
             state.SkipWithError("not in line");
 }
 BENCHMARK(BM_ReconcileInLine)->Unit(benchmark::kMillisecond)->UseRealTime();
