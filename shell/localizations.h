@@ -10,7 +10,7 @@
 // one resource; the cache then answers for that language until it is emptied.
 class Localizations {
 public:
-    static constexpr int kLineCount = 312;
+    static constexpr int kLineCount = 422;
     static constexpr int kLanguageCount = 6;
 
     Localizations(QString resource_folder, platform::Log& log);

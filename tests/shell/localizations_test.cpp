@@ -62,7 +62,7 @@ TEST_F(Resources, AShortResourceIsLoggedAndItsMissingLinesReadEnglish) {
     EXPECT_EQ(loc.language(4, 89), u"de89"_s);
     EXPECT_EQ(loc.language(4, 93), u"en93"_s);
     EXPECT_TRUE(log.has_error(u"DE has 90 lines"_s)) << log.errors.join(u'|').toStdString();
-    EXPECT_EQ(loc.language(4, 400), QString());
+    EXPECT_EQ(loc.language(4, Localizations::kLineCount + 88), QString());
 }
 
 // The shipped resources: every language has every line and no more (an extra or a missing line would
