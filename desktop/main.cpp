@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "desktop/assets_location.h"
+#include "desktop/channel_delivery.h"
 #include "desktop/command_line.h"
 #include "desktop/data_commands.h"
 #include "desktop/date_dialog.h"
@@ -88,22 +89,26 @@ int deliver_due(const QString& data_dir, const QString& server) {
     QtClock clock;
     QtLog log;
     DesktopNotifications notifications(data_dir, clock, log);
+    Localizations texts(assets_folder() + u"/lang"_s, log);
+    int dil = 100;
     {
         QtHttp http;
         veritabani db(data_dir, log, {});
-        Localizations texts(assets_folder() + u"/lang"_s, log);
         NotificationManager manager(notifications);
-        if (QFile::exists(data_dir + u"/manager.db"_s))
+        if (QFile::exists(data_dir + u"/manager.db"_s)) {
+            db.ayar_oku(dil);
             yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, kDueRefreshNames,
                                    kDueRefreshMs, [](qint64 ms) {
                                        QEventLoop wait;
                                        QTimer::singleShot(static_cast<int>(ms), &wait, &QEventLoop::quit);
                                        wait.exec();
                                    });
+        }
     }
     const DesktopNotifications::Delivery delivery = notifications.deliver_due();
     if (delivery.shown > 0)
         log.info(u"%1 reminders shown"_s.arg(delivery.shown));
+    deliver_on_channels(data_dir, texts, dil, clock.now(), log);
     return 0;
 }
 
