@@ -231,6 +231,8 @@ private:
     void show_read_only(const QString& what);
     void show_damaged_records(const QString& what);
     void show_lost_reminders();
+    // An owner key file that holds no key is set aside at start, and said so (market/).
+    void show_owner_key_kept_aside();
     void disable_writing();
     void show_date(QDate today);
     void follow_the_date();
