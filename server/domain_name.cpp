@@ -245,7 +245,8 @@ const psl_ctx_t* suffix_list() {
 bool is_listed_suffix(std::string_view suffix) {
     const psl_ctx_t* list = suffix_list();
     const std::string text(suffix);
-    return list != nullptr && psl_is_public_suffix2(list, text.c_str(), PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE) != 0;
+    return list != nullptr &&
+           psl_is_public_suffix2(list, text.c_str(), PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE) != 0;
 }
 
 std::optional<std::string> registrable_domain(std::string_view name) {

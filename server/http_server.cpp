@@ -102,7 +102,9 @@ std::string_view result_of(std::string_view answer) {
 
 // The log's word for a name or offer refused before the market is asked.
 std::string_view name_result(OfferRefusal why) {
-    return why == OfferRefusal::suffix ? "0:suffix" : why == OfferRefusal::lookalike ? "0:lookalike" : "0:invalid";
+    return why == OfferRefusal::suffix      ? "0:suffix"
+           : why == OfferRefusal::lookalike ? "0:lookalike"
+                                            : "0:invalid";
 }
 
 bool is_known(std::string_view command) {

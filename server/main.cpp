@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
 
     RequestLog log(stderr);
     try {
-        MarketService market(make_store(options), options.list_recheck,
-                             [&log](std::string_view what) { log.error(what); }, make_trust(options));
+        MarketService market(
+            make_store(options), options.list_recheck, [&log](std::string_view what) { log.error(what); },
+            make_trust(options));
         std::unique_ptr<PeriodicRecheck> proofs;
         if (options.resolver != "off") {
             proofs = std::make_unique<PeriodicRecheck>(options.proof_recheck, [&market, &log] {

@@ -18,7 +18,9 @@ struct MarketTrust {
     std::chrono::hours grace{72};
     // How long an offer made before proof was asked for stays listed, from the first re-check on.
     std::chrono::hours unproven_grace{24 * 30};
-    std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+    std::function<std::chrono::system_clock::time_point()> now = [] {
+        return std::chrono::system_clock::now();
+    };
 };
 
 } // namespace vade::server

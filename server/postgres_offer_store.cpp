@@ -287,16 +287,16 @@ void PostgresOfferStore::listen_loop(std::function<void()> on_change) {
 
 bool PostgresOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key, const OfferProof& proof) {
     Lease lease(*this);
-    const auto result =
-        lease.run("WITH stored AS (INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, "
-                  "iletisim, owner_salt, owner_hash) VALUES ($1, $2, $3, $4, $5::integer, $6, $7, $8, $9) "
-                  "ON CONFLICT (domain_key, uzanti_key) DO NOTHING RETURNING id) "
-                  "INSERT INTO proofs (offer_id, kanit, dogrulama) SELECT id, $10, $11::integer FROM stored "
-                  "RETURNING offer_id",
-                  std::array<std::string, 11>{offer.domain, offer.uzanti, offer.domain_key, offer.uzanti_key,
-                                              std::to_string(offer.kategori), offer.fiyat, offer.iletisim,
-                                              key.salt, key.hash, proof.kanit, std::to_string(proof.dogrulama)},
-                  PGRES_TUPLES_OK);
+    const auto result = lease.run(
+        "WITH stored AS (INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, "
+        "iletisim, owner_salt, owner_hash) VALUES ($1, $2, $3, $4, $5::integer, $6, $7, $8, $9) "
+        "ON CONFLICT (domain_key, uzanti_key) DO NOTHING RETURNING id) "
+        "INSERT INTO proofs (offer_id, kanit, dogrulama) SELECT id, $10, $11::integer FROM stored "
+        "RETURNING offer_id",
+        std::array<std::string, 11>{offer.domain, offer.uzanti, offer.domain_key, offer.uzanti_key,
+                                    std::to_string(offer.kategori), offer.fiyat, offer.iletisim, key.salt,
+                                    key.hash, proof.kanit, std::to_string(proof.dogrulama)},
+        PGRES_TUPLES_OK);
     if (PQntuples(result.get()) == 1)
         return true;
     if (!lease.retried)
@@ -336,10 +336,10 @@ bool PostgresOfferStore::remove(std::int32_t id, const OwnerKeyHash& key) {
 
 std::vector<Offer> PostgresOfferStore::list() {
     Lease lease(*this);
-    const auto result =
-        lease.run("SELECT o.id, o.domain, o.uzanti, o.kategori, o.fiyat, o.iletisim, o.neden, "
-                  "coalesce(p.dogrulama, 0) FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id",
-                  std::array<std::string, 0>{}, PGRES_TUPLES_OK);
+    const auto result = lease.run(
+        "SELECT o.id, o.domain, o.uzanti, o.kategori, o.fiyat, o.iletisim, o.neden, "
+        "coalesce(p.dogrulama, 0) FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id",
+        std::array<std::string, 0>{}, PGRES_TUPLES_OK);
     std::vector<Offer> offers;
     const int rows = PQntuples(result.get());
     offers.reserve(static_cast<std::size_t>(rows));
@@ -362,8 +362,9 @@ std::vector<StoredProof> PostgresOfferStore::proofs() {
     const int rows = PQntuples(result.get());
     for (int row = 0; row < rows; ++row) {
         const PGresult* r = result.get();
-        StoredProof proof{std::stoi(text_of(r, row, 0)), text_of(r, row, 1), text_of(r, row, 2),
-                          text_of(r, row, 3), std::stoi(text_of(r, row, 4)), std::nullopt};
+        StoredProof proof{
+            std::stoi(text_of(r, row, 0)), text_of(r, row, 1), text_of(r, row, 2), text_of(r, row, 3),
+            std::stoi(text_of(r, row, 4)), std::nullopt};
         if (PQgetisnull(r, row, 5) == 0)
             proof.missing_since = std::stoll(text_of(r, row, 5));
         proofs.push_back(std::move(proof));
@@ -371,7 +372,8 @@ std::vector<StoredProof> PostgresOfferStore::proofs() {
     return proofs;
 }
 
-void PostgresOfferStore::set_proof(std::int32_t id, int dogrulama, std::optional<std::int64_t> missing_since) {
+void PostgresOfferStore::set_proof(std::int32_t id, int dogrulama,
+                                   std::optional<std::int64_t> missing_since) {
     Lease lease(*this);
     lease.run("INSERT INTO proofs (offer_id, kanit, dogrulama, missing_since) "
               "SELECT id, '', $2::integer, nullif($3, '')::bigint FROM offers WHERE id = $1::integer "

@@ -16,7 +16,7 @@ int level_of(Proof proof) {
 } // namespace
 
 RecheckTally recheck_proofs_of(OfferStore& store, TxtResolver& resolver, const MarketTrust& trust,
-                            std::chrono::system_clock::time_point now) {
+                               std::chrono::system_clock::time_point now) {
     RecheckTally tally;
     const std::int64_t at = seconds_of(now);
     for (const StoredProof& offer : store.proofs()) {

@@ -3,9 +3,8 @@
 #include "domain_name.h"
 #include "lookalike.h"
 
-#include <unicode/uchar.h>
-
 #include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
 
 namespace vade::server {
 namespace {

@@ -106,8 +106,9 @@ SqliteOfferStore::SqliteOfferStore(const std::filesystem::path& data_dir) {
                 "owner_salt, owner_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
                 "ON CONFLICT (domain_key, uzanti_key) DO NOTHING");
     insert_proof_ = prepare("INSERT INTO proofs (offer_id, kanit, dogrulama) VALUES (?, ?, ?)");
-    proofs_ = prepare("SELECT o.id, o.domain_key, o.uzanti_key, coalesce(p.kanit, ''), coalesce(p.dogrulama, 0), "
-                      "p.missing_since FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id");
+    proofs_ =
+        prepare("SELECT o.id, o.domain_key, o.uzanti_key, coalesce(p.kanit, ''), coalesce(p.dogrulama, 0), "
+                "p.missing_since FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id");
     set_proof_ = prepare("INSERT INTO proofs (offer_id, kanit, dogrulama, missing_since) "
                          "SELECT id, '', ?2, ?3 FROM offers WHERE id = ?1 ON CONFLICT (offer_id) DO UPDATE "
                          "SET dogrulama = excluded.dogrulama, missing_since = excluded.missing_since");
@@ -115,8 +116,9 @@ SqliteOfferStore::SqliteOfferStore(const std::filesystem::path& data_dir) {
     find_owner_ =
         prepare("SELECT id, owner_salt, owner_hash FROM offers WHERE domain_key = ? AND uzanti_key = ?");
     remove_ = prepare("DELETE FROM offers WHERE id = ? AND owner_hash = ?");
-    list_ = prepare("SELECT o.id, o.domain, o.uzanti, o.kategori, o.fiyat, o.iletisim, o.neden, "
-                    "coalesce(p.dogrulama, 0) FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id");
+    list_ = prepare(
+        "SELECT o.id, o.domain, o.uzanti, o.kategori, o.fiyat, o.iletisim, o.neden, "
+        "coalesce(p.dogrulama, 0) FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id");
     counter_ = prepare("SELECT version FROM market_version WHERE id = 1");
 }
 
@@ -224,8 +226,8 @@ std::vector<StoredProof> SqliteOfferStore::proofs() {
     std::vector<StoredProof> proofs;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        StoredProof proof{sqlite3_column_int(s, 0), column_text(s, 1), column_text(s, 2), column_text(s, 3),
-                          sqlite3_column_int(s, 4), std::nullopt};
+        StoredProof proof{sqlite3_column_int(s, 0), column_text(s, 1),        column_text(s, 2),
+                          column_text(s, 3),        sqlite3_column_int(s, 4), std::nullopt};
         if (sqlite3_column_type(s, 5) != SQLITE_NULL)
             proof.missing_since = sqlite3_column_int64(s, 5);
         proofs.push_back(std::move(proof));

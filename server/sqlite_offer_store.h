@@ -42,7 +42,8 @@ private:
 
     std::mutex mutex_;
     std::unique_ptr<sqlite3, ConnectionDeleter> db_;
-    Statement insert_, insert_proof_, find_owner_, remove_, list_, counter_, proofs_, set_proof_, remove_lapsed_;
+    Statement insert_, insert_proof_, find_owner_, remove_, list_, counter_, proofs_, set_proof_,
+        remove_lapsed_;
 };
 
 } // namespace vade::server

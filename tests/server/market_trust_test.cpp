@@ -64,7 +64,8 @@ protected:
         return result ? result->body : std::string("<no answer>");
     }
 
-    std::string check(const std::string& domain, const std::string& uzanti, const std::string& key = owner_key) {
+    std::string check(const std::string& domain, const std::string& uzanti,
+                      const std::string& key = owner_key) {
         const std::string ascii = domain + "." + uzanti;
         return answer({{"komut", "kanit_kontrol"},
                        {"domain", domain},
@@ -160,7 +161,7 @@ TEST_P(MarketTrustTest, LookalikesAndNamesUnderNoRegistryAreRefused) {
     const NameCase cases[] = {
         {"Cyrillic letters that look Latin", "\u0430\u0440\u0440\u04CF\u0435", "com", "benzer"}, // аррӏе
         {"Cyrillic dze, es, o, er, ie", "\u0455\u0441\u043E\u0440\u0435", "com", "benzer"},      // ѕсоре
-        {"Greek capitals", "\u03A4\u039F\u03A5\u039F\u03A4\u0391", "com", "benzer"},             // ΤΟΥΟΤΑ
+        {"Greek capitals", "\u03A4\u039F\u03A5\u039F\u03A4\u0391", "com", "benzer"}, // ΤΟΥΟΤΑ
         {"a capital I for an l", "paypaI", "com", "benzer"},
         {"a Latin alpha for an a", "p\u0251ypal", "com", "benzer"}, // pɑypal
         {"rn beside a listed m", "rnama", "com", "benzer"},
@@ -173,8 +174,9 @@ TEST_P(MarketTrustTest, LookalikesAndNamesUnderNoRegistryAreRefused) {
     for (const auto& c : cases) {
         publish(std::string(c.domain) + "." + c.uzanti);
         EXPECT_EQ(answer(offer_fields(c.domain, c.uzanti)), "0") << c.what;
-        EXPECT_EQ(answer({{"komut", "kanit_kontrol"}, {"domain", c.domain}, {"uzanti", c.uzanti}, {"kanit", "x"}}),
-                  c.word)
+        EXPECT_EQ(
+            answer({{"komut", "kanit_kontrol"}, {"domain", c.domain}, {"uzanti", c.uzanti}, {"kanit", "x"}}),
+            c.word)
             << c.what;
     }
     EXPECT_EQ(listed().size(), 6u);
@@ -182,8 +184,8 @@ TEST_P(MarketTrustTest, LookalikesAndNamesUnderNoRegistryAreRefused) {
     // Names of their own script, and a plain name beside no lookalike, are listed.
     const std::pair<const char*, const char*> fine[] = {
         {"\u043F\u0440\u0438\u043C\u0435\u0440", "\u0440\u0444"}, // пример.рф
-        {"\u00E7i\u00E7ek", "com.tr"},                             // çiçek.com.tr
-        {"M\u00DCLLER", "de"},                                     // MÜLLER.de
+        {"\u00E7i\u00E7ek", "com.tr"},                            // çiçek.com.tr
+        {"M\u00DCLLER", "de"},                                    // MÜLLER.de
         {"Paypal-Yedek", "com"},
     };
     for (const auto& [domain, uzanti] : fine)
