@@ -1,5 +1,6 @@
 #include "desktop/renderer.h"
 
+#include "desktop/accessible_interfaces.h"
 #include "desktop/accessible_names.h"
 #include "desktop/calendar_icon.h"
 #include "desktop/element_button.h"
@@ -8,6 +9,7 @@
 #include "desktop/palette.h"
 #include "desktop/row_list_model.h"
 #include "desktop/row_list_view.h"
+#include "desktop/row_sale_button.h"
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/text_row_delegate.h"
@@ -15,6 +17,8 @@
 #include "desktop/wide_layout.h"
 #include "desktop/wrapped_text.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +33,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using ui::Element;
@@ -42,22 +47,33 @@ bool takes_room(const Element& element) {
            (element.kind() == Kind::Panel && element.arrange() == ui::Arrange::Stack);
 }
 
-// The button right after a plain field among its siblings, if that is what comes next.
-Element* button_after(const Element& input) {
-    const Element* parent = input.parent();
-    if (!parent || input.style() != u"input")
+// The button right after `element` among its siblings, if that is what comes next and it can be used.
+Element* button_after(const Element& element) {
+    const Element* parent = element.parent();
+    if (!parent)
         return nullptr;
     const auto& siblings = parent->children();
     for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
-        if (siblings[i].get() == &input)
-            return siblings[i + 1]->kind() == Kind::Button ? siblings[i + 1].get() : nullptr;
+        if (siblings[i].get() == &element) {
+            Element* next = siblings[i + 1].get();
+            return next->kind() == Kind::Button && next->shown() && next->enabled() ? next : nullptr;
+        }
     return nullptr;
+}
+
+// The overlay (a child of the screen lying over the others) that `element` is part of, or null.
+Element* overlay_of(Element& element) {
+    Element* e = &element;
+    while (e->parent() && e->parent()->parent())
+        e = e->parent();
+    return e->parent() && e->style() == u"overlay" ? e : nullptr;
 }
 
 } // namespace
 
 Renderer::Renderer(QWidget& host) : host_(host) {
     install_accessible_tabs();
+    install_accessible_interfaces();
 }
 
 Renderer::~Renderer() {
@@ -75,6 +91,8 @@ void Renderer::detach() {
     lists_.clear();
     slides_.clear();
     dirty_.clear();
+    messages_shown_.clear();
+    focus_before_.clear();
     lists_reset_.clear();
     rows_changed_.clear();
 }
@@ -99,7 +117,7 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     auto after_input = [this] { flush(); };
     switch (element.kind()) {
     case Kind::Panel:
-        widget = new QFrame(parent);
+        widget = new PanelFrame(parent);
         break;
     case Kind::Label:
     case Kind::Image: {
@@ -134,7 +152,7 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         });
         // Enter in a field followed by its button (the name to look up) presses that button.
         QObject::connect(input, &QLineEdit::returnPressed, input, [&element, after_input] {
-            if (Element* button = button_after(element); button && button->shown() && button->enabled()) {
+            if (Element* button = element.style() == u"input" ? button_after(element) : nullptr) {
                 button->click();
                 after_input();
             }
@@ -200,8 +218,13 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     case Kind::List: {
         auto* view = new RowListView(parent);
         auto* model = new RowListModel(element, view);
-        view->on_open([model, after_input](const QModelIndex& index) {
-            if (ui::Element* row = model->row(index)) {
+        view->on_open([&element, model, after_input](const QModelIndex& index) {
+            // Results open nothing: Enter there means done, as the button under them does.
+            if (element.style() == u"result-list") {
+                if (Element* done = button_after(element))
+                    done->click();
+                after_input();
+            } else if (ui::Element* row = model->row(index)) {
                 row->click();
                 after_input();
             }
@@ -222,6 +245,12 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         view->setSelectionMode(QAbstractItemView::NoSelection);
         // Service rows can be picked together, for a delete or an export of many.
         if (element.style() == u"service-list") {
+            new RowSaleButton(*view, *model, after_input);
+            view->keep_current_by([model](const QModelIndex& index) {
+                const Element* row = model->row(index);
+                const Element* id = row ? row->find(u"ID") : nullptr;
+                return id ? id->text() : QString();
+            });
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
             QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                              [this, &element, view, after_input] {
@@ -350,10 +379,21 @@ void Renderer::sync(Element& element, QWidget& widget) {
         return;
     }
     const bool appears = element.active() && widget.isHidden();
+    const bool leaves = !element.active() && !widget.isHidden();
+    if (tree_ && element.parent() == &tree_->root()) {
+        // A panel that closes gives the focus back to where it was when the panel opened (the row a
+        // record was opened from), before Qt moves it on from the hidden panel by itself.
+        if (appears)
+            focus_before_[&element] = QApplication::focusWidget();
+        else if (auto before = focus_before_.find(&element); leaves && before != focus_before_.end())
+            focus_back_ = before->second;
+    }
     widget.setVisible(element.active());
     widget.setEnabled(element.enabled());
     if (appears && element.style() == u"undo-bar")
         undo_bar_shown(widget);
+    if (appears && element.style() == u"overlay")
+        messages_shown_.insert(&element);
     if (tree_ && element.parent() == &tree_->root()) {
         // A detail panel that opens or closes moves the list beside it at once, not a frame later.
         if (wide_ && !wide_->geometry().isEmpty())
@@ -366,6 +406,11 @@ void Renderer::sync(Element& element, QWidget& widget) {
         auto& label = static_cast<QLabel&>(widget);
         const bool prose = label.wordWrap() && !Qt::mightBeRichText(element.text());
         label.setText(prose ? without_stub_lines(element.text()) : element.text());
+        if (element.style() == u"dialog-text")
+            if (Element* overlay = overlay_of(element); overlay && overlay->active())
+                messages_shown_.insert(overlay);
+        if (element.style() == u"field-value")
+            label.setAccessibleName(accessible_name(element));
         if (const Element* control = control_named_by(element))
             if (QWidget* control_widget = widget_of(*control))
                 control_widget->setAccessibleName(accessible_name(*control));
@@ -480,6 +525,23 @@ QWidget* Renderer::front_panel() const {
     return nullptr;
 }
 
+bool Renderer::escape_results() {
+    QWidget* front = front_panel();
+    for (const auto& [list, model] : lists_) {
+        QWidget* view = widget_of(*list);
+        if (list->style() != u"result-list" || !front || !view || !view->isVisible() ||
+            !front->isAncestorOf(view))
+            continue;
+        Element* done = button_after(*list);
+        if (!done)
+            return false;
+        done->click();
+        flush();
+        return true;
+    }
+    return false;
+}
+
 QWidget* Renderer::focus_scope() const {
     return wide_ && wide_->open_beside() ? root_widget_ : front_panel();
 }
@@ -491,8 +553,16 @@ void Renderer::keep_focus_in_front() {
     focus_check_pending_ = true;
     QTimer::singleShot(0, &host_, [this] {
         focus_check_pending_ = false;
-        if (QWidget* front = focus_scope(); front && host_.isActiveWindow())
-            keep_focus_in(*front, placed_focus_);
+        QWidget* front = focus_scope();
+        if (!front || !host_.isActiveWindow())
+            return;
+        if (QWidget* back = std::exchange(focus_back_, nullptr);
+            back && back->isVisible() && back->isEnabled() && front->isAncestorOf(back)) {
+            back->setFocus(Qt::OtherFocusReason);
+            placed_focus_ = back;
+            return;
+        }
+        keep_focus_in(*front, placed_focus_);
     });
 }
 
@@ -526,6 +596,8 @@ void Renderer::forget(Element& element) {
     lists_.erase(&element);
     slides_.erase(&element);
     dirty_.erase(&element);
+    messages_shown_.erase(&element);
+    focus_before_.erase(&element);
     std::erase_if(rows_changed_, [&element](const auto& row) { return row.first == &element; });
     for (const auto& child : element.children())
         forget(*child);
@@ -556,5 +628,9 @@ bool Renderer::flush() {
         if (QWidget* widget = widget_of(*element))
             sync(*element, *widget);
     dirty_.clear();
+    // Once every text of the step is in place.
+    for (Element* overlay : std::exchange(messages_shown_, {}))
+        if (QWidget* widget = widget_of(*overlay))
+            announce_message(*widget, tell_);
     return changed;
 }

@@ -2,8 +2,10 @@
 
 #include "ui/tree.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -37,8 +39,14 @@ public:
     // Where the keyboard focus may go: the panel in front, or in a wide window the list and the open
     // record's detail beside it.
     QWidget* focus_scope() const;
+    // Escape on results that only tell (where the device's back key does nothing) means done, as their
+    // button does: true when it pressed that button.
+    bool escape_results();
     // Puts the focus into the panel in front, unless the user has put it there already.
     void keep_focus_in_front();
+
+    // Where the renderer's own accessibility events go: to the screen reader, or to a test.
+    void tell_accessibility(std::function<void(QAccessibleEvent*)> tell) { tell_ = std::move(tell); }
 
     void element_changed(ui::Element& element, ui::Change what) override;
     void element_removing(ui::Element& element) override;
@@ -62,10 +70,16 @@ private:
     std::unordered_map<const ui::Element*, RowListModel*> lists_;
     std::unordered_map<const ui::Element*, SideMenuSlide*> slides_; // owned by their widgets
     std::unordered_set<ui::Element*> dirty_;
+    std::unordered_set<ui::Element*> messages_shown_; // overlays whose message came to the front
     std::unordered_set<ui::Element*> lists_reset_;
     // Rows changed in place, as (list, row index): a row's elements may be dropped and made again.
     std::set<std::pair<ui::Element*, int>> rows_changed_;
     bool focus_check_pending_ = false;
     bool applying_selection_ = false; // the view is given the element's pick, not the user's
     QPointer<QWidget> placed_focus_;  // where the focus was put, not by the user
+    // Where the focus was when each panel of the screen came to the front, and where it goes back to
+    // once the panel that closed last had settled.
+    std::unordered_map<const ui::Element*, QPointer<QWidget>> focus_before_;
+    QPointer<QWidget> focus_back_;
+    std::function<void(QAccessibleEvent*)> tell_ = QAccessible::updateAccessibility;
 };

@@ -337,6 +337,10 @@ private:
     void yenileme_eklendi(bool domain, bool elle);
     void yenileme_acildi(const hizmetTablosu& r);
     std::unique_ptr<yenileme::Yenileyici> yenileyici_;
+    // Watching the registry: the interface language's lines by number, and the record's history of
+    // changes on the domain detail panel.
+    std::function<QString(int line)> izleme_satiri() const;
+    void gecmisi_goster(const hizmetTablosu& r);
 
     ProcessContext& context_;
     SharedState& shared;

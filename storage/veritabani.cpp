@@ -56,10 +56,17 @@ const char* const kRestore =
     "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 const char* const kYenilemeOku =
     "SELECT ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
-    "silinme FROM yenileme";
+    "silinme, kayitci, isimsunuculari, dnssec, kayit_bitis FROM yenileme";
 const char* const kYenilemeYaz =
     "INSERT OR REPLACE INTO yenileme (ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
-    "silinme) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    "silinme, kayitci, isimsunuculari, dnssec, kayit_bitis) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+    "?10, ?11, ?12)";
+
+const char* const kGecmisYaz =
+    "INSERT INTO gecmis (ID, domain, zaman, tur, eski, yeni) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+const char* const kGecmisOku =
+    "SELECT kimlik, ID, domain, zaman, tur, eski, yeni FROM gecmis WHERE ID = ?1 AND "
+    "domain = ?2 ORDER BY zaman DESC, kimlik DESC LIMIT ?3";
 
 QString message(const std::exception& e) {
     return QString::fromUtf8(e.what());
@@ -442,6 +449,10 @@ std::vector<YenilemeDurumu> veritabani::yenileme_oku() {
         d.birakildi = s->column_int(5) != 0;
         d.durumlar = s->column_text(6);
         d.silinme = s->column_text(7);
+        d.kayitci = s->column_text(8);
+        d.isimsunuculari = s->column_text(9);
+        d.dnssec = s->column_text(10);
+        d.kayit_bitis = s->column_text(11);
     }
     return out;
 }
@@ -452,11 +463,43 @@ bool veritabani::yenileme_yaz(const YenilemeDurumu& d) {
     const bool written = logged_write(kYenilemeYaz, [&](Statement& s) {
         s.bind(1, d.ID).bind(2, d.elle ? 1 : 0).bind(3, d.dogrulandi).bind(4, d.denendi);
         s.bind(5, d.onceki_bittarih).bind(6, d.birakildi ? 1 : 0).bind(7, d.durumlar).bind(8, d.silinme);
+        s.bind(9, d.kayitci).bind(10, d.isimsunuculari).bind(11, d.dnssec).bind(12, d.kayit_bitis);
     });
     // No record changed: the records as last read still hold.
     if (written && records_were_unchanged)
         cache_->changes_at_read = sqlite3_total_changes64(startDB());
     return written;
+}
+
+std::optional<qint64> veritabani::gecmis_yaz(const GecmisKaydi& k) {
+    startDB();
+    const bool records_were_unchanged = records_unchanged();
+    const bool written = logged_write(kGecmisYaz, [&](Statement& s) {
+        s.bind(1, k.ID).bind(2, k.domain).bind(3, k.zaman).bind(4, k.tur).bind(5, k.eski).bind(6, k.yeni);
+    });
+    if (!written)
+        return std::nullopt;
+    // History is no record: the records as last read still hold.
+    if (records_were_unchanged)
+        cache_->changes_at_read = sqlite3_total_changes64(startDB());
+    return sqlite3_last_insert_rowid(startDB());
+}
+
+std::vector<GecmisKaydi> veritabani::gecmis_oku(int ID, const QString& domain, int en_cok) {
+    std::vector<GecmisKaydi> out;
+    StatementUse s(prepared(kGecmisOku));
+    s->bind(1, ID).bind(2, domain).bind(3, en_cok);
+    while (s->step()) {
+        GecmisKaydi& k = out.emplace_back();
+        k.kimlik = s->column_int64(0);
+        k.ID = s->column_int(1);
+        k.domain = s->column_text(2);
+        k.zaman = s->column_int64(3);
+        k.tur = s->column_text(4);
+        k.eski = s->column_text(5);
+        k.yeni = s->column_text(6);
+    }
+    return out;
 }
 
 veritabani::Transaction::Transaction(veritabani& db) : db_(db) {

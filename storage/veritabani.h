@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/log.h"
+#include "storage/gecmis_kaydi.h"
 #include "storage/hizmet_tablosu.h"
 #include "storage/yenileme_durumu.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -86,6 +88,10 @@ public:
     // The read throws DbError; the write logs its failure and reports false.
     std::vector<YenilemeDurumu> yenileme_oku();
     bool yenileme_yaz(const YenilemeDurumu& durum);
+    // The registry changes of a record: a write answers the row's number (none when it failed, logged);
+    // a read, newest first, at most `en_cok`, throws DbError.
+    std::optional<qint64> gecmis_yaz(const GecmisKaydi& kayit);
+    std::vector<GecmisKaydi> gecmis_oku(int ID, const QString& domain, int en_cok);
 
     // Groups many writes into one commit; rolls back unless committed.
     class Transaction {
