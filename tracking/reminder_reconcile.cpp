@@ -46,6 +46,28 @@ bool not_before(const Wall& a, const Wall& b) {
     return a.day != b.day ? a.day > b.day : a.time >= b.time;
 }
 
+// The plan once its new identifiers are stored (one transaction, before any reminder is scheduled
+// under them); nothing when they could not be (logged).
+std::optional<Reconciliation> kept(veritabani& db, platform::Log& log, Reconciliation plan) {
+    if (!plan.store.empty()) {
+        try {
+            veritabani::Transaction transaction(db);
+            for (const Reconciliation::NewIds& n : plan.store)
+                if (!db.update_notification_ids(n.ID, n.ids))
+                    return std::nullopt; // logged; rolled back, nothing scheduled under identifiers not kept
+            transaction.commit();
+        } catch (const std::exception& e) {
+            log.error(u"The new reminder identifiers were not stored: "_s + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+        log.info(u"%1 records given new reminder identifiers"_s.arg(plan.store.size()));
+    }
+    if (plan.unscheduled > 0)
+        log.error(u"%1 reminders of records beyond the reminder identifiers are not scheduled."_s.arg(
+            plan.unscheduled));
+    return plan;
+}
+
 } // namespace
 
 PlanAdimlari::PlanAdimlari(const std::vector<hizmetTablosu>& records,
@@ -156,6 +178,7 @@ Hazirlik::Hazirlik(veritabani& db, NotificationManager& notifications, platform:
                    const QDateTime& now, const Texts& domain, const Texts& hosting)
     : db_(db), log_(log) {
     try {
+        // A copy: the plan is made over frames, and the records as read may be read anew meanwhile.
         db.hizmet_oku(records_);
     } catch (const std::exception& e) {
         log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
@@ -180,29 +203,26 @@ std::optional<Reconciliation> Hazirlik::bitir() {
         return std::nullopt;
     Reconciliation plan = plan_->bitir();
     plan_.reset();
-    if (!plan.store.empty()) {
-        try {
-            veritabani::Transaction transaction(db_);
-            for (const Reconciliation::NewIds& n : plan.store)
-                if (!db_.update_notification_ids(n.ID, n.ids))
-                    return std::nullopt; // logged; rolled back, nothing scheduled under identifiers not kept
-            transaction.commit();
-        } catch (const std::exception& e) {
-            log_.error(u"The new reminder identifiers were not stored: "_s + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-        log_.info(u"%1 records given new reminder identifiers"_s.arg(plan.store.size()));
-    }
-    if (plan.unscheduled > 0)
-        log_.error(u"%1 reminders of records beyond the reminder identifiers are not scheduled."_s.arg(
-            plan.unscheduled));
-    return plan;
+    return kept(db_, log_, std::move(plan));
 }
 
 std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
                                                  platform::Log& log, const QDateTime& now,
                                                  const Texts& domain, const Texts& hosting) {
-    return Hazirlik(db, notifications, log, now, domain, hosting).bitir();
+    const std::vector<hizmetTablosu>* records = nullptr;
+    try {
+        records = &db.hizmetler(); // looked at only until the plan is made
+    } catch (const std::exception& e) {
+        log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
+                  QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    const std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
+    if (!held) {
+        log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
+        return std::nullopt;
+    }
+    return kept(db, log, uzlastirma_plani(*records, *held, now, domain, hosting));
 }
 
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
