@@ -196,6 +196,7 @@ DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
         return delivery;
     try {
         const std::vector<StoredReminder> due = store_->due(reminder_time::wall_key(clock_.now()));
+        const QString footnote = !due.empty() && footnote_ ? footnote_() : QString();
         for (std::size_t i = 0; i < due.size(); ++i) {
             const StoredReminder& reminder = due[i];
             // Marked shown first: a crash between this and the service's answer loses the reminder
@@ -203,10 +204,10 @@ DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
             if (!store_->claim(reminder.id))
                 continue;
             QString error;
-            const std::optional<std::uint32_t> desktop_id =
-                notifier_.show({reminder.title, reminder.text, urgency_of(store_->channel(reminder.channel)),
-                                reminder.resident},
-                               error);
+            const std::optional<std::uint32_t> desktop_id = notifier_.show(
+                {reminder.title, footnote.isEmpty() ? reminder.text : reminder.text + u'\n' + footnote,
+                 urgency_of(store_->channel(reminder.channel)), reminder.resident},
+                error);
             if (!desktop_id) {
                 store_->release(reminder.id);
                 delivery.kept = static_cast<int>(due.size() - i);

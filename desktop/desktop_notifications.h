@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -42,6 +43,9 @@ public:
         return std::exchange(lost_, std::nullopt);
     }
 
+    // A line added to each reminder shown, asked once a delivery (what the other channels could not send).
+    void set_footnote(std::function<QString()> footnote) { footnote_ = std::move(footnote); }
+
     // Runs the timer from now on: the reminders already due are shown on the next turn of the event
     // loop, each later one at its time.
     void start();
@@ -69,4 +73,5 @@ private:
     QTimer timer_;
     bool started_ = false;
     bool failing_ = false; // the last delivery found no service
+    std::function<QString()> footnote_;
 };
