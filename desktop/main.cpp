@@ -95,6 +95,7 @@ int deliver_due(const QString& data_dir, const QString& server) {
         NotificationManager manager(notifications);
         const std::optional<platform::LostReminders> lost = notifications.take_lost_reminders();
         const bool records = QFile::exists(data_dir + u"/manager.db"_s);
+        const QTime reminder_at = Preferences(data_dir).reminder_time();
         // A store found damaged or emptied is set again before anything is due from it, or nothing
         // would be shown until the window next opens.
         if (lost && records) {
@@ -102,12 +103,11 @@ int deliver_due(const QString& data_dir, const QString& server) {
                           ? u"reminders.db was empty; the reminders are set again from the records"_s
                           : u"reminders.db was damaged and is kept as %1; the reminders are set again from "
                             u"the records"_s.arg(lost->kept_as));
-            yenileme::hatirlatmalari_yeniden_kur(db, texts, clock, log, manager,
-                                                 Preferences(data_dir).reminder_time());
+            yenileme::hatirlatmalari_yeniden_kur(db, texts, clock, log, manager, reminder_at);
         }
         if (records)
-            yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, kDueRefreshNames,
-                                   kDueRefreshMs, [](qint64 ms) {
+            yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, reminder_at,
+                                   kDueRefreshNames, kDueRefreshMs, [](qint64 ms) {
                                        QEventLoop wait;
                                        QTimer::singleShot(static_cast<int>(ms), &wait, &QEventLoop::quit);
                                        wait.exec();
