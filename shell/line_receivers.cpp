@@ -1,5 +1,6 @@
 #include "shell/line_receivers.h"
 
+#include "shell/desktop_lines.h"
 #include "shell/displayed_lines.h"
 #include "shell/exchange_lines.h"
 #include "shell/names_lines.h"
@@ -113,6 +114,9 @@ std::vector<LineReceivers> build() {
         {undo_lines::kOfferStays, {u"ssp_t1"_s}},
         {undo_lines::kKeepRecord, {u"ssp_t2"_s}},
         {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
+        // A contact address nothing on the desktop opens.
+        {desktop_lines::kContactFallback, {u"iletisim_yedegi_metni"_s}},
+        {desktop_lines::kContactCopy, {u"iletisim_kopyala_text"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;
