@@ -11,6 +11,7 @@
 #include "desktop/main_window.h"
 #include "desktop/private_files.h"
 #include "desktop/qt_platform.h"
+#include "desktop/reminder_wording.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/single_instance.h"
 #include "refresh/due_refresh.h"
@@ -91,6 +92,7 @@ int deliver_due(const QString& data_dir, const QString& server) {
     DesktopNotifications notifications(data_dir, clock, log);
     Localizations texts(assets_folder() + u"/lang"_s, log);
     int dil = 100;
+    notifications.word_when_shown(reminder_wording(data_dir, texts, [&dil] { return dil; }));
     {
         QtHttp http;
         veritabani db(data_dir, log, {});
@@ -241,6 +243,8 @@ int main(int argc, char* argv[]) {
         platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
         server);
     context.link_settings = link_settings(log);
+    notifications.word_when_shown(
+        reminder_wording(data_dir, context.localizations, [&context] { return context.shared.dildegeri; }));
     App app(context);
     MainWindow window(app);
     if (line.window_size.isValid())
