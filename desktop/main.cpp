@@ -143,6 +143,7 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
     waited->start();
     QObject::connect(poll, &QTimer::timeout, &window, [&window, &app, file, press, poll, waited] {
         const bool shown = app.screen().controller().evaluations() > 0;
+        poll->setInterval(MainWindow::kFrameMs);
         if (!shown && waited->elapsed() < 15'000)
             return;
         poll->stop();
@@ -169,7 +170,8 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
             QCoreApplication::quit();
         });
     });
-    poll->start(MainWindow::kFrameMs);
+    // The first look right away: the first frame has usually evaluated already.
+    poll->start(0);
 }
 
 } // namespace
