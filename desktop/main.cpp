@@ -238,10 +238,11 @@ int main(int argc, char* argv[]) {
     DesktopNotifications notifications(data_dir, clock, log);
     notifications.start();
     QtLinks links(log);
+    QtClipboard clipboard;
     DesktopPush push;
-    ProcessContext context(
-        platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
-        server);
+    ProcessContext context(platform::Platform{clock, services, http, log, date_picker, notifications, links,
+                                              push, files, clipboard},
+                           server);
     context.link_settings = link_settings(log);
     App app(context);
     MainWindow window(app);

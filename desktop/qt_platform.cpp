@@ -1,8 +1,10 @@
 #include "desktop/qt_platform.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QNetworkReply>
 #include <QTimer>
@@ -100,6 +102,11 @@ void QtLog::info(const QString& line) {
 
 void QtLog::error(const QString& line) {
     std::fprintf(stderr, "vade: error: %s\n", line.toUtf8().constData());
+}
+
+void QtClipboard::copy(const QString& text) {
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        gui->clipboard()->setText(text);
 }
 
 void QtLinks::open(const QString& address) {

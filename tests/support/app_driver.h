@@ -60,6 +60,7 @@ public:
     FakeDatePicker date_picker;
     RecordingNotifications notifications;
     RecordingLinks links;
+    RecordingClipboard clipboard;
     FakePushMessaging push;
     FakeFileChooser files;
 

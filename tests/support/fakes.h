@@ -190,6 +190,14 @@ public:
     QStringList opened;
 };
 
+// Keeps what the app copied, the last copy last.
+class RecordingClipboard : public platform::Clipboard {
+public:
+    void copy(const QString& text) override { copied.append(text); }
+
+    QStringList copied;
+};
+
 // Holds each dependency check until the test answers it, as a real client answers later; keeps the
 // handlers it was started with.
 class FakePushMessaging : public platform::PushMessaging {
