@@ -72,9 +72,9 @@ bool run_frames(App& app, const std::function<bool()>& done, QDeadlineTimer dead
 struct CommandApp {
     CommandApp(const QString& data_dir, const QString& assets_dir, const QString& server_url)
         : services(data_dir, assets_dir), notifications(data_dir, clock, log), links(log),
-          context(platform::Platform{clock, services, http, log, date_picker, notifications, links, push,
-                                     files, clipboard},
-                  server_url),
+          context(
+              platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
+              server_url),
           app(context) {
         app.start();
     }
@@ -89,7 +89,6 @@ struct CommandApp {
     FileDialog files;
     DesktopNotifications notifications;
     QtLinks links;
-    QtClipboard clipboard;
     NoPushRegistration push;
     ProcessContext context;
     App app;

@@ -55,17 +55,12 @@ public:
     void error(const QString& line) override;
 };
 
-// The desktop's clipboard; without a window system (the data commands) copying does nothing.
-class QtClipboard : public platform::Clipboard {
-public:
-    void copy(const QString& text) override;
-};
-
 // Opens an address with the desktop's default program for it (dialler, mail program, browser).
 class QtLinks : public platform::Links {
 public:
     explicit QtLinks(platform::Log& log) : log_(log) {}
-    void open(const QString& address) override;
+    bool open(const QString& address) override;
+    void copy(const QString& text) override;
 
 private:
     platform::Log& log_;

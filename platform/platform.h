@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/app_services.h"
-#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/date_picker.h"
 #include "platform/file_chooser.h"
@@ -24,7 +23,6 @@ struct Platform {
     Links& links;
     PushMessaging& push;
     FileChooser& files;
-    Clipboard& clipboard;
 };
 
 } // namespace platform

@@ -36,7 +36,7 @@ void menuhareket::kanit_hazirla(const QString& name) {
 void menuhareket::sbp_kopyala_buton() {
     if (kanit_kaydi_.isEmpty())
         return;
-    context_.platform.clipboard.copy(kanit_kaydi_);
+    context_.platform.links.copy(kanit_kaydi_);
     element(u"sbp_kontrol_sonucu").set_text(kanit_metinleri[kCopied]);
 }
 

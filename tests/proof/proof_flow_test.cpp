@@ -63,8 +63,8 @@ TEST(ProofStep, ThePanelShowsTheRecordToPublishAndCopiesIt) {
     EXPECT_EQ(t.app.text(u"sbp_kayit"), kExampleRecord);
     EXPECT_EQ(t.app.text(u"sbp_kayit").indexOf(kExampleKey), -1) << "the key itself is never shown";
     t.app.press(u"sbp_kopyala_buton");
-    ASSERT_EQ(t.app.clipboard.copied.size(), 1);
-    EXPECT_EQ(t.app.clipboard.copied.back(), kExampleRecord);
+    ASSERT_EQ(t.app.links.copied.size(), 1);
+    EXPECT_EQ(t.app.links.copied.back(), kExampleRecord);
     EXPECT_EQ(t.app.text(u"sbp_kontrol_sonucu"), t.line(326));
 }
 

@@ -60,7 +60,6 @@ public:
     FakeDatePicker date_picker;
     RecordingNotifications notifications;
     RecordingLinks links;
-    RecordingClipboard clipboard;
     FakePushMessaging push;
     FakeFileChooser files;
 
