@@ -196,6 +196,7 @@ DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
         return delivery;
     try {
         const std::vector<StoredReminder> due = store_->due(reminder_time::wall_key(clock_.now()));
+        const QString footnote = !due.empty() && footnote_ ? footnote_() : QString();
         std::unordered_map<std::int32_t, Words> words;
         if (wording_ && !due.empty()) {
             std::vector<std::int32_t> ids;
@@ -212,9 +213,10 @@ DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
             if (!store_->claim(reminder.id))
                 continue;
             QString error;
-            const std::optional<std::uint32_t> desktop_id = notifier_.show(
-                {said.title, said.text, urgency_of(store_->channel(reminder.channel)), reminder.resident},
-                error);
+            const std::optional<std::uint32_t> desktop_id =
+                notifier_.show({said.title, footnote.isEmpty() ? said.text : said.text + u'\n' + footnote,
+                                urgency_of(store_->channel(reminder.channel)), reminder.resident},
+                               error);
             if (!desktop_id) {
                 store_->release(reminder.id);
                 delivery.kept = static_cast<int>(due.size() - i);
