@@ -214,6 +214,7 @@ DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
         return delivery;
     try {
         const std::vector<StoredReminder> due = store_->due(reminder_time::wall_key(clock_.now()));
+        const QString footnote = !due.empty() && footnote_ ? footnote_() : QString();
         std::unordered_map<std::int32_t, Words> words;
         if (wording_ && !due.empty()) {
             std::vector<std::int32_t> ids;
@@ -231,8 +232,9 @@ DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
                 continue;
             QString error;
             const std::optional<std::uint32_t> desktop_id =
-                notifier_.show({said.title, said.text, urgency_of(store_->channel(reminder.channel)),
-                                reminder.resident, open_caption_ ? open_caption_() : QString()},
+                notifier_.show({said.title, footnote.isEmpty() ? said.text : said.text + u'\n' + footnote,
+                                urgency_of(store_->channel(reminder.channel)), reminder.resident,
+                                open_caption_ ? open_caption_() : QString()},
                                error);
             if (!desktop_id) {
                 store_->release(reminder.id);

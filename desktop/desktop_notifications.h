@@ -45,6 +45,9 @@ public:
         return std::exchange(lost_, std::nullopt);
     }
 
+    // A line added to each reminder shown, asked once a delivery (what the other channels could not send).
+    void set_footnote(std::function<QString()> footnote) { footnote_ = std::move(footnote); }
+
     // Runs the timer from now on: the reminders already due are shown on the next turn of the event
     // loop, each later one at its time.
     void start();
@@ -87,6 +90,7 @@ private:
     QTimer timer_;
     bool started_ = false;
     bool failing_ = false; // the last delivery found no service
+    std::function<QString()> footnote_;
     Wording wording_;
     std::function<QString()> open_caption_;
 };

@@ -1,5 +1,7 @@
 #include "app/app.h"
 #include "app/reminder_opening.h"
+#include "channels/delivery_worker.h"
+#include "channels/late_notice.h"
 #include "desktop/assets_location.h"
 #include "desktop/channel_delivery.h"
 #include "desktop/command_line.h"
@@ -8,6 +10,7 @@
 #include "desktop/desktop_notifications.h"
 #include "desktop/desktop_push.h"
 #include "desktop/file_dialog.h"
+#include "desktop/keyring_secrets.h"
 #include "desktop/link_settings_source.h"
 #include "desktop/main_window.h"
 #include "desktop/private_files.h"
@@ -128,6 +131,9 @@ int deliver_due(const QString& data_dir, const QString& server) {
                                        wait.exec();
                                    });
     }
+    notifications.set_footnote([&] {
+        return channels::late_notice(data_dir, clock.now(), [&](int n) { return texts.language(dil, n); });
+    });
     const DesktopNotifications::Delivery delivery = notifications.deliver_due();
     if (delivery.shown > 0)
         log.info(u"%1 reminders shown"_s.arg(delivery.shown));
@@ -256,6 +262,14 @@ int main(int argc, char* argv[]) {
     context.link_settings = link_settings(log);
     notifications.word_when_shown(
         reminder_wording(data_dir, context.localizations, [&context] { return context.shared.dildegeri; }));
+    channels::DeliveryWorker channel_worker(
+        data_dir, [data_dir] { return std::make_unique<KeyringSecrets>(data_dir); });
+    context.channel_worker = &channel_worker;
+    notifications.set_footnote([&context, &clock, data_dir] {
+        return channels::late_notice(data_dir, clock.now(), [&context](int n) {
+            return context.localizations.language(context.shared.dildegeri, n);
+        });
+    });
     App app(context);
     MainWindow window(app);
     // A click on a reminder brings the window forward at its record.

@@ -189,6 +189,8 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             break;
         }
         auto* input = new QLineEdit(parent);
+        if (element.style() == u"secret-input")
+            input->setEchoMode(QLineEdit::Password); // a password or token is typed, never shown
         // Every change reaches the model, not only typing: dictation and assistive tools set the text
         // through the accessibility interface, which edits nothing by keys.
         QObject::connect(input, &QLineEdit::textChanged, input, [&element](const QString& text) {
