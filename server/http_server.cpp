@@ -2,6 +2,7 @@
 
 #include "connection_slots.h"
 #include "domain_name.h"
+#include "lookup_gate.h"
 #include "request_framing.h"
 
 #include <array>
@@ -56,7 +57,7 @@ struct HttpServer::State {
           // Behind a proxy every connection comes from the proxy's address.
           slots(options.max_connections,
                 options.client_address_header.empty() ? options.max_connections_per_address : 0, io_threads),
-          holds(io_threads), workers(threads), writers(write_threads) {
+          holds(io_threads), lookups(threads), writers(write_threads) {
         for (std::size_t i = 0; i < io_threads; ++i)
             contexts.push_back(std::make_unique<asio::io_context>(1));
     }
@@ -73,6 +74,7 @@ struct HttpServer::State {
     std::atomic<bool> failed{false};
     std::atomic<std::shared_ptr<const ListFile>> list_file;
     std::vector<ListHold> holds; // one per connection thread
+    LookupGate lookups;
 
     // Before the acceptor's: a pending accept holds a socket of one of these, which must outlive it.
     std::vector<std::unique_ptr<asio::io_context>> contexts;
@@ -81,9 +83,8 @@ struct HttpServer::State {
     tcp::acceptor acceptor{io};
     asio::steady_timer accept_retry{io};
     asio::steady_timer drain{io}; // at a stop, until what is in flight is answered
-    // Destroyed first: their jobs post back to the connections. Writes have a pool of their own, so
+    // Destroyed first: its jobs post back to the connections. Writes have a pool of their own, so
     // that a hung database never holds up the lookups.
-    asio::thread_pool workers;
     asio::thread_pool writers;
 };
 
@@ -369,7 +370,7 @@ private:
         // The list is served from memory; lookups and writes wait on others and go to pools of their own.
         const bool lookup = command == "domainkontrol";
         if (!lookup && command != "domain_kaydet" && command != "domain_sil") {
-            auto answer = server_.handle(command, form, client, started_);
+            auto answer = server_.handle(command, form, started_);
             return respond(200, std::move(answer));
         }
         // Refused before anything is queued: a client over its rate takes no place in the queue.
@@ -383,21 +384,37 @@ private:
             return answer_at_once(command, "hata:busy");
         }
         ++state_.in_flight;
-        auto& pool = lookup ? state_.workers : state_.writers;
-        asio::post(pool, [self = shared_from_this(), command = std::move(command), form = std::move(form),
-                          client = std::move(client), lookup, &queued]() mutable {
-            --queued;
-            HttpServer::Answer answer;
-            if (lookup && Clock::now() - self->started_ > self->options_.lookup_queue_limit) {
-                answer = {std::string(answer_error), nullptr, "hata:busy"};
-                self->server_.log_request(command, answer.result, self->started_);
-            } else {
-                answer = self->server_.handle(command, form, client, self->started_);
-            }
+        if (lookup)
+            return queue_lookup(std::move(form), std::move(client));
+        asio::post(state_.writers, [self = shared_from_this(), command = std::move(command),
+                                    form = std::move(form)]() mutable {
+            --self->state_.queued_writes;
+            auto answer = self->server_.handle(command, form, self->started_);
             asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
                 self->respond(200, std::move(answer));
                 --self->state_.in_flight;
             });
+        });
+    }
+
+    // Its turn comes when fewer than `threads` lookups are in progress; it may come on another
+    // connection's thread, and the answer on the upstream loop's.
+    void queue_lookup(Form form, std::string client) {
+        state_.lookups.enter([self = shared_from_this(), form = std::move(form), client = std::move(client)] {
+            --self->state_.queued_lookups;
+            auto answered = [self](HttpServer::Answer answer) {
+                asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                    self->respond(200, std::move(answer));
+                    --self->state_.in_flight;
+                    self->state_.lookups.finish();
+                });
+            };
+            if (Clock::now() - self->started_ > self->options_.lookup_queue_limit) {
+                HttpServer::Answer busy{std::string(answer_error), nullptr, "hata:busy"};
+                self->server_.log_request("domainkontrol", busy.result, self->started_);
+                return answered(std::move(busy));
+            }
+            self->server_.lookup(form, client, self->started_, std::move(answered));
         });
     }
 
@@ -546,7 +563,6 @@ HttpServer::~HttpServer() {
     state_->io.stop();
     for (auto& context : state_->contexts)
         context->stop();
-    state_->workers.join();
     state_->writers.join();
 }
 
@@ -714,11 +730,11 @@ bool HttpServer::within_rate(const std::string& command, const std::string& clie
     return true;
 }
 
-HttpServer::Answer HttpServer::handle(const std::string& command, const Form& form, const std::string& client,
+HttpServer::Answer HttpServer::handle(const std::string& command, const Form& form,
                                       std::chrono::steady_clock::time_point started) {
     Answer answer;
     try {
-        answer = dispatch(command, form, client);
+        answer = dispatch(command, form);
     } catch (const std::exception& error) {
         log_.error(error.what());
         answer = {std::string(answer_error), nullptr, "hata:server-error"};
@@ -727,8 +743,7 @@ HttpServer::Answer HttpServer::handle(const std::string& command, const Form& fo
     return answer;
 }
 
-HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& form,
-                                        const std::string& client) {
+HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& form) {
     auto whole = [](std::string text, std::string_view result) {
         return Answer{std::move(text), nullptr, result};
     };
@@ -751,14 +766,25 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
         auto text = market_.withdraw(*withdrawal);
         return whole(text, text == answer_ok ? "1" : "0:no-match");
     }
-    if (command == "domainkontrol") {
-        const std::string* domain = form.get("domain");
-        auto text = lookup_(domain == nullptr ? std::string() : *domain, client);
+    return whole(std::string(answer_error), "hata:unknown-command");
+}
+
+void HttpServer::lookup(const Form& form, const std::string& client, std::chrono::steady_clock::time_point started,
+                        std::function<void(Answer)> done) {
+    auto answered = [this, started, done](std::string text) {
         const std::string_view result =
             text.find("Registry Expiry Date") != std::string::npos ? "whois" : result_of(text);
-        return whole(std::move(text), result);
+        log_request("domainkontrol", result, started);
+        done(Answer{std::move(text), nullptr, result});
+    };
+    const std::string* domain = form.get("domain");
+    try {
+        lookup_(domain == nullptr ? std::string() : *domain, client, std::move(answered));
+    } catch (const std::exception& error) {
+        log_.error(error.what());
+        log_request("domainkontrol", "hata:server-error", started);
+        done(Answer{std::string(answer_error), nullptr, "hata:server-error"});
     }
-    return whole(std::string(answer_error), "hata:unknown-command");
 }
 
 } // namespace vade::server
