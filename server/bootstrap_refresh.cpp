@@ -41,8 +41,8 @@ RdapBootstrap load_bootstrap(const std::string& given_file, const std::filesyste
 BootstrapRefresher::BootstrapRefresher(std::string url, std::filesystem::path cache_file,
                                        LookupService& lookups, UpstreamLimits limits, RequestLog& log,
                                        UpstreamClientOptions upstream)
-    : url_(std::move(url)), cache_file_(std::move(cache_file)), lookups_(lookups), limits_(limits),
-      log_(log), upstream_(std::move(upstream)) {
+    : url_(std::move(url)), cache_file_(std::move(cache_file)), lookups_(lookups), limits_(limits), log_(log),
+      upstream_(std::move(upstream)) {
     limits_.max_bytes = 4 * 1024 * 1024; // IANA's file is about 100 KB and grows slowly
 }
 

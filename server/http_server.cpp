@@ -769,8 +769,8 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
     return whole(std::string(answer_error), "hata:unknown-command");
 }
 
-void HttpServer::lookup(const Form& form, const std::string& client, std::chrono::steady_clock::time_point started,
-                        std::function<void(Answer)> done) {
+void HttpServer::lookup(const Form& form, const std::string& client,
+                        std::chrono::steady_clock::time_point started, std::function<void(Answer)> done) {
     auto answered = [this, started, done](std::string text) {
         const std::string_view result =
             text.find("Registry Expiry Date") != std::string::npos ? "whois" : result_of(text);

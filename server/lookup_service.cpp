@@ -78,8 +78,8 @@ asio::awaitable<std::string> LookupService::ask(std::string name, std::string cl
     co_return std::string(answer_error);
 }
 
-asio::awaitable<LookupService::Outcome> LookupService::ask_rdap(const std::string& name,
-                                                                const std::string& client, Deadline deadline) {
+asio::awaitable<LookupService::Outcome>
+LookupService::ask_rdap(const std::string& name, const std::string& client, Deadline deadline) {
     std::shared_ptr<const RdapBootstrap> bootstrap;
     {
         std::lock_guard lock(bootstrap_mutex_);
@@ -104,8 +104,8 @@ asio::awaitable<LookupService::Outcome> LookupService::ask_rdap(const std::strin
     co_return Outcome{};
 }
 
-asio::awaitable<LookupService::Outcome> LookupService::ask_whois(const std::string& name,
-                                                                 const std::string& client, Deadline deadline) {
+asio::awaitable<LookupService::Outcome>
+LookupService::ask_whois(const std::string& name, const std::string& client, Deadline deadline) {
     const auto host = whois_servers_.server_for(name);
     if (!host)
         co_return Outcome{};

@@ -19,7 +19,8 @@ bool still_open(RegistryConnection& connection) {
 
 } // namespace
 
-RegistryConnections::RegistryConnections(boost::asio::any_io_executor loop, RegistryConnectionsOptions options)
+RegistryConnections::RegistryConnections(boost::asio::any_io_executor loop,
+                                         RegistryConnectionsOptions options)
     : options_(options), sweep_(std::move(loop)) {}
 
 std::unique_ptr<RegistryConnection> RegistryConnections::take(const std::string& key) {

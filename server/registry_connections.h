@@ -19,8 +19,8 @@ struct RegistryConnection {
     upstream::Clock::time_point idle_since;
 
     boost::beast::tcp_stream& tcp() {
-        return std::visit([](auto& s) -> boost::beast::tcp_stream& { return boost::beast::get_lowest_layer(s); },
-                          stream);
+        return std::visit(
+            [](auto& s) -> boost::beast::tcp_stream& { return boost::beast::get_lowest_layer(s); }, stream);
     }
 };
 

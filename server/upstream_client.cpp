@@ -67,8 +67,8 @@ UpstreamClient::connect(const std::string& host, const std::string& port_text, b
     if (!tcp || watch.cancelled())
         co_return nullptr;
     if (!secure) {
-        co_return std::make_unique<RegistryConnection>(
-            RegistryConnection{decltype(RegistryConnection::stream)(std::in_place_index<0>, std::move(*tcp)), {}});
+        co_return std::make_unique<RegistryConnection>(RegistryConnection{
+            decltype(RegistryConnection::stream)(std::in_place_index<0>, std::move(*tcp)), {}});
     }
 
     auto connection = std::make_unique<RegistryConnection>(RegistryConnection{
@@ -101,9 +101,10 @@ UpstreamReply UpstreamClient::get_now(const std::string& url, const std::string&
                                       const UpstreamLimits& limits) {
     std::promise<UpstreamReply> answer;
     auto done = answer.get_future();
-    asio::co_spawn(loop_, get(url, accept, limits), [&answer](std::exception_ptr failed, UpstreamReply reply) {
-        answer.set_value(failed ? UpstreamReply{} : std::move(reply));
-    });
+    asio::co_spawn(loop_, get(url, accept, limits),
+                   [&answer](std::exception_ptr failed, UpstreamReply reply) {
+                       answer.set_value(failed ? UpstreamReply{} : std::move(reply));
+                   });
     return done.get();
 }
 

@@ -65,7 +65,8 @@ UpstreamReply::Outcome outcome_of(const error_code& ec) {
 // `header_seen`: the registry has begun to answer. `keep`: the connection may serve the next query.
 template <class Stream>
 asio::awaitable<void> exchange(Stream& stream, const Url& url, const std::string& accept,
-                               const UpstreamLimits& limits, UpstreamReply& reply, bool& header_seen, bool& keep) {
+                               const UpstreamLimits& limits, UpstreamReply& reply, bool& header_seen,
+                               bool& keep) {
     http::request<http::empty_body> request{http::verb::get, url.target, 11};
     request.set(http::field::host, url.host);
     request.set(http::field::accept, accept);
@@ -106,7 +107,8 @@ asio::awaitable<void> exchange(Stream& stream, const Url& url, const std::string
 
 } // namespace
 
-asio::awaitable<UpstreamReply> UpstreamClient::get(std::string url_text, std::string accept, UpstreamLimits limits) {
+asio::awaitable<UpstreamReply> UpstreamClient::get(std::string url_text, std::string accept,
+                                                   UpstreamLimits limits) {
     const auto url = parse_url(url_text);
     if (!url)
         co_return UpstreamReply{};

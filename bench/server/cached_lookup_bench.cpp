@@ -73,7 +73,9 @@ void CachedLookupOverHttp(benchmark::State& state) {
     http.client_lookups_per_minute = 0;
     HttpServer server(
         http, market,
-        [&](const std::string& d, const std::string& c, auto done) { service.start_lookup(d, c, std::move(done)); },
+        [&](const std::string& d, const std::string& c, auto done) {
+            service.start_lookup(d, c, std::move(done));
+        },
         log);
     const int port = server.bind("127.0.0.1", 0);
     std::thread serving([&] { server.serve(); });
