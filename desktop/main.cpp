@@ -93,7 +93,19 @@ int deliver_due(const QString& data_dir, const QString& server) {
         veritabani db(data_dir, log, {});
         Localizations texts(assets_folder() + u"/lang"_s, log);
         NotificationManager manager(notifications);
-        if (QFile::exists(data_dir + u"/manager.db"_s))
+        const std::optional<platform::LostReminders> lost = notifications.take_lost_reminders();
+        const bool records = QFile::exists(data_dir + u"/manager.db"_s);
+        // A store found damaged or emptied is set again before anything is due from it, or nothing
+        // would be shown until the window next opens.
+        if (lost && records) {
+            log.error(lost->kept_as.isEmpty()
+                          ? u"reminders.db was empty; the reminders are set again from the records"_s
+                          : u"reminders.db was damaged and is kept as %1; the reminders are set again from "
+                            u"the records"_s.arg(lost->kept_as));
+            yenileme::hatirlatmalari_yeniden_kur(db, texts, clock, log, manager,
+                                                 Preferences(data_dir).reminder_time());
+        }
+        if (records)
             yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, kDueRefreshNames,
                                    kDueRefreshMs, [](qint64 ms) {
                                        QEventLoop wait;

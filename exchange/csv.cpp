@@ -15,85 +15,80 @@ bool needs_quotes(QByteArrayView field) {
 
 } // namespace
 
-Table read(QByteArrayView utf8) {
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        utf8 = utf8.sliced(3);
-    Table table;
-    Record record;
-    QByteArray field;
-    int line = 1;
-    bool in_quotes = false;
-    bool record_started = false;
-    int quote_line = 0;
-    auto end_field = [&] {
-        // The first fault of a record names it.
-        if (record.fault == ByteFault::None && !QByteArrayView(field).isValidUtf8())
-            record.fault = ByteFault::Utf8;
-        record.fields.append(QString::fromUtf8(field));
-        field.clear();
-    };
-    auto end_record = [&] {
+Reader::Reader(QByteArrayView utf8, qsizetype offset, int line) : utf8_(utf8), at_(offset), line_(line) {
+    if (offset == 0 && utf8_.startsWith("\xEF\xBB\xBF"))
+        at_ = 3;
+}
+
+std::optional<Record> Reader::next() {
+    const qsizetype n = utf8_.size();
+    while (at_ < n) {
+        Record record;
+        record.line = line_;
+        start_ = at_;
+        QByteArray field;
+        bool in_quotes = false;
+        bool ended = false;
+        int quote_line = 0;
+        auto end_field = [&] {
+            // The first fault of a record names it.
+            if (record.fault == ByteFault::None && !QByteArrayView(field).isValidUtf8())
+                record.fault = ByteFault::Utf8;
+            record.fields.append(QString::fromUtf8(field));
+            field.clear();
+        };
+        for (; at_ < n && !ended; ++at_) {
+            const char c = utf8_[at_];
+            if (c == '\0' && record.fault == ByteFault::None)
+                record.fault = ByteFault::Nul;
+            if (in_quotes) {
+                if (c == '"') {
+                    if (at_ + 1 < n && utf8_[at_ + 1] == '"') {
+                        field.append('"');
+                        ++at_;
+                    } else {
+                        in_quotes = false;
+                    }
+                } else {
+                    if (c == '\n')
+                        ++line_;
+                    field.append(c);
+                }
+                continue;
+            }
+            switch (c) {
+            case '"':
+                in_quotes = true;
+                quote_line = line_;
+                break;
+            case ',':
+                end_field();
+                break;
+            case '\r':
+                if (at_ + 1 < n && utf8_[at_ + 1] == '\n')
+                    break; // the LF ends the record
+                field.append(c);
+                break;
+            case '\n':
+                ++line_;
+                ended = true;
+                break;
+            default:
+                field.append(c);
+            }
+        }
+        if (in_quotes) {
+            // A line end as the file's last byte opens no line of its own.
+            const int last_line = utf8_.endsWith('\n') ? line_ - 1 : line_;
+            unclosed_ = UnclosedQuote{quote_line, last_line - quote_line + 1};
+            return std::nullopt;
+        }
         end_field();
         // A line with nothing on it holds no record.
         if (record.fields.size() > 1 || !record.fields.front().isEmpty())
-            table.records.push_back(std::move(record));
-        record = Record{};
-        record_started = false;
-    };
-    const qsizetype n = utf8.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = utf8[i];
-        if (!record_started) {
-            record.line = line;
-            record_started = true;
-        }
-        if (c == '\0' && record.fault == ByteFault::None)
-            record.fault = ByteFault::Nul;
-        if (in_quotes) {
-            if (c == '"') {
-                if (i + 1 < n && utf8[i + 1] == '"') {
-                    field.append('"');
-                    ++i;
-                } else {
-                    in_quotes = false;
-                }
-            } else {
-                if (c == '\n')
-                    ++line;
-                field.append(c);
-            }
-            continue;
-        }
-        switch (c) {
-        case '"':
-            in_quotes = true;
-            quote_line = line;
-            break;
-        case ',':
-            end_field();
-            break;
-        case '\r':
-            if (i + 1 < n && utf8[i + 1] == '\n')
-                break; // the LF ends the record
-            field.append(c);
-            break;
-        case '\n':
-            end_record();
-            ++line;
-            break;
-        default:
-            field.append(c);
-        }
+            return record;
     }
-    if (in_quotes) {
-        // A line end as the file's last byte opens no line of its own.
-        const int last_line = utf8.endsWith('\n') ? line - 1 : line;
-        table.unclosed_quote = UnclosedQuote{quote_line, last_line - quote_line + 1};
-        return table;
-    }
-    if (record_started)
-        end_record();
-    return table;
+    return std::nullopt;
 }
 
 QByteArray row(const QStringList& fields) {

@@ -33,12 +33,27 @@ struct UnclosedQuote {
     bool operator==(const UnclosedQuote&) const = default;
 };
 
-struct Table {
-    std::vector<Record> records; // empty lines are left out; the records end before an unclosed quote
-    std::optional<UnclosedQuote> unclosed_quote;
-};
+// Reads a file one record at a time, so that a large file is never held as fields all at once.
+class Reader {
+public:
+    explicit Reader(QByteArrayView utf8) : Reader(utf8, 0, 1) {}
+    // From `offset`, where a record that `record_start` gave begins on line `line`.
+    Reader(QByteArrayView utf8, qsizetype offset, int line);
 
-Table read(QByteArrayView utf8);
+    // The next record; empty lines are left out. Nothing at the end of the file, and nothing from an
+    // unclosed quote on: the records end before it.
+    std::optional<Record> next();
+    // Where the record `next` gave last begins in the file, counted in bytes.
+    qsizetype record_start() const { return start_; }
+    const std::optional<UnclosedQuote>& unclosed_quote() const { return unclosed_; }
+
+private:
+    QByteArrayView utf8_;
+    qsizetype at_ = 0;
+    qsizetype start_ = 0;
+    int line_ = 1;
+    std::optional<UnclosedQuote> unclosed_;
+};
 
 // One record, fields quoted where they must be, ended by CRLF.
 QByteArray row(const QStringList& fields);

@@ -100,7 +100,7 @@ void menuhareket::dosyaya_aktar(const QString& path, bool takvim) {
 
 bool menuhareket::csv_onizle(const QString& path) {
     QString error;
-    const std::optional<QByteArray> file = exchange::read_file(path, error);
+    std::optional<QByteArray> file = exchange::read_file(path, error);
     QSet<QString> stored;
     if (file) {
         try {
@@ -120,7 +120,7 @@ bool menuhareket::csv_onizle(const QString& path) {
     }
     aktarim_ = std::make_shared<CsvAktarimi>();
     exchange::ImportPreview& p = aktarim_->onizleme;
-    p = exchange::preview_import(*file, stored);
+    p = exchange::preview_import(std::move(*file), stored);
 
     const QStringList summary = {
         aktarim_metni(lines::kToAdd).arg(p.to_add()),
@@ -175,9 +175,10 @@ void menuhareket::csv_onayla_buton() {
     }
     // The names without dates go through the paced lookups of a multi-domain add.
     QStringList names;
-    for (const exchange::ImportRow& row : a.onizleme.to_look_up) {
-        names.append(row.kayit.domain);
-        a.sorgulanacak.insert(row.kayit.domain, row.kayit);
+    for (const exchange::RowPlace& place : a.onizleme.to_look_up) {
+        const hizmetTablosu kayit = a.onizleme.row(place).kayit;
+        names.append(kayit.domain);
+        a.sorgulanacak.insert(kayit.domain, kayit);
     }
     shared.domainsonuc.clear();
     CokluCalisma run;
@@ -213,8 +214,8 @@ void menuhareket::aktarimi_yaz() {
     const CsvAktarimi& a = *aktarim_;
     std::vector<hizmetTablosu> kayitlar;
     kayitlar.reserve(a.onizleme.dated.size() + a.sorgulanan.size());
-    for (const exchange::ImportRow& row : a.onizleme.dated)
-        kayitlar.push_back(row.kayit);
+    for (const exchange::RowPlace& place : a.onizleme.dated)
+        kayitlar.push_back(a.onizleme.row(place).kayit);
     kayitlar.insert(kayitlar.end(), a.sorgulanan.begin(), a.sorgulanan.end());
     const QDate today = context_.platform.clock.now().date();
     for (hizmetTablosu& k : kayitlar)

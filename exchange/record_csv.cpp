@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,7 @@ namespace exchange {
 namespace {
 
 enum Column { Kind, Name, Registrar, Created, Expires, DaysLeft, Reminders, OnSale, ColumnCount };
+static_assert(std::tuple_size_v<decltype(ImportPreview::columns)> == ColumnCount);
 
 const QString kDomain = u"domain"_s;
 const QString kHosting = u"hosting"_s;
@@ -171,45 +173,59 @@ QByteArray records_csv(const std::vector<hizmetTablosu>& records, QDate today) {
     return out;
 }
 
-ImportPreview preview_import(QByteArrayView file, const QSet<QString>& stored) {
-    const csv::Table table = csv::read(file);
+ImportRow ImportPreview::row(const RowPlace& place) const {
+    csv::Reader reader(file, place.offset, place.line);
+    const std::optional<csv::Record> record = reader.next();
+    std::optional<ImportRow> parsed = record ? parse_row(*record, columns, header_size).row : std::nullopt;
+    // The preview found a record here that parses; anything else is a fault of the caller's.
+    Q_ASSERT(parsed);
+    return parsed ? std::move(*parsed) : ImportRow{place.line, {}};
+}
+
+std::vector<ImportRow> ImportPreview::rows(const std::vector<RowPlace>& places) const {
+    std::vector<ImportRow> out;
+    out.reserve(places.size());
+    for (const RowPlace& place : places)
+        out.push_back(row(place));
+    return out;
+}
+
+ImportPreview preview_import(QByteArray file, const QSet<QString>& stored) {
     ImportPreview preview;
-    std::array<int, ColumnCount> at;
-    at.fill(-1);
-    at[Name] = 0;
-    int header_size = 1;
-    std::size_t first = 0;
+    preview.file = std::move(file);
+    csv::Reader reader(preview.file);
+    std::optional<csv::Record> record = reader.next();
     // A first line that is no text is reported below, not taken for the header.
-    if (!table.records.empty() && table.records.front().fault == csv::ByteFault::None) {
-        if (const auto found = header(table.records.front())) {
-            at = *found;
-            header_size = static_cast<int>(table.records.front().fields.size());
-            first = 1;
+    if (record && record->fault == csv::ByteFault::None) {
+        if (const auto found = header(*record)) {
+            preview.columns = *found;
+            preview.header_size = static_cast<int>(record->fields.size());
+            record = reader.next();
         }
     }
     QSet<QString> seen;
-    seen.reserve(static_cast<qsizetype>(table.records.size()));
-    for (std::size_t i = first; i < table.records.size(); ++i) {
-        if (const csv::ByteFault bytes = table.records[i].fault; bytes != csv::ByteFault::None) {
+    for (; record; record = reader.next()) {
+        if (const csv::ByteFault bytes = record->fault; bytes != csv::ByteFault::None) {
             preview.wrong.push_back(
-                {table.records[i].line, bytes == csv::ByteFault::Nul ? LineFault::Nul : LineFault::Utf8});
+                {record->line, bytes == csv::ByteFault::Nul ? LineFault::Nul : LineFault::Utf8});
             continue;
         }
-        Parsed parsed = parse_row(table.records[i], at, header_size);
+        const Parsed parsed = parse_row(*record, preview.columns, preview.header_size);
         if (!parsed.row) {
-            preview.wrong.push_back({table.records[i].line, parsed.fault});
+            preview.wrong.push_back({record->line, parsed.fault});
             continue;
         }
-        const QString key = veritabani::ad_anahtari(parsed.row->kayit.domain);
+        QString key = veritabani::ad_anahtari(parsed.row->kayit.domain);
         if (stored.contains(key) || seen.contains(key)) {
             ++preview.duplicates;
             continue;
         }
-        seen.insert(key);
-        (parsed.look_up ? preview.to_look_up : preview.dated).push_back(std::move(*parsed.row));
+        seen.insert(std::move(key));
+        (parsed.look_up ? preview.to_look_up : preview.dated)
+            .push_back({reader.record_start(), record->line});
     }
-    if (table.unclosed_quote)
-        preview.wrong.push_back({table.unclosed_quote->line, LineFault::Quote, table.unclosed_quote->lines});
+    if (const auto& quote = reader.unclosed_quote())
+        preview.wrong.push_back({quote->line, LineFault::Quote, quote->lines});
     return preview;
 }
 

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 // The records as a CSV file, and what importing such a file would do.
@@ -53,15 +54,32 @@ struct ImportRow {
     hizmetTablosu kayit;
 };
 
+// Where a line to import begins in the file: the preview keeps only this of it, and reads the record
+// again when it is needed, so that a large file is held once, as its bytes.
+struct RowPlace {
+    qsizetype offset = 0;
+    int line = 0;
+};
+
+// What importing `file` would do; it holds the file so that the rows it names can be read again.
 struct ImportPreview {
-    std::vector<ImportRow> dated;      // stored as given
-    std::vector<ImportRow> to_look_up; // domains without dates: looked up first
-    int duplicates = 0;                // of a stored record or of an earlier line, letter case aside
+    QByteArray file;
+    std::vector<RowPlace> dated;      // stored as given
+    std::vector<RowPlace> to_look_up; // domains without dates: looked up first
+    int duplicates = 0;               // of a stored record or of an earlier line, letter case aside
     std::vector<WrongLine> wrong;
     int to_add() const { return static_cast<int>(dated.size() + to_look_up.size()); }
+
+    // The record at a place of `dated` or `to_look_up`, as the preview read it.
+    ImportRow row(const RowPlace& place) const;
+    std::vector<ImportRow> rows(const std::vector<RowPlace>& places) const;
+
+    // The columns the header names (see record_csv.cpp); a file without one is a list of names.
+    std::array<int, 8> columns{-1, 0, -1, -1, -1, -1, -1, -1};
+    int header_size = 1;
 };
 
 // `stored`: the keys (`veritabani::ad_anahtari`) of the names already stored.
-ImportPreview preview_import(QByteArrayView file, const QSet<QString>& stored);
+ImportPreview preview_import(QByteArray file, const QSet<QString>& stored);
 
 } // namespace exchange

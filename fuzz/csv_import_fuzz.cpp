@@ -9,10 +9,10 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArrayView file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray file(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const exchange::ImportPreview preview = exchange::preview_import(file, {});
     std::vector<hizmetTablosu> dated;
-    for (const exchange::ImportRow& row : preview.dated) {
+    for (const exchange::ImportRow& row : preview.rows(preview.dated)) {
         // A record keeps one-line texts only; an open quote takes in at least its own line.
         if (bounds::one_line_text(row.kayit.domain) != row.kayit.domain ||
             bounds::one_line_text(row.kayit.register_) != row.kayit.register_)
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!again.wrong.empty() || again.duplicates != 0 || again.dated.size() != dated.size())
         std::abort();
     for (std::size_t i = 0; i < dated.size(); ++i)
-        if (!(again.dated[i].kayit == dated[i]))
+        if (!(again.row(again.dated[i]).kayit == dated[i]))
             std::abort();
     const QByteArray calendar = exchange::expiry_calendar(dated, QDateTime(today, QTime(12, 0)));
     for (const QByteArray& line : calendar.split('\n'))

@@ -2,6 +2,7 @@
 
 #include "platform/scheduler.h"
 #include "refresh/refresher.h"
+#include "tracking/reminder_reconcile.h"
 
 #include <algorithm>
 
@@ -10,13 +11,14 @@ using namespace Qt::StringLiterals;
 namespace yenileme {
 namespace {
 
-// What a domain's reminders say: the title suffix and the bodies of slots 1 to 4, lines 49 to 53, as
-// the screen's localization keeps them.
-reminders::Texts domain_texts(Localizations& texts, int dil) {
+// What a record's reminders say: the title suffix (line 49) and the bodies of slots 1 to 4, lines 50 to
+// 53 for a domain and 54 to 57 for a hosting account, as the screen's localization keeps them.
+reminders::Texts reminder_texts(Localizations& texts, int dil, bool domain) {
     const int lang = dil >= 0 && dil < Localizations::kLanguageCount ? dil : 1;
+    const int first = domain ? 50 : 54;
     return {texts.language(lang, 49),
-            {texts.language(lang, 50), texts.language(lang, 51), texts.language(lang, 52),
-             texts.language(lang, 53)}};
+            {texts.language(lang, first), texts.language(lang, first + 1), texts.language(lang, first + 2),
+             texts.language(lang, first + 3)}};
 }
 
 } // namespace
@@ -41,7 +43,7 @@ int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, p
     Yenileyici yenileyici(
         {db, scheduler, clock, log, notifications, server_url}, durumlar,
         [&kayitlar]() -> const std::vector<hizmetTablosu>& { return kayitlar; },
-        [&] { return domain_texts(texts, dil); },
+        [&] { return reminder_texts(texts, dil, true); },
         [&](const Karar& karar) {
             ++asked;
             const auto found = std::ranges::find(kayitlar, karar.kayit.ID, &hizmetTablosu::ID);
@@ -58,6 +60,21 @@ int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, p
         bekle(std::clamp<qint64>(scheduler.due_in_ms().value_or(100), 1, std::max<qint64>(left, 1)));
     }
     return asked;
+}
+
+bool hatirlatmalari_yeniden_kur(veritabani& db, Localizations& texts, platform::Clock& clock,
+                                platform::Log& log, NotificationManager& notifications, QTime at) {
+    int dil = 1;
+    try {
+        db.ayar_oku(dil);
+    } catch (const std::exception& e) {
+        log.error(u"The reminders cannot be set again: "_s + QString::fromUtf8(e.what()));
+        return false;
+    }
+    reminders::Texts domain = reminder_texts(texts, dil, true);
+    reminders::Texts hosting = reminder_texts(texts, dil, false);
+    domain.time_of_day = hosting.time_of_day = at;
+    return reminders::uzlastir(db, notifications, log, clock.now(), domain, hosting).ok;
 }
 
 } // namespace yenileme

@@ -8,6 +8,7 @@
 #include "tracking/notification_manager.h"
 
 #include <QString>
+#include <QTime>
 #include <functional>
 
 namespace yenileme {
@@ -19,5 +20,11 @@ namespace yenileme {
 int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, platform::Http& http,
                  platform::Log& log, NotificationManager& notifications, const QString& server_url,
                  int en_cok, qint64 sure_ms, const std::function<void(qint64 ms)>& bekle);
+
+// Sets every reminder again from the records, in the stored language at the chosen time of day `at`,
+// as the window's start-up does: for a timer that finds the store lost (damaged or emptied) while the
+// window is closed, so that what is due is still shown. False when some could not be set (logged).
+bool hatirlatmalari_yeniden_kur(veritabani& db, Localizations& texts, platform::Clock& clock,
+                                platform::Log& log, NotificationManager& notifications, QTime at);
 
 } // namespace yenileme

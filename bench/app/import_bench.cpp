@@ -51,10 +51,10 @@ struct DataFolder {
 
     // What the import stores: the file's records with their days counted, then their reminders.
     bool import(const QByteArray& file) {
-        exchange::ImportPreview preview = exchange::preview_import(file, {});
+        const exchange::ImportPreview preview = exchange::preview_import(file, {});
         std::vector<hizmetTablosu> records;
         records.reserve(preview.dated.size());
-        for (exchange::ImportRow& row : preview.dated) {
+        for (exchange::ImportRow& row : preview.rows(preview.dated)) {
             exchange::settle(row.kayit, kNow.date());
             records.push_back(std::move(row.kayit));
         }

@@ -6,6 +6,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Every record of a file, read one at a time as the import reads it.
+struct Table {
+    std::vector<csv::Record> records;
+    std::optional<csv::UnclosedQuote> unclosed_quote;
+};
+
+Table read_all(QByteArrayView file) {
+    Table table;
+    csv::Reader reader(file);
+    while (std::optional<csv::Record> record = reader.next())
+        table.records.push_back(std::move(*record));
+    table.unclosed_quote = reader.unclosed_quote();
+    return table;
+}
+
 struct Case {
     const char* name;
     QByteArray file;
@@ -43,7 +58,7 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
          csv::UnclosedQuote{2, 2}},
     };
     for (const Case& c : cases) {
-        const csv::Table table = csv::read(c.file);
+        const Table table = read_all(c.file);
         ASSERT_EQ(table.records.size(), c.records.size()) << c.name;
         for (std::size_t i = 0; i < c.records.size(); ++i) {
             EXPECT_EQ(table.records[i].line, c.records[i].line) << c.name;
@@ -69,7 +84,7 @@ TEST(Csv, ARecordWithBytesThatAreNoTextIsMarked) {
         {"a NUL byte alone on its line", QByteArray("ok\n\0\nok\n", 8), csv::ByteFault::Nul},
     };
     for (const auto& c : cases) {
-        const csv::Table table = csv::read(c.file);
+        const Table table = read_all(c.file);
         ASSERT_EQ(table.records.size(), 3u) << c.what;
         EXPECT_EQ(table.records[1].line, 2) << c.what;
         EXPECT_EQ(table.records[1].fault, c.fault) << c.what;
@@ -77,7 +92,7 @@ TEST(Csv, ARecordWithBytesThatAreNoTextIsMarked) {
         EXPECT_EQ(table.records[2].fault, csv::ByteFault::None) << c.what;
         EXPECT_EQ(table.records[2].line, 3) << c.what;
     }
-    EXPECT_EQ(csv::read("\xEF\xBB\xBF\xF0\x9F\x98\x80,\xD0\xB0\n").records.at(0).fault, csv::ByteFault::None)
+    EXPECT_EQ(read_all("\xEF\xBB\xBF\xF0\x9F\x98\x80,\xD0\xB0\n").records.at(0).fault, csv::ByteFault::None)
         << "four-byte sequences and a byte order mark are text";
 }
 
@@ -89,10 +104,33 @@ TEST(Csv, WrittenRowsReadBackTheSame) {
     EXPECT_TRUE(row.endsWith(",\"Example; Inc.\"\r\n"))
         << "spreadsheets set to split on ';' keep the cell whole";
     EXPECT_TRUE(row.startsWith("plain,\"with, comma\",\"say \"\"hi\"\"\""));
-    const csv::Table table = csv::read(row + row);
+    const Table table = read_all(row + row);
     ASSERT_EQ(table.records.size(), 2u);
     EXPECT_EQ(table.records[0].fields, fields);
     EXPECT_EQ(table.records[1].line, 3) << "the quoted line break counts as a line";
+}
+
+// The import keeps only where each record begins and reads it again from there when it stores it.
+TEST(Csv, ARecordReadsTheSameAgainFromWhereItBegins) {
+    const QByteArray file = "\xEF\xBB\xBF"
+                            "first,\"two\nlines\"\r\n"
+                            "\n"
+                            "\"say \"\"hi\"\"\",x\n"
+                            "last";
+    csv::Reader reader(file);
+    std::vector<std::pair<qsizetype, csv::Record>> seen;
+    while (std::optional<csv::Record> record = reader.next())
+        seen.emplace_back(reader.record_start(), std::move(*record));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, 3) << "after the byte order mark";
+    for (const auto& [start, record] : seen) {
+        csv::Reader again(file, start, record.line);
+        const std::optional<csv::Record> read = again.next();
+        ASSERT_TRUE(read) << record.line;
+        EXPECT_EQ(read->fields, record.fields) << record.line;
+        EXPECT_EQ(read->line, record.line);
+    }
+    EXPECT_EQ(seen[2].second.line, 5) << "the quoted line break and the empty line count";
 }
 
 } // namespace

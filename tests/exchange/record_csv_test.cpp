@@ -52,9 +52,9 @@ TEST(RecordCsv, AnExportImportsBackAsTheSameRecords) {
     EXPECT_TRUE(preview.to_look_up.empty());
     ASSERT_EQ(preview.dated.size(), records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
-        EXPECT_EQ(preview.dated[i].kayit, kept(records[i])) << i;
+        EXPECT_EQ(preview.row(preview.dated[i]).kayit, kept(records[i])) << i;
     EXPECT_EQ(preview.dated[2].line, 4);
-    EXPECT_EQ(preview.dated.back().kayit.register_, u"Hoster; İkinci şube"_s);
+    EXPECT_EQ(preview.row(preview.dated.back()).kayit.register_, u"Hoster; İkinci şube"_s);
 }
 
 // A spreadsheet would run a cell that starts like a formula; such texts go out after a quote and come
@@ -68,9 +68,9 @@ TEST(RecordCsv, TextsThatLookLikeFormulasAreWrittenAsTextAndReadBackAsTheyWere) 
         << file.constData();
     const exchange::ImportPreview p = exchange::preview_import(file, {});
     ASSERT_EQ(p.dated.size(), 2u);
-    EXPECT_EQ(p.dated[0].kayit.domain, u"-backup-host"_s);
-    EXPECT_EQ(p.dated[0].kayit.register_, r.register_);
-    EXPECT_EQ(p.dated[1].kayit.domain, u"'quoted.com"_s) << "a quote before anything else stays";
+    EXPECT_EQ(p.row(p.dated[0]).kayit.domain, u"-backup-host"_s);
+    EXPECT_EQ(p.row(p.dated[0]).kayit.register_, r.register_);
+    EXPECT_EQ(p.row(p.dated[1]).kayit.domain, u"'quoted.com"_s) << "a quote before anything else stays";
 }
 
 // A spreadsheet set to split on ';' starts a cell after each one: what starts there is guarded too, and
@@ -96,7 +96,7 @@ TEST(RecordCsv, WhatFollowsASemicolonIsGuardedLikeTheStartOfACell) {
         EXPECT_TRUE(file.contains(QByteArray(",a.com,") + c.written + ",")) << file.constData();
         const exchange::ImportPreview p = exchange::preview_import(file, {});
         ASSERT_EQ(p.dated.size(), 1u) << c.written;
-        EXPECT_EQ(p.dated[0].kayit.register_, c.registrar) << c.written;
+        EXPECT_EQ(p.row(p.dated[0]).kayit.register_, c.registrar) << c.written;
     }
 }
 
@@ -106,16 +106,16 @@ TEST(RecordCsv, AHeaderNamesItsColumnsInAnyOrderAndAListOfNamesIsLookedUp) {
                                  "2025-12-01,other.example,hosting\n",
                                  {});
     ASSERT_EQ(named.dated.size(), 1u);
-    EXPECT_EQ(named.dated[0].kayit.hizmettur, 2);
-    EXPECT_EQ(named.dated[0].kayit.bittarih, u"2025-12-01"_s);
-    EXPECT_EQ(named.dated[0].kayit.bastarih, u"2024-12-01"_s);
+    EXPECT_EQ(named.row(named.dated[0]).kayit.hizmettur, 2);
+    EXPECT_EQ(named.row(named.dated[0]).kayit.bittarih, u"2025-12-01"_s);
+    EXPECT_EQ(named.row(named.dated[0]).kayit.bastarih, u"2024-12-01"_s);
     ASSERT_EQ(named.wrong.size(), 1u) << "a hosting account needs its creation date too";
     EXPECT_EQ(named.wrong[0].line, 3);
 
     const exchange::ImportPreview list =
         exchange::preview_import("one.com\r\n  two.net  \r\n\r\nthree.org", {});
     ASSERT_EQ(list.to_look_up.size(), 3u);
-    EXPECT_EQ(list.to_look_up[1].kayit.domain, u"two.net"_s);
+    EXPECT_EQ(list.row(list.to_look_up[1]).kayit.domain, u"two.net"_s);
     EXPECT_EQ(list.to_look_up[2].line, 4);
     EXPECT_TRUE(list.dated.empty());
 }
@@ -155,8 +155,8 @@ TEST(RecordCsv, WrongLinesAreNamedByNumberAndReason) {
         EXPECT_EQ(p.wrong[i].lines, lines) << "line " << line;
     }
     ASSERT_EQ(p.dated.size(), 2u) << "the lines swallowed by the open quote are none of them stored";
-    EXPECT_EQ(p.dated[0].kayit.domain, u"good.com"_s);
-    EXPECT_EQ(p.dated[1].kayit.domain, u"m.com"_s);
+    EXPECT_EQ(p.row(p.dated[0]).kayit.domain, u"good.com"_s);
+    EXPECT_EQ(p.row(p.dated[1]).kayit.domain, u"m.com"_s);
 
     const QString long_name = QString(256, u'a') + u".com"_s;
     const exchange::ImportPreview names = exchange::preview_import(
@@ -179,7 +179,7 @@ TEST(RecordCsv, RemindersAreReadWhicheverSeparatorTheyAreWrittenWith) {
                                  {});
     ASSERT_TRUE(p.wrong.empty());
     ASSERT_EQ(p.dated.size(), 3u);
-    for (const auto& row : p.dated) {
+    for (const auto& row : p.rows(p.dated)) {
         const hizmetTablosu& r = row.kayit;
         EXPECT_EQ((std::array<int, 4>{r.notification1Var, r.notification2Var, r.notification3Var,
                                       r.notification4Var}),
@@ -194,7 +194,7 @@ TEST(RecordCsv, DuplicatesOfStoredNamesAndOfEarlierLinesAreCountedLetterCaseAsid
         "name\nstored.com\nnew.com\nNEW.com\nother.org\n  new.com\nÇay.com\nçay.com\n", stored);
     EXPECT_EQ(p.duplicates, 3);
     QStringList added;
-    for (const auto& row : p.to_look_up)
+    for (const auto& row : p.rows(p.to_look_up))
         added.append(row.kayit.domain);
     // Only ASCII letters fold, as the stored-name check folds them.
     EXPECT_EQ(added, (QStringList{u"new.com"_s, u"other.org"_s, u"Çay.com"_s, u"çay.com"_s}));

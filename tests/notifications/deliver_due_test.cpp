@@ -1,7 +1,10 @@
+#include "app_driver.h"
 #include "desktop/reminder_store.h"
 #include "desktop/reminder_time.h"
 #include "private_bus.h"
+#include "storage/veritabani.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -71,6 +74,43 @@ TEST_F(DeliverDue, WithoutAServiceLogsKeepsAndEndsWell) {
     EXPECT_TRUE(result.errors.contains(u"Reminder 1 not shown, kept for later"_s))
         << result.errors.toStdString();
     EXPECT_FALSE(ReminderStore(dir.path()).find(1)->shown);
+}
+
+// The timer runs while the window is closed: a store it finds damaged is set again from the records
+// before it shows what is due, as the window would at its next start.
+TEST(DeliverDueAfterALostStore, SetsTheRemindersAgainAndShowsWhatIsDue) {
+    PrivateBus bus;
+    if (!bus.skip_reason.isEmpty())
+        GTEST_SKIP() << bus.skip_reason.toStdString();
+    ASSERT_TRUE(bus.error.isEmpty()) << bus.error.toStdString();
+    ASSERT_TRUE(bus.start_service());
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(test_assets_folder() + u"/manager.db"_s, dir.filePath(u"manager.db"_s)));
+    {
+        // 20 days left with the 3- and 30-day reminders on: the 30-day one was missed while nothing
+        // held it and is shown late; the 3-day one waits.
+        RecordingLog log;
+        const QString folder = dir.path(); // the connection keeps the name
+        veritabani db(folder, log, {});
+        const QString expiry = QDate::currentDate().addDays(20).toString(u"yyyy-MM-dd"_s);
+        ASSERT_TRUE(db.inserthizmet(1, u"lost.com"_s, u"Registrar"_s, u"2020-01-01"_s, expiry, 20, 0, 1, 0, 0,
+                                    0, 0, 0, 1, 0));
+    }
+    QFile damaged(dir.filePath(u"reminders.db"_s));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+
+    const Outcome result = deliver_due(dir.path(), bus.address);
+    EXPECT_EQ(result.status, 0) << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.contains(u"reminders.db was damaged"_s)) << result.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"reminders.db.damaged"_s)));
+    const QStringList shown = bus.calls_of(u"Notify"_s);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(u"\tlost.com"_s)) << shown[0].toStdString();
+    const std::vector<ReminderStore::Entry> held = ReminderStore(dir.path()).all();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(std::ranges::count_if(held, [](const ReminderStore::Entry& h) { return h.shown; }), 1);
 }
 
 } // namespace
