@@ -95,6 +95,8 @@ void build_detail_panels(Element& screen) {
     field(domain_body, u"dtp_t5"_s, value_label, u"dgp_kalangunsayisi"_s);
     // The registry's word on the name, as the last refresh found it.
     field(domain_body, u"dtp_t15"_s, value_label, u"dgp_durum"_s);
+    // What changed at the registry, newest first.
+    field(domain_body, u"dtp_t17"_s, value_label, u"dgp_gecmis"_s);
     reminders(domain_body, u"dtp_t6"_s, numbered(u"dtp_t"_s, 7, 4), reminder_toggles(u"dgp_"_s));
     // Two buttons side by side and the delete button under them: three in a row leave no room round
     // the longer captions at the narrowest.

@@ -1,5 +1,6 @@
 #include "desktop/accessible_names.h"
 
+using namespace Qt::StringLiterals;
 using ui::Element;
 using ui::Kind;
 
@@ -48,7 +49,10 @@ const Element* control_after(const Element& label) {
         if (next->kind() == Kind::Panel && !next->children().empty())
             next = next->children().front().get();
         const Kind kind = next->kind();
-        return kind == Kind::Toggle || kind == Kind::Input || kind == Kind::Dropdown ? next : nullptr;
+        return kind == Kind::Toggle || kind == Kind::Input || kind == Kind::Dropdown ||
+                       (kind == Kind::Label && next->style() == u"field-value")
+                   ? next
+                   : nullptr;
     }
     return nullptr;
 }
@@ -75,6 +79,12 @@ QString accessible_name(const Element& element) {
             row && row->kind() == Kind::Panel && row->children().front().get() == &element)
             if (const Element* caption = caption_before(*row))
                 return caption->text().simplified();
+        return {};
+    case Kind::Label:
+        // A value shown under its caption ("Days left", then 37) is read as one: "Days left: 37".
+        if (element.style() == u"field-value" && !element.text().trimmed().isEmpty())
+            if (const Element* caption = caption_before(element))
+                return caption->text().simplified() + u": "_s + element.text().simplified();
         return {};
     default:
         return {};

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "desktop/assets_location.h"
+#include "desktop/channel_delivery.h"
 #include "desktop/command_line.h"
 #include "desktop/data_commands.h"
 #include "desktop/date_dialog.h"
@@ -88,13 +89,16 @@ int deliver_due(const QString& data_dir, const QString& server) {
     QtClock clock;
     QtLog log;
     DesktopNotifications notifications(data_dir, clock, log);
+    Localizations texts(assets_folder() + u"/lang"_s, log);
+    int dil = 100;
     {
         QtHttp http;
         veritabani db(data_dir, log, {});
-        Localizations texts(assets_folder() + u"/lang"_s, log);
         NotificationManager manager(notifications);
         const std::optional<platform::LostReminders> lost = notifications.take_lost_reminders();
         const bool records = QFile::exists(data_dir + u"/manager.db"_s);
+        if (records)
+            db.ayar_oku(dil);
         // A store found damaged or emptied is set again before anything is due from it, or nothing
         // would be shown until the window next opens.
         if (lost && records) {
@@ -116,6 +120,7 @@ int deliver_due(const QString& data_dir, const QString& server) {
     const DesktopNotifications::Delivery delivery = notifications.deliver_due();
     if (delivery.shown > 0)
         log.info(u"%1 reminders shown"_s.arg(delivery.shown));
+    deliver_on_channels(data_dir, texts, dil, clock.now(), log);
     return 0;
 }
 
@@ -136,6 +141,7 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
     waited->start();
     QObject::connect(poll, &QTimer::timeout, &window, [&window, &app, file, press, poll, waited] {
         const bool shown = app.screen().controller().evaluations() > 0;
+        poll->setInterval(MainWindow::kFrameMs);
         if (!shown && waited->elapsed() < 15'000)
             return;
         poll->stop();
@@ -162,7 +168,8 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
             QCoreApplication::quit();
         });
     });
-    poll->start(MainWindow::kFrameMs);
+    // The first look right away: the first frame has usually evaluated already.
+    poll->start(0);
 }
 
 } // namespace

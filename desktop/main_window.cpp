@@ -80,11 +80,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Escape is the device's back key; the next frame acts on it. Ctrl+F goes to the search box above the
-// list while the list can be reached.
+// Escape is the device's back key; the next frame acts on it, except on results, which it closes. Ctrl+F
+// goes to the search box above the list while the list can be reached.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        app_.screen().controller().back_key_pressed();
+        if (!renderer_.escape_results())
+            app_.screen().controller().back_key_pressed();
         return;
     }
     if (event->matches(QKeySequence::Find)) {

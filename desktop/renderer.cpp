@@ -1,5 +1,6 @@
 #include "desktop/renderer.h"
 
+#include "desktop/accessible_interfaces.h"
 #include "desktop/accessible_names.h"
 #include "desktop/calendar_icon.h"
 #include "desktop/element_button.h"
@@ -8,6 +9,7 @@
 #include "desktop/palette.h"
 #include "desktop/row_list_model.h"
 #include "desktop/row_list_view.h"
+#include "desktop/row_sale_button.h"
 #include "desktop/service_row_delegate.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/text_row_delegate.h"
@@ -15,6 +17,8 @@
 #include "desktop/wide_layout.h"
 #include "desktop/wrapped_text.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +33,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using ui::Element;
@@ -42,22 +47,33 @@ bool takes_room(const Element& element) {
            (element.kind() == Kind::Panel && element.arrange() == ui::Arrange::Stack);
 }
 
-// The button right after a plain field among its siblings, if that is what comes next.
-Element* button_after(const Element& input) {
-    const Element* parent = input.parent();
-    if (!parent || input.style() != u"input")
+// The button right after `element` among its siblings, if that is what comes next and it can be used.
+Element* button_after(const Element& element) {
+    const Element* parent = element.parent();
+    if (!parent)
         return nullptr;
     const auto& siblings = parent->children();
     for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
-        if (siblings[i].get() == &input)
-            return siblings[i + 1]->kind() == Kind::Button ? siblings[i + 1].get() : nullptr;
+        if (siblings[i].get() == &element) {
+            Element* next = siblings[i + 1].get();
+            return next->kind() == Kind::Button && next->shown() && next->enabled() ? next : nullptr;
+        }
     return nullptr;
+}
+
+// The overlay (a child of the screen lying over the others) that `element` is part of, or null.
+Element* overlay_of(Element& element) {
+    Element* e = &element;
+    while (e->parent() && e->parent()->parent())
+        e = e->parent();
+    return e->parent() && e->style() == u"overlay" ? e : nullptr;
 }
 
 } // namespace
 
 Renderer::Renderer(QWidget& host) : host_(host) {
     install_accessible_tabs();
+    install_accessible_interfaces();
 }
 
 Renderer::~Renderer() {
@@ -75,6 +91,10 @@ void Renderer::detach() {
     lists_.clear();
     slides_.clear();
     dirty_.clear();
+    unbuilt_.clear();
+    to_build_.clear();
+    messages_shown_.clear();
+    focus_before_.clear();
     lists_reset_.clear();
     rows_changed_.clear();
 }
@@ -85,12 +105,54 @@ void Renderer::attach(ui::Tree& tree) {
     root_widget_ = create(tree.root(), &host_);
     if (auto* layout = host_.layout())
         layout->addWidget(root_widget_);
+    // Everything built is shown in one go: polished once and laid out once.
+    root_widget_->setVisible(tree.root().active());
     tree.set_observer(this);
 }
 
-QWidget* Renderer::widget_of(const Element& element) const {
+QWidget* Renderer::built_widget(const Element& element) const {
     auto it = widgets_.find(&element);
     return it == widgets_.end() ? nullptr : it->second;
+}
+
+QWidget* Renderer::widget_of(const Element& element) {
+    if (QWidget* widget = built_widget(element); widget || !tree_)
+        return widget;
+    const Element* panel = &element;
+    while (panel->parent() && panel->parent() != &tree_->root())
+        panel = panel->parent();
+    if (auto it = std::find(unbuilt_.begin(), unbuilt_.end(), panel); it != unbuilt_.end())
+        build_panel(**it);
+    return built_widget(element);
+}
+
+// A panel of the screen shown for the first time: built where it would have been at the start, in the
+// order of the layout and beneath the panels after it.
+void Renderer::build_panel(Element& panel) {
+    std::erase(unbuilt_, &panel);
+    std::erase(to_build_, &panel);
+    QWidget* widget = create(panel, root_widget_);
+    int index = 0;
+    QWidget* next = nullptr;
+    bool passed = false;
+    for (const auto& sibling : tree_->root().children()) {
+        if (sibling.get() == &panel)
+            passed = true;
+        else if (QWidget* built = built_widget(*sibling); built && !passed)
+            ++index;
+        else if (built && !next)
+            next = built;
+    }
+    wide_->insertWidget(index, widget);
+    place_on_screen(panel, *widget);
+    if (next)
+        widget->stackUnder(next);
+    else
+        widget->raise();
+    widget->setVisible(panel.active());
+    // Laid out now, as a panel built at the start is: before the focus moves into it and its style
+    // changes with that.
+    wide_->activate();
 }
 
 QWidget* Renderer::create(Element& element, QWidget* parent) {
@@ -99,7 +161,7 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     auto after_input = [this] { flush(); };
     switch (element.kind()) {
     case Kind::Panel:
-        widget = new QFrame(parent);
+        widget = new PanelFrame(parent);
         break;
     case Kind::Label:
     case Kind::Image: {
@@ -134,7 +196,7 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         });
         // Enter in a field followed by its button (the name to look up) presses that button.
         QObject::connect(input, &QLineEdit::returnPressed, input, [&element, after_input] {
-            if (Element* button = button_after(element); button && button->shown() && button->enabled()) {
+            if (Element* button = element.style() == u"input" ? button_after(element) : nullptr) {
                 button->click();
                 after_input();
             }
@@ -200,8 +262,13 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     case Kind::List: {
         auto* view = new RowListView(parent);
         auto* model = new RowListModel(element, view);
-        view->on_open([model, after_input](const QModelIndex& index) {
-            if (ui::Element* row = model->row(index)) {
+        view->on_open([&element, model, after_input](const QModelIndex& index) {
+            // Results open nothing: Enter there means done, as the button under them does.
+            if (element.style() == u"result-list") {
+                if (Element* done = button_after(element))
+                    done->click();
+                after_input();
+            } else if (ui::Element* row = model->row(index)) {
                 row->click();
                 after_input();
             }
@@ -222,6 +289,12 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         view->setSelectionMode(QAbstractItemView::NoSelection);
         // Service rows can be picked together, for a delete or an export of many.
         if (element.style() == u"service-list") {
+            new RowSaleButton(*view, *model, after_input);
+            view->keep_current_by([model](const QModelIndex& index) {
+                const Element* row = model->row(index);
+                const Element* id = row ? row->find(u"ID") : nullptr;
+                return id ? id->text() : QString();
+            });
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
             QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                              [this, &element, view, after_input] {
@@ -247,8 +320,16 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     widgets_[&element] = widget;
     if (element.kind() != Kind::List)
         place_children(element, *widget);
-    sync(element, *widget);
+    sync(element, *widget, true);
     return widget;
+}
+
+// The main panel holds the list; a record's detail may lie beside it in a wide window.
+void Renderer::place_on_screen(const Element& panel, QWidget& widget) {
+    if (panel.name() == u"temelpanel")
+        wide_->set_list_panel(&widget);
+    else if (panel.name() == u"domaindetaypaneli" || panel.name() == u"hosting_gun_paneli")
+        wide_->add_beside(&widget);
 }
 
 // The side menu's layer has no layout: its slide places the backdrop and the card itself.
@@ -256,7 +337,8 @@ void Renderer::place_side_menu(Element& element, QWidget& widget) {
     std::vector<QWidget*> parts;
     for (const auto& child : element.children()) {
         parts.push_back(create(*child, &widget));
-        parts.back()->setVisible(child->active());
+        if (!child->active())
+            parts.back()->hide();
     }
     if (parts.size() != 2)
         throw std::logic_error("the side menu holds its backdrop and its card");
@@ -309,7 +391,13 @@ void Renderer::place_children(Element& element, QWidget& widget) {
                                       [](const auto& child) { return child->kind() == Kind::Label; });
     if (one_line)
         row->addStretch(1);
+    const bool screen = wide_ && layout == wide_;
     for (const auto& child : element.children()) {
+        // A panel the screen does not show at the start waits until it is first shown.
+        if (screen && !child->active()) {
+            unbuilt_.push_back(child.get());
+            continue;
+        }
         QWidget* child_widget = create(*child, holder);
         if (column && takes_room(*child))
             column->addWidget(child_widget, 1);
@@ -324,15 +412,13 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         if (child->kind() == Kind::Button)
             child_widget->setSizePolicy(child_widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         child_widget->raise(); // later children lie on top
-        if (layout == wide_) {
-            if (child->name() == u"temelpanel")
-                wide_->set_list_panel(child_widget);
-            else if (child->name() == u"domaindetaypaneli" || child->name() == u"hosting_gun_paneli")
-                wide_->add_beside(child_widget);
-        }
-        // A stacked layout shows what it adds; the side menu shows itself while it is open.
+        if (layout == wide_)
+            place_on_screen(*child, *child_widget);
+        // A stacked layout shows what it adds; the side menu shows itself while it is open. The rest
+        // shows with the screen.
         auto slide = slides_.find(child.get());
-        child_widget->setVisible(slide == slides_.end() ? child->active() : slide->second->open());
+        if (!(slide == slides_.end() ? child->active() : slide->second->open()))
+            child_widget->hide();
     }
     const bool filled = std::any_of(element.children().begin(), element.children().end(),
                                     [](const auto& child) { return takes_room(*child); });
@@ -343,17 +429,30 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         row->addStretch(1);
 }
 
-void Renderer::sync(Element& element, QWidget& widget) {
+void Renderer::sync(Element& element, QWidget& widget, bool created) {
     if (auto slide = slides_.find(&element); slide != slides_.end()) {
         slide->second->go_to(element.animation_state() == u"pencerehareket", element.animation_enabled());
         keep_focus_in_front();
         return;
     }
     const bool appears = element.active() && widget.isHidden();
-    widget.setVisible(element.active());
+    const bool leaves = !element.active() && !widget.isHidden();
+    if (tree_ && element.parent() == &tree_->root()) {
+        // A panel that closes gives the focus back to where it was when the panel opened (the row a
+        // record was opened from), before Qt moves it on from the hidden panel by itself.
+        if (appears)
+            focus_before_[&element] = QApplication::focusWidget();
+        else if (auto before = focus_before_.find(&element); leaves && before != focus_before_.end())
+            focus_back_ = before->second;
+    }
+    // Shown one by one as they are made, widgets would each be polished and laid out on their own.
+    if (!created || !element.active())
+        widget.setVisible(element.active());
     widget.setEnabled(element.enabled());
     if (appears && element.style() == u"undo-bar")
         undo_bar_shown(widget);
+    if (appears && element.style() == u"overlay")
+        messages_shown_.insert(&element);
     if (tree_ && element.parent() == &tree_->root()) {
         // A detail panel that opens or closes moves the list beside it at once, not a frame later.
         if (wide_ && !wide_->geometry().isEmpty())
@@ -366,8 +465,13 @@ void Renderer::sync(Element& element, QWidget& widget) {
         auto& label = static_cast<QLabel&>(widget);
         const bool prose = label.wordWrap() && !Qt::mightBeRichText(element.text());
         label.setText(prose ? without_stub_lines(element.text()) : element.text());
+        if (element.style() == u"dialog-text")
+            if (Element* overlay = overlay_of(element); overlay && overlay->active())
+                messages_shown_.insert(overlay);
+        if (element.style() == u"field-value")
+            label.setAccessibleName(accessible_name(element));
         if (const Element* control = control_named_by(element))
-            if (QWidget* control_widget = widget_of(*control))
+            if (QWidget* control_widget = built_widget(*control))
                 control_widget->setAccessibleName(accessible_name(*control));
         break;
     }
@@ -462,7 +566,7 @@ void Renderer::sync_selection(const Element& list, QAbstractItemView& view) {
 void Renderer::sync_tab(const Element& tab) {
     if (tab.kind() != Kind::Button || tab.style() != u"tab")
         return;
-    auto* button = dynamic_cast<TabButton*>(widget_of(tab));
+    auto* button = dynamic_cast<TabButton*>(built_widget(tab));
     if (!button)
         return;
     const auto highlight = std::find_if(tab.children().begin(), tab.children().end(),
@@ -475,9 +579,26 @@ QWidget* Renderer::front_panel() const {
         return nullptr;
     const auto& panels = tree_->root().children();
     for (auto it = panels.rbegin(); it != panels.rend(); ++it)
-        if (QWidget* widget = widget_of(**it); widget && !widget->isHidden())
+        if (QWidget* widget = built_widget(**it); widget && !widget->isHidden())
             return widget;
     return nullptr;
+}
+
+bool Renderer::escape_results() {
+    QWidget* front = front_panel();
+    for (const auto& [list, model] : lists_) {
+        QWidget* view = built_widget(*list);
+        if (list->style() != u"result-list" || !front || !view || !view->isVisible() ||
+            !front->isAncestorOf(view))
+            continue;
+        Element* done = button_after(*list);
+        if (!done)
+            return false;
+        done->click();
+        flush();
+        return true;
+    }
+    return false;
 }
 
 QWidget* Renderer::focus_scope() const {
@@ -491,8 +612,16 @@ void Renderer::keep_focus_in_front() {
     focus_check_pending_ = true;
     QTimer::singleShot(0, &host_, [this] {
         focus_check_pending_ = false;
-        if (QWidget* front = focus_scope(); front && host_.isActiveWindow())
-            keep_focus_in(*front, placed_focus_);
+        QWidget* front = focus_scope();
+        if (!front || !host_.isActiveWindow())
+            return;
+        if (QWidget* back = std::exchange(focus_back_, nullptr);
+            back && back->isVisible() && back->isEnabled() && front->isAncestorOf(back)) {
+            back->setFocus(Qt::OtherFocusReason);
+            placed_focus_ = back;
+            return;
+        }
+        keep_focus_in(*front, placed_focus_);
     });
 }
 
@@ -513,6 +642,11 @@ void Renderer::element_changed(Element& element, ui::Change what) {
         dirty_.insert(&element);
         return;
     }
+    if (what == ui::Change::Active && element.active() &&
+        std::find(unbuilt_.begin(), unbuilt_.end(), &element) != unbuilt_.end()) {
+        to_build_.push_back(&element);
+        return;
+    }
     if (Element* list = list_of(element); list && !lists_reset_.count(list)) {
         Element* row = &element;
         while (row->parent() != list)
@@ -526,19 +660,26 @@ void Renderer::forget(Element& element) {
     lists_.erase(&element);
     slides_.erase(&element);
     dirty_.erase(&element);
+    std::erase(unbuilt_, &element);
+    std::erase(to_build_, &element);
+    messages_shown_.erase(&element);
+    focus_before_.erase(&element);
     std::erase_if(rows_changed_, [&element](const auto& row) { return row.first == &element; });
     for (const auto& child : element.children())
         forget(*child);
 }
 
 void Renderer::element_removing(Element& element) {
-    QWidget* widget = widget_of(element);
+    QWidget* widget = built_widget(element);
     forget(element);
     delete widget;
 }
 
 bool Renderer::flush() {
-    const bool changed = !lists_reset_.empty() || !rows_changed_.empty() || !dirty_.empty();
+    const bool changed =
+        !to_build_.empty() || !lists_reset_.empty() || !rows_changed_.empty() || !dirty_.empty();
+    while (!to_build_.empty())
+        build_panel(*to_build_.front());
     if (!lists_reset_.empty())
         keep_focus_in_front(); // a list that fills may take the focus
     for (Element* list : lists_reset_) {
@@ -553,8 +694,12 @@ bool Renderer::flush() {
     lists_reset_.clear();
     rows_changed_.clear();
     for (Element* element : dirty_)
-        if (QWidget* widget = widget_of(*element))
+        if (QWidget* widget = built_widget(*element))
             sync(*element, *widget);
     dirty_.clear();
+    // Once every text of the step is in place.
+    for (Element* overlay : std::exchange(messages_shown_, {}))
+        if (QWidget* widget = built_widget(*overlay))
+            announce_message(*widget, tell_);
     return changed;
 }

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QListView>
+#include <QString>
 #include <functional>
 
 // A list of rows that the keyboard can use: the arrow keys move the current row (the delegate frames
@@ -14,10 +15,25 @@ public:
 
     void on_open(std::function<void(const QModelIndex&)> open) { open_ = std::move(open); }
 
+    // Keeps the current row on the same record, told by `key`, when the rows are made anew (an update,
+    // a search, a return from the record): the keyboard stays where the user was. Call after setModel.
+    void keep_current_by(std::function<QString(const QModelIndex&)> key) {
+        key_ = std::move(key);
+        connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+            // A reset lets go of the current row first; the record it was on is what is looked for.
+            if (now.isValid()) {
+                current_key_ = key_(now);
+                current_row_ = now.row();
+            }
+        });
+        connect(model(), &QAbstractItemModel::modelReset, this, [this] { find_current(); });
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && !event->isAutoRepeat() && currentIndex().isValid() && open_) {
+        // With no current row too: a list whose rows open nothing (results) takes Enter as done.
+        if (enter && !event->isAutoRepeat() && open_) {
             open_(currentIndex());
             return;
         }
@@ -43,5 +59,28 @@ protected:
     }
 
 private:
+    // The record is looked for where it was and outwards, a bounded way: a record that moved far (or
+    // went) leaves no current row, and the first one becomes current when the list takes the focus.
+    void find_current() {
+        if (current_key_.isEmpty() || !model())
+            return;
+        const int rows = model()->rowCount();
+        for (int distance = 0; distance <= kLookAround; ++distance) {
+            for (const int row : {current_row_ - distance, current_row_ + distance}) {
+                if (row < 0 || row >= rows || (distance == 0 && row != current_row_))
+                    continue;
+                const QModelIndex index = model()->index(row, 0);
+                if (key_(index) == current_key_) {
+                    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+                    return;
+                }
+            }
+        }
+    }
+
+    static constexpr int kLookAround = 64;
     std::function<void(const QModelIndex&)> open_;
+    std::function<QString(const QModelIndex&)> key_;
+    QString current_key_;
+    int current_row_ = 0;
 };

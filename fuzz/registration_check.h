@@ -2,7 +2,8 @@
 
 // What a registration read from a registry must be, whatever the registry sent: the answer built
 // from it starts with its three fixed lines and the dates the app cuts, each value on its own line;
-// after them come only status lines of plain words, at most one deletion date, and last a "Not
+// after them come only status lines of plain words, at most one deletion date, name server lines of
+// host names, at most one DNSSEC line, and last a "Not
 // Published:" line for each date the registry did not give, and only for those.
 #include "registration.h"
 
@@ -103,6 +104,14 @@ inline void check_registration(const std::optional<Registration>& registration) 
         require(status_words_only(lines[at].substr(15)));
     if (at < lines.size() && lines[at].substr(0, 24) == "Registry Deletion Date: ")
         require(app_can_cut_date(value_after(lines[at++], "Registry Deletion Date: ")));
+    for (; at < lines.size() && lines[at].substr(0, 13) == "Name Server: "; ++at) {
+        const std::string_view host = lines[at].substr(13);
+        require(!host.empty() && host == nameserver_name(host));
+    }
+    if (at < lines.size() && lines[at].substr(0, 8) == "DNSSEC: ") {
+        const std::string_view dnssec = lines[at++].substr(8);
+        require(dnssec == dnssec_signed || dnssec == dnssec_unsigned);
+    }
     const auto not_published = [&](bool missing, std::string_view which) {
         if (missing)
             require(at < lines.size() && value_after(lines[at++], not_published_label) == which);

@@ -23,10 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 bounds::one_line_text(values->registerer) != values->registerer)
                 std::abort();
         }
-        // The status read beside the values: whole dates only, no empty or repeated value.
+        // The status read beside the values: whole dates only, no empty or repeated value; name servers
+        // of host characters only, at most 13; the signing in one of its two words.
         RegistryStatus status = cut_registry_status(answer);
         if ((!status.silinme.isEmpty() && status.silinme.size() != 10) ||
             status.durumlar.contains(QString()) || status.durumlar.removeDuplicates() != 0)
+            std::abort();
+        if (status.isimsunuculari.size() > 13 || status.isimsunuculari.removeDuplicates() != 0)
+            std::abort();
+        for (const QString& host : status.isimsunuculari)
+            for (const QChar c : host)
+                if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'))
+                    std::abort();
+        if (!status.dnssec.isEmpty() && status.dnssec != u"signed" && status.dnssec != u"unsigned")
             std::abort();
     }
     return 0;

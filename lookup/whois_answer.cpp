@@ -60,9 +60,33 @@ std::optional<QString> cut_registrar(const QString& answer) {
     return bounds::one_line_text(without_trailing_space(answer.mid(value_start, iana - value_start)));
 }
 
+namespace {
+
+constexpr qsizetype kLongestHost = 253;
+constexpr qsizetype kMostNameServers = 13;
+
+// A host name as the server writes it: lower-case letters, digits, inner hyphens, dots between labels.
+bool host_name(QStringView host) {
+    if (host.isEmpty() || host.size() > kLongestHost || !host.contains(u'.'))
+        return false;
+    QChar previous = u'.';
+    for (const QChar c : host) {
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (!letter && !(c == u'-' && previous != u'.') &&
+            !(c == u'.' && previous != u'.' && previous != u'-'))
+            return false;
+        previous = c;
+    }
+    return previous != u'-' && previous != u'.';
+}
+
+} // namespace
+
 RegistryStatus cut_registry_status(const QString& answer) {
     static const QString status_label = u"Domain Status: "_s;
     static const QString deletion_label = u"Registry Deletion Date: "_s;
+    static const QString nameserver_label = u"Name Server: "_s;
+    static const QString dnssec_label = u"DNSSEC: "_s;
     RegistryStatus out;
     for (QStringView line : QStringView(answer).split(u'\n')) {
         line = line.trimmed();
@@ -74,6 +98,15 @@ RegistryStatus cut_registry_status(const QString& answer) {
             const QString date = line.sliced(deletion_label.size()).left(kDateLength).toString();
             if (stored_date(date))
                 out.silinme = date;
+        } else if (line.startsWith(nameserver_label)) {
+            const QStringView host = line.sliced(nameserver_label.size()).trimmed();
+            if (host_name(host) && out.isimsunuculari.size() < kMostNameServers &&
+                !out.isimsunuculari.contains(host))
+                out.isimsunuculari.append(host.toString());
+        } else if (line.startsWith(dnssec_label) && out.dnssec.isEmpty()) {
+            const QStringView value = line.sliced(dnssec_label.size()).trimmed();
+            if (value == u"signed" || value == u"unsigned")
+                out.dnssec = value.toString();
         }
     }
     return out;

@@ -26,9 +26,13 @@ std::optional<QString> cut_registrar(const QString& answer);
 
 // What the server adds after the dates: the registry's status values ("Domain Status:" lines, in
 // lower-case words) and when it may release the name ("Registry Deletion Date:", "yyyy-MM-dd", empty
-// when not given or no date). An answer without these lines gives neither.
+// when not given or no date); the name servers ("Name Server:" lines, host names in lower case, at
+// most 13) and the signing ("DNSSEC:", "signed" or "unsigned"). An answer without these lines gives
+// none of them; a value out of form is passed over.
 struct RegistryStatus {
     QStringList durumlar;
     QString silinme;
+    QStringList isimsunuculari;
+    QString dnssec;
 };
 RegistryStatus cut_registry_status(const QString& answer);

@@ -39,6 +39,9 @@ int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, p
         return 0;
     }
     int asked = 0;
+    const int lang = dil >= 0 && dil < Localizations::kLanguageCount ? dil : 1;
+    const watch::LineOf line = [&texts, lang](int n) { return texts.language(lang, n); };
+    const DisplayedValues gosterim(lang, line);
     platform::Scheduler scheduler(clock, http, log);
     Yenileyici yenileyici(
         {db, scheduler, clock, log, notifications, server_url}, durumlar,
@@ -49,7 +52,8 @@ int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, p
             const auto found = std::ranges::find(kayitlar, karar.kayit.ID, &hizmetTablosu::ID);
             if (found != kayitlar.end())
                 *found = karar.kayit;
-        });
+        },
+        [&](const GecmisKaydi& change) { return watch::change_notice(change, line, gosterim); });
     scheduler.start(yenileyici.calis(en_cok));
     const qint64 end = clock.monotonic_ms() + sure_ms;
     while (!yenileyici.bitti() && clock.monotonic_ms() < end) {

@@ -3,6 +3,7 @@
 #include "shell/fatura_listeleme.h"
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
+#include "watch/change_notice.h"
 
 #include <algorithm>
 
@@ -32,7 +33,10 @@ void menuhareket::yenilemeyi_baslat() {
                                      notifications_, context_.server_url},
         shared.yenileme, [this]() -> const std::vector<hizmetTablosu>& { return shared.hizmetler; },
         [this] { return hatirlatma_metinleri(true); },
-        [this](const yenileme::Karar& karar) { yenileme_gosterildi(karar); });
+        [this](const yenileme::Karar& karar) { yenileme_gosterildi(karar); },
+        [this](const GecmisKaydi& change) {
+            return watch::change_notice(change, izleme_satiri(), shared.gosterim);
+        });
     scheduler_.start([](menuhareket& self) -> platform::Task {
         co_await self.scheduler_.pause(kIlkBekleme);
         self.scheduler_.start(self.yenileyici_->calis());
@@ -87,6 +91,7 @@ void menuhareket::yenileme_acildi(const hizmetTablosu& r) {
     const auto found = shared.yenileme.find(r.ID);
     const YenilemeDurumu* durum = found == shared.yenileme.end() ? nullptr : &found->second;
     dgp_durum.set_text(yenileme::durum_metni(r, durum, durum_sozleri, shared.gosterim));
+    gecmisi_goster(r);
     if (!durum || durum->onceki_bittarih.isEmpty() || !yenileyici_)
         return;
     YenilemeDurumu seen = *durum;

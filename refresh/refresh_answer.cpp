@@ -8,7 +8,7 @@ namespace yenileme {
 
 Karar yanit_karari(const hizmetTablosu& kayit, const YenilemeDurumu& durum, const QString& cevap,
                    const QDateTime& simdi) {
-    Karar karar{Sonuc::Hata, kayit, durum};
+    Karar karar{Sonuc::Hata, kayit, durum, {}};
     karar.durum.ID = kayit.ID;
     const qint64 saniye = simdi.toSecsSinceEpoch();
     karar.durum.denendi = saniye;
@@ -22,13 +22,19 @@ Karar yanit_karari(const hizmetTablosu& kayit, const YenilemeDurumu& durum, cons
     }
     const auto values = cut_whois_answer(cevap);
     // Registered, but its registry publishes no expiry: the registration is confirmed all the same.
-    if (!values && !cut_undated_answer(cevap))
+    const auto undated = values ? std::nullopt : cut_undated_answer(cevap);
+    if (!values && !undated)
         return karar;
     const RegistryStatus status = cut_registry_status(cevap);
     karar.durum.birakildi = false;
     karar.durum.dogrulandi = saniye;
     karar.durum.durumlar = status.durumlar.join(u'\n');
     karar.durum.silinme = status.silinme;
+    karar.durum.kayitci = values ? values->registerer : undated->registerer;
+    karar.durum.isimsunuculari = status.isimsunuculari.join(u'\n');
+    karar.durum.dnssec = status.dnssec;
+    karar.durum.kayit_bitis = values ? values->bit_tarih : QString();
+    karar.degisiklikler = watch::registry_changes(durum, karar.durum, kayit);
     karar.sonuc = Sonuc::Ayni;
     // A date the user picked stands, whatever the registry gives later.
     if (!values || durum.elle)

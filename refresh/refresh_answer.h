@@ -2,9 +2,11 @@
 
 #include "storage/hizmet_tablosu.h"
 #include "storage/yenileme_durumu.h"
+#include "watch/registry_changes.h"
 
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 namespace yenileme {
 
@@ -20,10 +22,14 @@ struct Karar {
     Sonuc sonuc = Sonuc::Hata;
     hizmetTablosu kayit;  // the record as it is to be written (changed only when renewed)
     YenilemeDurumu durum; // the state as it is to be written
+    // What changed at the registry since its last answer (a registered name's answer only).
+    std::vector<watch::RegistryChange> degisiklikler;
 };
 
 // Judges the server's answer to the lookup of `kayit` at `simdi`. A renewal keeps the expiry it
 // replaced for the row, the first one when the record was renewed again before the user opened it.
+// The state keeps what the registry said (registrar, name servers, signing, expiry) for the next
+// answer to be compared with.
 Karar yanit_karari(const hizmetTablosu& kayit, const YenilemeDurumu& durum, const QString& cevap,
                    const QDateTime& simdi);
 

@@ -13,9 +13,9 @@ namespace yenileme {
 Yenileyici::Yenileyici(Baglam baglam, Durumlar& durumlar,
                        std::function<const std::vector<hizmetTablosu>&()> kayitlar,
                        std::function<reminders::Texts()> metinler,
-                       std::function<void(const Karar&)> gosterildi)
+                       std::function<void(const Karar&)> gosterildi, watch::NoticeWords bildirim)
     : baglam_(std::move(baglam)), durumlar_(durumlar), kayitlar_(std::move(kayitlar)),
-      metinler_(std::move(metinler)), gosterildi_(std::move(gosterildi)) {}
+      metinler_(std::move(metinler)), gosterildi_(std::move(gosterildi)), bildirim_(std::move(bildirim)) {}
 
 const hizmetTablosu* Yenileyici::bul(int ID) const {
     const auto& kayitlar = kayitlar_();
@@ -87,8 +87,17 @@ Karar Yenileyici::uygula(const hizmetTablosu& kayit, const QString& cevap) {
     Karar karar = yanit_karari(kayit, onceki, cevap, baglam_.clock.now());
     if (karar.sonuc == Sonuc::Yenilendi) {
         yenilendi(karar);
-    } else if (!baglam_.db.yenileme_yaz(karar.durum)) {
-        throw DbError("the refresh state could not be written");
+    } else if (karar.degisiklikler.empty()) {
+        if (!baglam_.db.yenileme_yaz(karar.durum))
+            throw DbError("the refresh state could not be written");
+    } else {
+        // The state and its history together: a change is kept once, and noticed again if it was not.
+        veritabani::Transaction transaction(baglam_.db);
+        if (!baglam_.db.yenileme_yaz(karar.durum))
+            throw DbError("the refresh state could not be written");
+        const std::vector<GecmisKaydi> bildirilecek = gecmise_yaz(karar);
+        transaction.commit();
+        bildir(bildirilecek);
     }
     durumlar_[kayit.ID] = karar.durum;
     if (gosterildi_)
@@ -115,6 +124,7 @@ void Yenileyici::yenilendi(Karar& karar) {
     // Renewed but still past its date: nothing is left to remind of, only the old reminders to cancel.
     reminders::Plan plan =
         k.kalangunsayisi >= 1 ? reminders::guncelleme_plani(request) : reminders::silme_plani(request.stored);
+    std::vector<GecmisKaydi> bildirilecek;
 
     {
         veritabani::Transaction transaction(baglam_.db);
@@ -126,6 +136,7 @@ void Yenileyici::yenilendi(Karar& karar) {
         reminders::uygula(baglam_.db, baglam_.notifications, baglam_.log, k.ID, stored_only);
         if (!baglam_.db.yenileme_yaz(karar.durum))
             throw DbError("the refresh state could not be written");
+        bildirilecek = gecmise_yaz(karar);
         transaction.commit();
     }
     // The record as written: the slots the lead-time rule left, the identifiers the plan stored.
@@ -139,6 +150,33 @@ void Yenileyici::yenilendi(Karar& karar) {
     plan.store = {};
     reminders::uygula(baglam_.db, baglam_.notifications, baglam_.log, k.ID, plan);
     baglam_.log.info(u"%1 renewed: %2 -> %3"_s.arg(k.domain, karar.durum.onceki_bittarih, k.bittarih));
+    bildir(bildirilecek);
+}
+
+std::vector<GecmisKaydi> Yenileyici::gecmise_yaz(const Karar& karar) {
+    std::vector<GecmisKaydi> bildirilecek;
+    for (const watch::RegistryChange& change : karar.degisiklikler) {
+        GecmisKaydi row{0,          karar.kayit.ID, karar.kayit.domain, karar.durum.denendi,
+                        change.tur, change.eski,    change.yeni};
+        const std::optional<qint64> kimlik = baglam_.db.gecmis_yaz(row);
+        if (!kimlik)
+            throw DbError("the registry change could not be written");
+        row.kimlik = *kimlik;
+        baglam_.log.info(u"%1: %2 changed"_s.arg(row.domain, row.tur));
+        if (watch::notifies(change))
+            bildirilecek.push_back(std::move(row));
+    }
+    return bildirilecek;
+}
+
+void Yenileyici::bildir(const std::vector<GecmisKaydi>& bildirilecek) {
+    if (!bildirim_)
+        return;
+    for (const GecmisKaydi& change : bildirilecek) {
+        const watch::Notice notice = bildirim_(change);
+        baglam_.notifications.SendNotification(watch::notice_id(change.kimlik), baglam_.clock.now(),
+                                               notice.title, notice.text);
+    }
 }
 
 } // namespace yenileme

@@ -7,6 +7,7 @@
 #include "storage/veritabani.h"
 #include "tracking/notification_manager.h"
 #include "tracking/reminder_plan.h"
+#include "watch/change_notice.h"
 
 #include <functional>
 #include <optional>
@@ -28,9 +29,11 @@ public:
         QString server_url;
     };
     // `kayitlar`: the records as last read, which the refresh chooses from; `metinler`: what a
-    // domain's reminders say in the current language; `gosterildi`: told of every answer applied.
+    // domain's reminders say in the current language; `gosterildi`: told of every answer applied;
+    // `bildirim`: what the notification of a registry change says.
     Yenileyici(Baglam baglam, Durumlar& durumlar, std::function<const std::vector<hizmetTablosu>&()> kayitlar,
-               std::function<reminders::Texts()> metinler, std::function<void(const Karar&)> gosterildi);
+               std::function<reminders::Texts()> metinler, std::function<void(const Karar&)> gosterildi,
+               watch::NoticeWords bildirim);
 
     // Refreshes while the app runs: never ends. With `en_cok`, asks for at most that many records and
     // ends when none is due, or when the server is in trouble.
@@ -46,12 +49,17 @@ public:
 private:
     const hizmetTablosu* bul(int ID) const;
     void yenilendi(Karar& karar);
+    // The answer's registry changes kept in the record's history, inside the caller's transaction;
+    // and, once that is committed, each that matters notified at once.
+    std::vector<GecmisKaydi> gecmise_yaz(const Karar& karar);
+    void bildir(const std::vector<GecmisKaydi>& bildirilecek);
 
     Baglam baglam_;
     Durumlar& durumlar_;
     std::function<const std::vector<hizmetTablosu>&()> kayitlar_;
     std::function<reminders::Texts()> metinler_;
     std::function<void(const Karar&)> gosterildi_;
+    watch::NoticeWords bildirim_;
     Tempo tempo_;
     bool bitti_ = false;
 };

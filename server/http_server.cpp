@@ -57,7 +57,7 @@ struct HttpServer::State {
           // Behind a proxy every connection comes from the proxy's address.
           slots(options.max_connections,
                 options.client_address_header.empty() ? options.max_connections_per_address : 0, io_threads),
-          holds(io_threads), lookups(threads), writers(write_threads) {
+          holds(io_threads), lookups(threads), checks(threads), writers(write_threads) {
         for (std::size_t i = 0; i < io_threads; ++i)
             contexts.push_back(std::make_unique<asio::io_context>(1));
     }
@@ -83,8 +83,9 @@ struct HttpServer::State {
     tcp::acceptor acceptor{io};
     asio::steady_timer accept_retry{io};
     asio::steady_timer drain{io}; // at a stop, until what is in flight is answered
-    // Destroyed first: its jobs post back to the connections. Writes have a pool of their own, so
+    // Destroyed first: their jobs post back to the connections. Writes have a pool of their own, so
     // that a hung database never holds up the lookups.
+    asio::thread_pool checks;
     asio::thread_pool writers;
 };
 
@@ -101,9 +102,16 @@ std::string_view result_of(std::string_view answer) {
     return "text";
 }
 
+// The log's word for a name or offer refused before the market is asked.
+std::string_view name_result(OfferRefusal why) {
+    return why == OfferRefusal::suffix      ? "0:suffix"
+           : why == OfferRefusal::lookalike ? "0:lookalike"
+                                            : "0:invalid";
+}
+
 bool is_known(std::string_view command) {
     return command == "liste_oku" || command == "domain_kaydet" || command == "domain_sil" ||
-           command == "domainkontrol";
+           command == "domainkontrol" || command == "kanit_kontrol";
 }
 
 std::string_view status_line(int status) {
@@ -368,7 +376,8 @@ private:
         parser_.reset();
 
         // The list is served from memory; lookups and writes wait on others and go to pools of their own.
-        const bool lookup = command == "domainkontrol";
+        // A proof check waits on DNS as a lookup waits on a registry.
+        const bool lookup = command == "domainkontrol" || command == "kanit_kontrol";
         if (!lookup && command != "domain_kaydet" && command != "domain_sil") {
             auto answer = server_.handle(command, form, started_);
             return respond(200, std::move(answer));
@@ -385,7 +394,7 @@ private:
         }
         ++state_.in_flight;
         if (lookup)
-            return queue_lookup(std::move(form), std::move(client));
+            return queue_lookup(std::move(command), std::move(form), std::move(client));
         asio::post(state_.writers, [self = shared_from_this(), command = std::move(command),
                                     form = std::move(form)]() mutable {
             --self->state_.queued_writes;
@@ -397,10 +406,12 @@ private:
         });
     }
 
-    // Its turn comes when fewer than `threads` lookups are in progress; it may come on another
-    // connection's thread, and the answer on the upstream loop's.
-    void queue_lookup(Form form, std::string client) {
-        state_.lookups.enter([self = shared_from_this(), form = std::move(form), client = std::move(client)] {
+    // Its turn comes when fewer than `threads` lookups and proof checks are in progress; it may come
+    // on another connection's thread, and the answer on the upstream loop's. A proof check waits on
+    // DNS in the market's own resolver, on a thread of the checks' pool.
+    void queue_lookup(std::string command, Form form, std::string client) {
+        state_.lookups.enter([self = shared_from_this(), command = std::move(command), form = std::move(form),
+                              client = std::move(client)] {
             --self->state_.queued_lookups;
             auto answered = [self](HttpServer::Answer answer) {
                 asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
@@ -411,8 +422,13 @@ private:
             };
             if (Clock::now() - self->started_ > self->options_.lookup_queue_limit) {
                 HttpServer::Answer busy{std::string(answer_error), nullptr, "hata:busy"};
-                self->server_.log_request("domainkontrol", busy.result, self->started_);
+                self->server_.log_request(command, busy.result, self->started_);
                 return answered(std::move(busy));
+            }
+            if (command == "kanit_kontrol") {
+                return asio::post(self->state_.checks, [self, command, form, answered = std::move(answered)] {
+                    answered(self->server_.handle(command, form, self->started_));
+                });
             }
             self->server_.lookup(form, client, self->started_, std::move(answered));
         });
@@ -563,6 +579,7 @@ HttpServer::~HttpServer() {
     state_->io.stop();
     for (auto& context : state_->contexts)
         context->stop();
+    state_->checks.join();
     state_->writers.join();
 }
 
@@ -723,7 +740,7 @@ void HttpServer::log_request(std::string_view command, std::string_view result,
 bool HttpServer::within_rate(const std::string& command, const std::string& client) {
     // A refused write must not read as stored: the app marks a record offered on any answer but
     // "hata" and the empty text, which is what a client over its rate gets.
-    if (command == "domainkontrol")
+    if (command == "domainkontrol" || command == "kanit_kontrol")
         return lookup_limiter_.allow(client);
     if (command == "domain_kaydet" || command == "domain_sil")
         return write_limiter_.allow(client);
@@ -754,17 +771,27 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
     }
     if (command == "domain_kaydet" || command == "domain_sil") {
         if (command == "domain_kaydet") {
-            const auto offer = parse_new_offer(form);
+            OfferRefusal why = OfferRefusal::invalid;
+            const auto offer = parse_new_offer(form, &why);
             if (!offer)
-                return whole(std::string(answer_refused), "0:invalid");
-            auto text = market_.offer(*offer);
-            return whole(text, text == answer_ok ? "1" : "0:duplicate");
+                return whole(std::string(answer_refused), name_result(why));
+            auto outcome = market_.offer(*offer, client);
+            return whole(std::move(outcome.answer), outcome.result);
         }
         const auto withdrawal = parse_withdrawal(form);
         if (!withdrawal)
             return whole(std::string(answer_refused), "0:invalid");
         auto text = market_.withdraw(*withdrawal);
         return whole(text, text == answer_ok ? "1" : "0:no-match");
+    }
+    if (command == "kanit_kontrol") {
+        OfferRefusal why = OfferRefusal::invalid;
+        const auto name = parse_offered_name(form, &why);
+        const std::string* kanit = form.get("kanit");
+        if (!name)
+            return whole(std::string(refusal_word(why)), name_result(why));
+        auto outcome = market_.check(*name, kanit == nullptr ? std::string() : *kanit);
+        return whole(std::move(outcome.answer), outcome.result);
     }
     return whole(std::string(answer_error), "hata:unknown-command");
 }

@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t max_registrar_length = 200;
 constexpr std::size_t max_status_length = 48;
 constexpr std::size_t max_statuses = 12;
+constexpr std::size_t max_nameservers = 13;
+constexpr std::size_t max_host_length = 253;
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -233,7 +235,54 @@ void add_status(std::vector<std::string>& statuses, std::string_view raw) {
     statuses.push_back(std::move(words));
 }
 
+void add_nameserver(std::vector<std::string>& nameservers, std::string_view raw) {
+    std::string name = nameserver_name(raw);
+    if (name.empty() || nameservers.size() >= max_nameservers ||
+        std::ranges::find(nameservers, name) != nameservers.end())
+        return;
+    nameservers.push_back(std::move(name));
+}
+
+const std::array<const char*, 5> nameserver_labels = {"name server", "nserver", "nameserver", "name servers",
+                                                      "nameservers"};
+
 } // namespace
+
+std::string nameserver_name(std::string_view raw) {
+    std::string_view host = trim_blanks(raw);
+    // WHOIS may follow the host with its addresses.
+    if (const std::size_t blank = host.find_first_of(" \t"); blank != std::string_view::npos)
+        host = host.substr(0, blank);
+    if (host.ends_with('.'))
+        host.remove_suffix(1);
+    if (host.empty() || host.size() > max_host_length || host.find('.') == std::string_view::npos)
+        return {};
+    std::string out;
+    char previous = '.';
+    for (const char c : host) {
+        const char l = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        const bool letter = (l >= 'a' && l <= 'z') || (l >= '0' && l <= '9');
+        // Only letters, digits and inner hyphens between dots: nothing that could be a label.
+        if (!letter && !(l == '-' && previous != '.') && !(l == '.' && previous != '.' && previous != '-'))
+            return {};
+        out.push_back(l);
+        previous = l;
+    }
+    if (previous == '-')
+        return {};
+    return out;
+}
+
+std::string dnssec_words(std::string_view raw) {
+    const std::string value = lower(trim_blanks(raw));
+    for (const char* yes : {"signed", "signeddelegation", "signed delegation", "yes", "true", "active"})
+        if (value == yes)
+            return std::string(dnssec_signed);
+    for (const char* no : {"unsigned", "unsigned delegation", "no", "false", "inactive"})
+        if (value == no)
+            return std::string(dnssec_unsigned);
+    return {};
+}
 
 std::string status_words(std::string_view raw) {
     std::string_view code = trim_blanks(raw);
@@ -326,6 +375,16 @@ std::optional<Registration> registration_from_rdap(std::string_view json) {
                 add_status(result.statuses, status.get<std::string>());
         }
     }
+    const auto& nameservers = document.value("nameservers", nlohmann::json());
+    if (nameservers.is_array()) {
+        for (const auto& nameserver : nameservers) {
+            if (nameserver.is_object())
+                add_nameserver(result.nameservers, text_at(nameserver, "ldhName"));
+        }
+    }
+    const auto& secure = document.value("secureDNS", nlohmann::json());
+    if (secure.is_object() && secure.contains("delegationSigned") && secure["delegationSigned"].is_boolean())
+        result.dnssec = secure["delegationSigned"].get<bool>() ? dnssec_signed : dnssec_unsigned;
     // Without an expiry it is only a registration if the object says which name it describes.
     if (result.expires.empty() && text_at(document, "ldhName").empty() &&
         text_at(document, "unicodeName").empty())
@@ -426,6 +485,12 @@ WhoisReading read_whois(std::string_view text) {
         if (line.label == "domain status" || (result.expires.empty() && line.label == "status"))
             add_status(result.statuses, line.value);
     }
+    for (const auto& line : lines) {
+        if (std::ranges::find(nameserver_labels, line.label) != nameserver_labels.end())
+            add_nameserver(result.nameservers, line.value);
+        else if (line.label == "dnssec" && result.dnssec.empty())
+            result.dnssec = dnssec_words(line.value);
+    }
     reading.verdict = WhoisVerdict::registered;
     return reading;
 }
@@ -450,6 +515,13 @@ std::string render_whois_form(std::string_view name, const Registration& registr
     }
     if (const auto deletes = iso_timestamp(registration.deletes))
         out += "\nRegistry Deletion Date: " + *deletes;
+    for (const auto& nameserver : registration.nameservers) {
+        const std::string host = nameserver_name(nameserver);
+        if (!host.empty())
+            out += "\nName Server: " + host;
+    }
+    if (const std::string dnssec = dnssec_words(registration.dnssec); !dnssec.empty())
+        out += "\nDNSSEC: " + dnssec;
     if (registration.expires.empty())
         out += "\n" + std::string(not_published_label) + std::string(expiry_not_published);
     if (registration.created.empty())

@@ -5,6 +5,7 @@
 #include "shell/names_lines.h"
 #include "shell/refresh_lines.h"
 #include "shell/undo_lines.h"
+#include "shell/watch_lines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -113,6 +114,8 @@ std::vector<LineReceivers> build() {
         {undo_lines::kOfferStays, {u"ssp_t1"_s}},
         {undo_lines::kKeepRecord, {u"ssp_t2"_s}},
         {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
+        // Watching the registry.
+        {watch_lines::kHistoryCaption, {u"dtp_t17"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

@@ -221,8 +221,10 @@ private:
     void show_count(ui::Element& label, int count);
     void apply_language();
     void show_storage_failure(const QString& what);
-    // The days an evaluation counted are stored right after the frame that shows them.
+    // The days an evaluation counted are handed to the day writer right after the frame that shows
+    // them; what its batches came to is looked at every frame.
     void gunleri_yaz();
+    void gun_yazimlarina_bak(const std::vector<DayWriter::Outcome>& sonuclar);
     // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
     // window, logs one line and switches off what would write.
     void show_records_unknown(const QString& notice);
@@ -337,6 +339,10 @@ private:
     void yenileme_eklendi(bool domain, bool elle);
     void yenileme_acildi(const hizmetTablosu& r);
     std::unique_ptr<yenileme::Yenileyici> yenileyici_;
+    // Watching the registry: the interface language's lines by number, and the record's history of
+    // changes on the domain detail panel.
+    std::function<QString(int line)> izleme_satiri() const;
+    void gecmisi_goster(const hizmetTablosu& r);
 
     ProcessContext& context_;
     SharedState& shared;

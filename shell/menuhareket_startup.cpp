@@ -164,5 +164,6 @@ void menuhareket::frame() {
 
 void menuhareket::on_quit() {
     gunleri_yaz();
+    gun_yazimlarina_bak(context_.days.finish());
     db.closeDB();
 }

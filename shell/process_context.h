@@ -4,6 +4,7 @@
 #include "shell/link_settings.h"
 #include "shell/localizations.h"
 #include "shell/shared_state.h"
+#include "storage/day_writer.h"
 #include "storage/veritabani.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ class ProcessContext {
 public:
     ProcessContext(platform::Platform device, QString server_base_url)
         : platform(device), server_url(std::move(server_base_url)), shared(device.clock.now()),
-          db(shared.dosyayolu, device.log, [this] { rebuild_requested = true; }),
+          db(shared.dosyayolu, device.log, [this] { rebuild_requested = true; }), days(shared.dosyayolu),
           localizations(device.services.assets_folder() + QStringLiteral("/lang"), device.log) {}
     ProcessContext(const ProcessContext&) = delete;
     ProcessContext& operator=(const ProcessContext&) = delete;
@@ -24,6 +25,8 @@ public:
     LinkSettings link_settings;
     SharedState shared;
     veritabani db;
+    // The counted days go to the file on a connection of their own, off the frame.
+    DayWriter days;
     Localizations localizations;
     // Set by `updateayar`; the app rebuilds the screen once the current handler has ended.
     bool rebuild_requested = false;

@@ -1,4 +1,5 @@
 #include "storage/backup.h"
+#include "storage/gecmis_kaydi.h"
 #include "storage/hizmet_tablosu.h"
 #include "storage/migration.h"
 #include "storage/sqlite_file.h"
@@ -29,6 +30,7 @@ struct Backup {
     std::vector<hizmetTablosu> records;
     int dil = 100;
     std::vector<YenilemeDurumu> refresh;
+    std::vector<GecmisKaydi> history;
     QByteArray owner_key;
 };
 
@@ -166,25 +168,57 @@ QString read_backup(sqlite3* db, Backup& b) {
     static const QStringList refresh_columns = {
         u"ID"_s,        u"elle"_s,     u"dogrulandi"_s, u"denendi"_s, u"onceki_bittarih"_s,
         u"birakildi"_s, u"durumlar"_s, u"silinme"_s};
-    if (sqlite_file::columns(db, "yenileme").mid(0, refresh_columns.size()) == refresh_columns) {
-        error =
-            each_row(db,
-                     "SELECT ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, silinme "
-                     "FROM yenileme ORDER BY ID",
-                     u"refresh state"_s, [&](Row& row) {
-                         YenilemeDurumu d;
-                         d.ID = static_cast<int>(row.integer(0, 1, kInt32High));
-                         d.elle = row.integer(1, 0, 1) == 1;
-                         d.dogrulandi = row.integer(2, 0, std::numeric_limits<qint64>::max());
-                         d.denendi = row.integer(3, 0, std::numeric_limits<qint64>::max());
-                         d.onceki_bittarih = row.date(4);
-                         d.birakildi = row.integer(5, 0, 1) == 1;
-                         d.durumlar = row.text(6, kLongestStatusText, true, true);
-                         d.silinme = row.date(7);
-                         // The state of a record that is not restored has no meaning.
-                         if (row.error().isEmpty() && ids.contains(d.ID))
-                             b.refresh.push_back(std::move(d));
-                     });
+    // What the registry said last, in a backup of a version that kept it.
+    static const QStringList registry_columns = {u"kayitci"_s, u"isimsunuculari"_s, u"dnssec"_s,
+                                                 u"kayit_bitis"_s};
+    const QStringList columns = sqlite_file::columns(db, "yenileme");
+    if (columns.mid(0, refresh_columns.size()) == refresh_columns) {
+        const bool registry =
+            std::ranges::all_of(registry_columns, [&](const QString& c) { return columns.contains(c); });
+        const std::string sql =
+            std::string(
+                "SELECT ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, silinme") +
+            (registry ? ", kayitci, isimsunuculari, dnssec, kayit_bitis" : "") + " FROM yenileme ORDER BY ID";
+        error = each_row(db, sql.c_str(), u"refresh state"_s, [&](Row& row) {
+            YenilemeDurumu d;
+            d.ID = static_cast<int>(row.integer(0, 1, kInt32High));
+            d.elle = row.integer(1, 0, 1) == 1;
+            d.dogrulandi = row.integer(2, 0, std::numeric_limits<qint64>::max());
+            d.denendi = row.integer(3, 0, std::numeric_limits<qint64>::max());
+            d.onceki_bittarih = row.date(4);
+            d.birakildi = row.integer(5, 0, 1) == 1;
+            d.durumlar = row.text(6, kLongestStatusText, true, true);
+            d.silinme = row.date(7);
+            if (registry) {
+                d.kayitci = row.text(8, kLongestText, true);
+                d.isimsunuculari = row.text(9, kLongestStatusText, true, true);
+                d.dnssec = row.text(10, 16, true);
+                d.kayit_bitis = row.date(11);
+            }
+            // The state of a record that is not restored has no meaning.
+            if (row.error().isEmpty() && ids.contains(d.ID))
+                b.refresh.push_back(std::move(d));
+        });
+        if (!error.isEmpty())
+            return error;
+    }
+
+    static const QStringList history_columns = {u"kimlik"_s, u"ID"_s,   u"domain"_s, u"zaman"_s,
+                                                u"tur"_s,    u"eski"_s, u"yeni"_s};
+    if (sqlite_file::columns(db, "gecmis").mid(0, history_columns.size()) == history_columns) {
+        error = each_row(db, "SELECT kimlik, ID, domain, zaman, tur, eski, yeni FROM gecmis ORDER BY kimlik",
+                         u"registry change"_s, [&](Row& row) {
+                             GecmisKaydi k;
+                             k.ID = static_cast<int>(row.integer(1, 1, kInt32High));
+                             k.domain = row.text(2, kLongestText, false);
+                             k.zaman = row.integer(3, 0, std::numeric_limits<qint64>::max());
+                             k.tur = row.text(4, 32, false);
+                             k.eski = row.text(5, kLongestStatusText, true, true);
+                             k.yeni = row.text(6, kLongestStatusText, true, true);
+                             // Only the history of a restored record; the rows are numbered anew.
+                             if (row.error().isEmpty() && ids.contains(k.ID))
+                                 b.history.push_back(std::move(k));
+                         });
         if (!error.isEmpty())
             return error;
     }
@@ -256,7 +290,8 @@ QString write_fresh(sqlite3* db, const Backup& b) {
             break;
         error =
             run("INSERT INTO yenileme (ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
-                "silinme) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                "silinme, kayitci, isimsunuculari, dnssec, kayit_bitis) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+                "?8, ?9, ?10, ?11, ?12)",
                 [&](sqlite3_stmt* s) {
                     sqlite3_bind_int(s, 1, d.ID);
                     sqlite3_bind_int(s, 2, d.elle ? 1 : 0);
@@ -266,7 +301,24 @@ QString write_fresh(sqlite3* db, const Backup& b) {
                     sqlite3_bind_int(s, 6, d.birakildi ? 1 : 0);
                     text(s, 7, d.durumlar);
                     text(s, 8, d.silinme);
+                    text(s, 9, d.kayitci);
+                    text(s, 10, d.isimsunuculari);
+                    text(s, 11, d.dnssec);
+                    text(s, 12, d.kayit_bitis);
                 });
+    }
+    for (const GecmisKaydi& k : b.history) {
+        if (!error.isEmpty())
+            break;
+        error = run("INSERT INTO gecmis (ID, domain, zaman, tur, eski, yeni) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                    [&](sqlite3_stmt* s) {
+                        sqlite3_bind_int(s, 1, k.ID);
+                        text(s, 2, k.domain);
+                        sqlite3_bind_int64(s, 3, k.zaman);
+                        text(s, 4, k.tur);
+                        text(s, 5, k.eski);
+                        text(s, 6, k.yeni);
+                    });
     }
     if (error.isEmpty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         error = QString::fromUtf8(sqlite3_errmsg(db));

@@ -1,5 +1,6 @@
 #include "storage/veritabani.h"
 
+#include "storage/change_counter.h"
 #include "storage/db_error.h"
 #include "storage/migration.h"
 #include "storage/shared_texts.h"
@@ -22,8 +23,6 @@ const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
 const char* const kUpdateKalanGun = "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2";
-const char* const kUpdateKalanGunIf =
-    "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2 AND kalangunsayisi = ?3";
 const char* const kInsert =
     "INSERT INTO hizmetler (hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, "
     "notification1ID, "
@@ -56,10 +55,17 @@ const char* const kRestore =
     "?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 const char* const kYenilemeOku =
     "SELECT ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
-    "silinme FROM yenileme";
+    "silinme, kayitci, isimsunuculari, dnssec, kayit_bitis FROM yenileme";
 const char* const kYenilemeYaz =
     "INSERT OR REPLACE INTO yenileme (ID, elle, dogrulandi, denendi, onceki_bittarih, birakildi, durumlar, "
-    "silinme) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    "silinme, kayitci, isimsunuculari, dnssec, kayit_bitis) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+    "?10, ?11, ?12)";
+
+const char* const kGecmisYaz =
+    "INSERT INTO gecmis (ID, domain, zaman, tur, eski, yeni) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+const char* const kGecmisOku =
+    "SELECT kimlik, ID, domain, zaman, tur, eski, yeni FROM gecmis WHERE ID = ?1 AND "
+    "domain = ?2 ORDER BY zaman DESC, kimlik DESC LIMIT ?3";
 
 QString message(const std::exception& e) {
     return QString::fromUtf8(e.what());
@@ -78,6 +84,8 @@ struct veritabani::Cache {
     std::unordered_map<int, std::size_t> position; // of each record ID in `records`
     sqlite3_int64 changes_at_read = 0;             // sqlite3_total_changes64 when they were read
     int data_version_at_read = 0;                  // PRAGMA data_version: commits of other connections
+    std::optional<quint32> counter_at_read;        // the file's change counter while they were read
+    std::optional<quint32> days_handed_at;         // `counter_at_read` when the day writer's days came in
 
     int data_version_seen = -1; // when the restore stamp was last looked at
     std::optional<QString> restore_stamp;
@@ -114,6 +122,10 @@ sqlite3* veritabani::startDB() {
                    QString::fromStdString(failed));
     dbConnection = db;
     return dbConnection;
+}
+
+bool veritabani::islem_acik() const {
+    return dbConnection && sqlite3_get_autocommit(dbConnection) == 0;
 }
 
 void veritabani::closeDB() {
@@ -211,8 +223,11 @@ int veritabani::data_version() {
 }
 
 bool veritabani::records_unchanged() {
-    return cache_->records_valid && sqlite3_total_changes64(startDB()) == cache_->changes_at_read &&
-           data_version() == cache_->data_version_at_read;
+    return records_unchanged_but_for_others() && data_version() == cache_->data_version_at_read;
+}
+
+bool veritabani::records_unchanged_but_for_others() {
+    return cache_->records_valid && sqlite3_total_changes64(startDB()) == cache_->changes_at_read;
 }
 
 bool veritabani::geri_yuklendi() {
@@ -241,7 +256,8 @@ void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
         return;
     }
     cache_->records_valid = false;
-    read_records(hizmetler);
+    cache_->days_handed_at.reset();
+    read_records(hizmetler, cache_->counter_at_read);
     cache_->records = hizmetler;
     cache_->position.clear();
     for (std::size_t i = 0; i < hizmetler.size(); ++i)
@@ -251,13 +267,17 @@ void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
     cache_->records_valid = true;
 }
 
-void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler) {
+void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler, std::optional<quint32>& counter) {
     const std::size_t last_count = hizmetler.size();
     hizmetler.clear();
     hizmetler.reserve(last_count);
     SharedTexts repeated;
     StatementUse s(prepared(kHizmetOku));
+    counter.reset();
     while (s->step()) {
+        // The statement holds the file's lock: the counter is that of the records read.
+        if (hizmetler.empty())
+            counter = change_counter(startDB());
         hizmetTablosu& r = hizmetler.emplace_back();
         r.ID = s->column_int(0);
         r.hizmettur = s->column_int(1);
@@ -323,29 +343,34 @@ bool veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
     return true;
 }
 
-void veritabani::kalan_gunleri_yaz(const std::vector<GunYazimi>& gunler) {
-    sqlite3* db = startDB();
-    const bool was_unchanged = records_unchanged();
-    std::vector<const GunYazimi*> written;
-    written.reserve(gunler.size());
-    {
-        Transaction transaction(*this);
-        for (const GunYazimi& g : gunler) {
-            StatementUse s(prepared(kUpdateKalanGunIf));
-            s->bind(1, g.yeni).bind(2, g.ID).bind(3, g.eski).run();
-            if (sqlite3_changes(db) == 1)
-                written.push_back(&g);
-        }
-        transaction.commit();
-    }
-    // The records as last read follow, so that the next evaluation need not read them all again.
-    const sqlite3_int64 changes = sqlite3_total_changes64(db);
-    if (!was_unchanged || changes != cache_->changes_at_read + static_cast<sqlite3_int64>(written.size()))
+void veritabani::kalan_gunler_verildi(const std::vector<GunYazimi>& gunler) {
+    cache_->days_handed_at.reset();
+    if (!records_unchanged() || !cache_->counter_at_read)
         return;
-    for (const GunYazimi* g : written)
-        if (auto at = cache_->position.find(g->ID); at != cache_->position.end())
-            cache_->records[at->second].kalangunsayisi = g->yeni;
-    cache_->changes_at_read = changes;
+    for (const GunYazimi& g : gunler)
+        if (auto at = cache_->position.find(g.ID); at != cache_->position.end()) {
+            hizmetTablosu& r = cache_->records[at->second];
+            if (r.kalangunsayisi == g.eski)
+                r.kalangunsayisi = g.yeni;
+        }
+    cache_->days_handed_at = cache_->counter_at_read;
+}
+
+void veritabani::kalan_gunler_bitti(bool yazildi, std::optional<quint32> sayac) {
+    const std::optional<quint32> handed_at = std::exchange(cache_->days_handed_at, std::nullopt);
+    if (!handed_at)
+        return; // the records were not changed for them, or were read again since
+    // The data version first, the counter after: a commit of anyone else that the version could miss
+    // has moved the counter by then.
+    const bool still = yazildi && sayac == handed_at && records_unchanged_but_for_others();
+    const int version = data_version();
+    const std::optional<quint32> now = change_counter(startDB());
+    if (still && now && *now == *sayac + 1) {
+        cache_->data_version_at_read = version;
+        cache_->counter_at_read = now;
+        return;
+    }
+    cache_->records_valid = false;
 }
 
 bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QString& register_,
@@ -442,6 +467,10 @@ std::vector<YenilemeDurumu> veritabani::yenileme_oku() {
         d.birakildi = s->column_int(5) != 0;
         d.durumlar = s->column_text(6);
         d.silinme = s->column_text(7);
+        d.kayitci = s->column_text(8);
+        d.isimsunuculari = s->column_text(9);
+        d.dnssec = s->column_text(10);
+        d.kayit_bitis = s->column_text(11);
     }
     return out;
 }
@@ -452,11 +481,43 @@ bool veritabani::yenileme_yaz(const YenilemeDurumu& d) {
     const bool written = logged_write(kYenilemeYaz, [&](Statement& s) {
         s.bind(1, d.ID).bind(2, d.elle ? 1 : 0).bind(3, d.dogrulandi).bind(4, d.denendi);
         s.bind(5, d.onceki_bittarih).bind(6, d.birakildi ? 1 : 0).bind(7, d.durumlar).bind(8, d.silinme);
+        s.bind(9, d.kayitci).bind(10, d.isimsunuculari).bind(11, d.dnssec).bind(12, d.kayit_bitis);
     });
     // No record changed: the records as last read still hold.
     if (written && records_were_unchanged)
         cache_->changes_at_read = sqlite3_total_changes64(startDB());
     return written;
+}
+
+std::optional<qint64> veritabani::gecmis_yaz(const GecmisKaydi& k) {
+    startDB();
+    const bool records_were_unchanged = records_unchanged();
+    const bool written = logged_write(kGecmisYaz, [&](Statement& s) {
+        s.bind(1, k.ID).bind(2, k.domain).bind(3, k.zaman).bind(4, k.tur).bind(5, k.eski).bind(6, k.yeni);
+    });
+    if (!written)
+        return std::nullopt;
+    // History is no record: the records as last read still hold.
+    if (records_were_unchanged)
+        cache_->changes_at_read = sqlite3_total_changes64(startDB());
+    return sqlite3_last_insert_rowid(startDB());
+}
+
+std::vector<GecmisKaydi> veritabani::gecmis_oku(int ID, const QString& domain, int en_cok) {
+    std::vector<GecmisKaydi> out;
+    StatementUse s(prepared(kGecmisOku));
+    s->bind(1, ID).bind(2, domain).bind(3, en_cok);
+    while (s->step()) {
+        GecmisKaydi& k = out.emplace_back();
+        k.kimlik = s->column_int64(0);
+        k.ID = s->column_int(1);
+        k.domain = s->column_text(2);
+        k.zaman = s->column_int64(3);
+        k.tur = s->column_text(4);
+        k.eski = s->column_text(5);
+        k.yeni = s->column_text(6);
+    }
+    return out;
 }
 
 veritabani::Transaction::Transaction(veritabani& db) : db_(db) {

@@ -14,6 +14,12 @@ struct YenilemeDurumu {
     bool birakildi = false;  // the registry reports the name as not registered any more
     QString durumlar;        // the registry's status values, one a line
     QString silinme;         // "yyyy-MM-dd": when the registry may release the name; empty when not given
+    // What the registry said at the last answer, so that the next one can be compared with it; empty
+    // until an answer gave it.
+    QString kayitci;        // the registrar
+    QString isimsunuculari; // the name servers, one a line
+    QString dnssec;         // "signed", "unsigned"
+    QString kayit_bitis;    // the expiry "yyyy-MM-dd", also when the record keeps another date
 
     bool operator==(const YenilemeDurumu&) const = default;
 };

@@ -87,27 +87,40 @@ void menuhareket::hizmet_degerlendirme() {
     }
 }
 
-// One commit for all records, and only the values that changed: a statement of its own per record
-// would cost a disk sync each.
+// One commit for all records, and only the values that changed, on the day writer's own connection:
+// on a new day every record changes, which would hold up a frame.
 void menuhareket::gunleri_yaz() {
-    const std::vector<veritabani::GunYazimi> gunler = std::exchange(bekleyen_gunler_, {});
-    if (gunler.empty() || salt_okunur_)
+    gun_yazimlarina_bak(context_.days.take_finished());
+    // Not into a transaction this connection holds open (a window import's): they wait for its end.
+    // One batch at a time: a later evaluation's days replace those still waiting here.
+    if (bekleyen_gunler_.empty() || db.islem_acik() || context_.days.busy())
         return;
-    try {
-        db.kalan_gunleri_yaz(gunler);
-    } catch (const DbError& e) {
-        // A file that takes no write at all is said so once. (Another writer that holds the file
-        // for now is no reason: the next evaluation writes again.)
-        if (const QString engel = db.yazma_engeli(); !engel.isEmpty())
+    std::vector<veritabani::GunYazimi> gunler = std::exchange(bekleyen_gunler_, {});
+    if (salt_okunur_)
+        return;
+    db.kalan_gunler_verildi(gunler);
+    context_.days.write(std::move(gunler));
+}
+
+void menuhareket::gun_yazimlarina_bak(const std::vector<DayWriter::Outcome>& sonuclar) {
+    for (const DayWriter::Outcome& sonuc : sonuclar) {
+        db.kalan_gunler_bitti(sonuc.error.isEmpty(), sonuc.counter);
+        if (sonuc.error.isEmpty() || salt_okunur_)
+            continue;
+        // A file that takes no write at all is said so once. (Another writer that held the file is no
+        // reason: the next evaluation writes again.)
+        if (const QString engel = sonuc.waits() || db.islem_acik() ? QString() : db.yazma_engeli();
+            !engel.isEmpty())
             show_read_only(engel);
         else
-            context_.platform.log.error(u"The remaining days could not be stored: "_s +
-                                        QString::fromUtf8(e.what()));
+            context_.platform.log.error(u"The remaining days could not be stored: "_s + sonuc.error);
     }
 }
 
 void menuhareket::gecmis_hizmet_degerlendirme() {
-    gunleri_yaz(); // the lapsed are read from the stored days: those just counted come first
+    // The lapsed are read from the stored days: those just counted are written first.
+    gunleri_yaz();
+    gun_yazimlarina_bak(context_.days.finish());
     shared.listelenecekhizmetler.clear();
     try {
         db.hizmet_oku(shared.hizmetler);

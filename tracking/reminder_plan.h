@@ -36,6 +36,13 @@ LeadTimeResult sure_kurali(int R, const Flags& toggles);
 std::optional<std::int32_t> kimlik(int ID, QTime time_of_day, int slot);
 inline constexpr int kLargestTimedID = 2147;
 inline constexpr int kLargestID = 536'870'911;
+// Identifiers the rule above never gives (no time of day is 24:00:00 or later, so none ends in
+// 240000 or more past 2147 million): the notifications of registry changes take them in turn. They are
+// no reminder of a record's slot, so bringing the reminders in line with the records leaves them be.
+inline constexpr std::int32_t kChangeNoticeFirstId = 2'147'240'000;
+inline constexpr bool is_change_notice(std::int32_t id) {
+    return id >= kChangeNoticeFirstId;
+}
 
 // `time_of_day` (10:00 unless the user chose another) local time, R - lead days after today: the day
 // `lead` days before an expiry R days away. Built from the calendar date, so that a daylight-saving

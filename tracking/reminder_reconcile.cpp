@@ -135,7 +135,7 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
     }
 
     for (const platform::HeldNotification& h : held)
-        if (!taken.contains(h.id))
+        if (!taken.contains(h.id) && !is_change_notice(h.id))
             plan.cancel.push_back(h.id);
     return plan;
 }

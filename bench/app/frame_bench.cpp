@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
@@ -70,11 +71,12 @@ void BM_Frames(benchmark::State& state) {
 BENCHMARK(BM_Frames)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Start-up on the first start of a day: every stored day is one too many, as after a night, against a
-// start whose stored days are already right. What runs before the window opens, and the longest of the
-// next frames (those that write the day's changes).
+// start whose stored days are already right. What runs before the window opens, the longest of the
+// next frames (those that hand the day's changes to the writer), and the market answer's frame once
+// the writer is done (its evaluation reads the records the writer changed).
 void BM_FirstStartOfADay(benchmark::State& state) {
     const bool new_day = state.range(1) != 0;
-    double before_opening_ms = 0, next_frames_ms = 0;
+    double before_opening_ms = 0, next_frames_ms = 0, answer_ms = 0;
     int rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -87,6 +89,7 @@ void BM_FirstStartOfADay(benchmark::State& state) {
             r.kalangunsayisi = std::max(0, kalan_gun(counted_on, r.bittarih).value_or(0));
         app.seed_bulk(records);
         app.http = FakeHttp();
+        app.context().days.set_runner({}); // a thread of its own, as in the app
         MainWindow window(app.app());
         state.ResumeTiming();
 
@@ -105,10 +108,21 @@ void BM_FirstStartOfADay(benchmark::State& state) {
             longest = std::max(longest, ms_since(clock));
         }
         next_frames_ms += longest;
+        state.PauseTiming();
+        while (app.context().days.busy())
+            QThread::msleep(1);
+        state.ResumeTiming();
+        // The task takes the answer in one frame, and the next evaluates.
+        const double answered = timed(window, [&] {
+            if (!app.http.answer_next(QStringLiteral("0")))
+                state.SkipWithError("no market request to answer");
+        });
+        answer_ms += std::max(answered, timed(window, [] {}));
         ++rounds;
     }
     state.counters["before_opening_ms"] = before_opening_ms / rounds;
     state.counters["longest_next_frame_ms"] = next_frames_ms / rounds;
+    state.counters["market_answer_frame_ms"] = answer_ms / rounds;
 }
 BENCHMARK(BM_FirstStartOfADay)
     ->Args({100000, 0})

@@ -21,8 +21,18 @@ void BM_ChooseNext(benchmark::State& state) {
         records[i].kalangunsayisi = static_cast<int>(i % 730) - 73;
         // Two thirds confirmed at some time over the last three days, the rest never.
         if (i % 3 != 0)
-            states[records[i].ID] = {
-                records[i].ID, false, now - static_cast<qint64>(i % 259'200), 0, {}, false, {}, {}};
+            states[records[i].ID] = {records[i].ID,
+                                     false,
+                                     now - static_cast<qint64>(i % 259'200),
+                                     0,
+                                     {},
+                                     false,
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {},
+                                     {}};
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(yenileme::siradakiler(records, states, now, 1));

@@ -120,7 +120,7 @@ TEST(Accessibility, ARowSaysWhatTheRefreshFound) {
     RenderedApp shown({test_record(1, u"example.com"_s, u"2026-03-30"_s)});
     SharedState& shared = shown.app.shared();
     const int id = shared.hizmetler.front().ID;
-    shared.yenileme[id] = {id, false, 1, 1, u"2025-03-30"_s, false, {}, {}};
+    shared.yenileme[id] = {id, false, 1, 1, u"2025-03-30"_s, false, {}, {}, {}, {}, {}, {}};
     shown.app.app().screen().controller().hizmet_degerlendirme();
     shown.window->frame();
     QCoreApplication::processEvents();

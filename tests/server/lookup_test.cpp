@@ -114,8 +114,11 @@ TEST_F(Lookup, RdapAnswerBecomesWhoisFormTheAppCuts) {
                       "Creation Date: 1997-09-15T04:00:00Z\n"
                       "Registry Expiry Date: 2028-09-14T04:00:00Z\n"
                       "Domain Status: client delete prohibited\n"
-                      "Domain Status: client transfer prohibited");
-    // The status lines come after the dates: an app that knows nothing of them cuts the same values.
+                      "Domain Status: client transfer prohibited\n"
+                      "Name Server: ns1.example.net\n"
+                      "DNSSEC: unsigned");
+    // The status, name server and signing lines come after the dates: an app that knows nothing of
+    // them cuts the same values.
     const auto cut = cut_like_the_app(answer);
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->registrar, "Örnek Kayıt Hizmetleri, Inc.");
@@ -230,7 +233,7 @@ TEST_F(Lookup, RegisteredWithoutDatesIsNoFreeName) {
                     "Creation Date: 2001-02-03T00:00:00Z\nDomain Status: active\nNot Published: expiry date");
     const std::string whois = service_->lookup("tarihsiz.org");
     EXPECT_EQ(whois, "Domain Name: TARIHSIZ.ORG\nRegistrar: \nRegistrar IANA ID: \nDomain Status: connect\n"
-                     "Not Published: expiry date\nNot Published: creation date");
+                     "Name Server: ns1.ornek.net\nNot Published: expiry date\nNot Published: creation date");
     EXPECT_FALSE(cut_like_the_app(rdap)) << "an older app sees a failed lookup";
     EXPECT_FALSE(cut_like_the_app(whois));
     const int before = upstream_requests();

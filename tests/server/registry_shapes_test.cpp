@@ -113,7 +113,7 @@ TEST(RegistryShapes, AnAnswerWithoutDatesSaysWhichAreNotPublished) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Registration registration{"Ornek GmbH", "", c.created, c.expires, {"connect"}, ""};
+        Registration registration{"Ornek GmbH", "", c.created, c.expires, {"connect"}, "", {}, ""};
         EXPECT_EQ(render_whois_form("ornek.de", registration), c.answer);
     }
 }

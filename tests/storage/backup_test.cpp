@@ -256,6 +256,13 @@ TEST_F(Backup, ValuesOutOfRangeAreRefusedAndReplaceNothing) {
         {"owner key",
          "CREATE TABLE sahip_anahtari (anahtar TEXT); INSERT INTO sahip_anahtari VALUES ('short')",
          "owner key"},
+        {"history time",
+         "INSERT INTO gecmis (ID, domain, zaman, tur) SELECT ID, domain, -5, 'registrar' FROM hizmetler",
+         "-5 is out of range"},
+        {"history kind",
+         "INSERT INTO gecmis (ID, domain, zaman, tur) SELECT ID, domain, 5, '' FROM hizmetler", "empty"},
+        {"name servers as a number",
+         "INSERT INTO yenileme (ID, isimsunuculari) SELECT ID, x'00ff' FROM hizmetler", "not a text"},
     };
     ASSERT_EQ(backup::backup_database(app.database_path(), file(u"good.db"_s)), QString());
     const QByteArray before = bytes(app.database_path());
@@ -270,6 +277,45 @@ TEST_F(Backup, ValuesOutOfRangeAreRefusedAndReplaceNothing) {
     }
     EXPECT_EQ(bytes(app.database_path()), before);
     EXPECT_EQ(QDir(app.data_folder()).entryList({u"*before-restore*"_s, u"*.restoring"_s}), QStringList());
+}
+
+// What the registry said last and the history of its changes go with the records; the history of
+// a record the backup does not hold stays behind.
+TEST_F(Backup, TheRegistryStateAndHistoryTravelWithTheRecords) {
+    RecordingLog log;
+    const QString folder = app.data_folder();
+    veritabani db(folder, log, {});
+    std::vector<hizmetTablosu> records;
+    db.hizmet_oku(records);
+    const int id = records.front().ID;
+    YenilemeDurumu d;
+    d.ID = id;
+    d.dogrulandi = 1'700'000'000;
+    d.kayitci = u"Reg"_s;
+    d.isimsunuculari = u"ns1.kept.net\nns2.kept.net"_s;
+    d.dnssec = u"signed"_s;
+    d.kayit_bitis = u"2026-01-01"_s;
+    ASSERT_TRUE(db.yenileme_yaz(d));
+    const GecmisKaydi change{0,
+                             id,
+                             u"kept.com"_s,
+                             1'700'000'000,
+                             u"nameservers"_s,
+                             u"a.kept.net"_s,
+                             u"ns1.kept.net\nns2.kept.net"_s};
+    ASSERT_TRUE(db.gecmis_yaz(change));
+    ASSERT_TRUE(db.gecmis_yaz({0, id + 50, u"gone.com"_s, 1'700'000'000, u"registrar"_s, u"A"_s, u"B"_s}));
+    ASSERT_EQ(backup::backup_database(app.database_path(), file(u"saved.db"_s)), QString());
+    exec(app.database_path(), "DELETE FROM gecmis; DELETE FROM yenileme;");
+
+    ASSERT_EQ(backup::restore_database(file(u"saved.db"_s), app.database_path(), kTemplate(), kNow).error,
+              QString());
+    veritabani restored(folder, log, {});
+    EXPECT_EQ(restored.yenileme_oku(), std::vector<YenilemeDurumu>{d});
+    const std::vector<GecmisKaydi> history = restored.gecmis_oku(id, u"kept.com"_s, 10);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].yeni, change.yeni);
+    EXPECT_TRUE(restored.gecmis_oku(id + 50, u"gone.com"_s, 10).empty());
 }
 
 TEST_F(Backup, EveryRestoreKeepsItsOwnCopyEvenWithinOneSecond) {

@@ -74,4 +74,48 @@ TEST(Migration, AnEarlierFileIsOpenedAndStaysUsableByBothVersions) {
     EXPECT_TRUE(db.yenileme_oku().empty());
 }
 
+// A file of the version that kept the registry's status but not yet its registrar, name servers and
+// signing: its states keep their values and take the new ones, and the history table is there.
+TEST(Migration, ARefreshStateOfTheEarlierVersionGainsTheRegistryColumns) {
+    QTemporaryDir folder;
+    RecordingLog log;
+    const QString path = folder.path();
+    filemanager::RereadFile(u"manager.db"_s, test_assets_folder(), path, log);
+    const QByteArray file = (path + u"/manager.db"_s).toUtf8();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE yenileme (ID INTEGER PRIMARY KEY, elle INTEGER NOT NULL DEFAULT 0, "
+                           "dogrulandi INTEGER NOT NULL DEFAULT 0, denendi INTEGER NOT NULL DEFAULT 0, "
+                           "onceki_bittarih TEXT NOT NULL DEFAULT '', birakildi INTEGER NOT NULL DEFAULT 0, "
+                           "durumlar TEXT NOT NULL DEFAULT '', silinme TEXT NOT NULL DEFAULT '');"
+                           "INSERT INTO hizmetler (hizmettur, domain, bittarih, kalangunsayisi) VALUES "
+                           "(1, 'eski.com', '2026-01-01', 300);"
+                           "INSERT INTO yenileme (ID, dogrulandi, durumlar) VALUES (1, 1700000000, 'ok');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    veritabani db(path, log, {});
+    const std::vector<YenilemeDurumu> states = db.yenileme_oku();
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].durumlar, u"ok");
+    EXPECT_EQ(states[0].dogrulandi, 1'700'000'000);
+    EXPECT_TRUE(states[0].kayitci.isEmpty());
+    YenilemeDurumu d = states[0];
+    d.kayitci = u"Reg"_s;
+    d.isimsunuculari = u"ns1.eski.net\nns2.eski.net"_s;
+    d.dnssec = u"signed"_s;
+    d.kayit_bitis = u"2026-01-01"_s;
+    ASSERT_TRUE(db.yenileme_yaz(d));
+    EXPECT_EQ(db.yenileme_oku(), std::vector<YenilemeDurumu>{d});
+    const GecmisKaydi change{0, 1, u"eski.com"_s, 1'700'000'100, u"registrar"_s, u"Old"_s, u"Reg"_s};
+    const auto kimlik = db.gecmis_yaz(change);
+    ASSERT_TRUE(kimlik);
+    GecmisKaydi read = change;
+    read.kimlik = *kimlik;
+    EXPECT_EQ(db.gecmis_oku(1, u"eski.com"_s, 10), std::vector<GecmisKaydi>{read});
+    EXPECT_TRUE(db.gecmis_oku(1, u"other.com"_s, 10).empty()) << "a history is its name's";
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "refuse_writes.h"
 #include "test_record.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -203,6 +204,44 @@ TEST_F(Evaluation, TheCountedDaysShowFirstAndAreStoredRightAfter) {
     EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{6, 90, 0}));
     hizmetTablosu read = app.stored(a);
     EXPECT_EQ(read.kalangunsayisi, 6) << "the app's own reads follow";
+}
+
+// The day's writes leave the app thread: the frame hands them over, and they reach the file when the
+// writer's thread runs them. A save made before that keeps what it saved.
+TEST_F(Evaluation, TheDaysAreWrittenOffTheFrameWhereTheRecordStillHoldsWhatWasRead) {
+    std::vector<std::function<void()>> held;
+    app.context().days.set_runner([&held](std::function<void()> work) { held.push_back(std::move(work)); });
+    const int a = app.seed(test_record(1, u"a.com"_s, u"2025-03-20"_s, 7)); // counted yesterday
+    const int b = app.seed(test_record(1, u"b.com"_s, u"2025-04-20"_s, 38));
+    app.seed(test_record(1, u"c.com"_s, u"2025-03-10"_s, 1));
+    start();
+    ASSERT_EQ(held.size(), 1u) << "one batch for the whole day";
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{7, 38, 1})) << "the frame wrote nothing";
+
+    ASSERT_TRUE(app.context().db.updatehizmet_kalangunsayisi(b, 90)); // a save before the batch runs
+    held.front()();
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{6, 90, 0}));
+    app.frames(1);
+    EXPECT_EQ(app.stored(a).kalangunsayisi, 6) << "the app's own reads see what the writer stored";
+    EXPECT_TRUE(app.log.errors.isEmpty()) << app.log.errors.join(u'\n').toStdString();
+    EXPECT_EQ(held.size(), 1u) << "nothing more to write";
+}
+
+// A window import keeps a transaction open over many frames. The days wait for its end: had they
+// joined it, an import that fails would take them back with its records.
+TEST_F(Evaluation, TheDaysWaitForATransactionOfTheWindowToEnd) {
+    const int a = app.seed(test_record(1, u"a.com"_s, u"2025-03-20"_s, 7));
+    app.start();
+    app.frames(1);
+    {
+        veritabani::Transaction import(app.context().db);
+        ASSERT_TRUE(app.context().db.updatehizmet_kalangunsayisi(a, 7));
+        app.frames(2);
+        EXPECT_TRUE(app.log.errors.isEmpty()) << app.log.errors.join(u'\n').toStdString();
+    } // rolled back, as a failed import is
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{7}));
+    app.frames(1);
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{6}));
 }
 
 } // namespace

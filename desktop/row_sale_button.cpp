@@ -1,0 +1,77 @@
+#include "desktop/row_sale_button.h"
+
+#include "desktop/row_layout.h"
+#include "desktop/row_list_model.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+RowSaleButton::RowSaleButton(QListView& view, RowListModel& model, std::function<void()> after_click)
+    : ElementButton(
+          [this, after_click = std::move(after_click)] {
+              if (ui::Element* button = sale())
+                  button->click();
+              after_click();
+          },
+          view.viewport()),
+      view_(view), model_(model) {
+    setObjectName(u"row_sale_key"_s);
+    setProperty("class", u"row-sale-key"_s);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setCursor(Qt::ArrowCursor);
+    hide();
+    // Rows move under it when the list scrolls, fills, changes a row or is resized; it follows once they
+    // have settled.
+    auto later = [this] {
+        if (std::exchange(follow_pending_, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            follow_pending_ = false;
+            follow();
+        });
+    };
+    connect(&model, &QAbstractItemModel::modelReset, this, later);
+    connect(&model, &QAbstractItemModel::dataChanged, this, later);
+    connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, later);
+    view.viewport()->installEventFilter(this);
+    if (view.selectionModel())
+        connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this, later);
+}
+
+ui::Element* RowSaleButton::sale() const {
+    ui::Element* row = model_.row(view_.currentIndex());
+    ui::Element* button = row ? row->find(u"satisakoybuton") : nullptr;
+    return button && button->active() ? button : nullptr;
+}
+
+void RowSaleButton::follow() {
+    const ui::Element* button = sale();
+    const QModelIndex current = view_.currentIndex();
+    const QRect pill =
+        button ? lay_out_row(*model_.row(current), view_.visualRect(current), view_.font()).sale_button
+               : QRect();
+    if (pill.isEmpty()) {
+        // Tab goes on from the list to what follows it.
+        if (hasFocus())
+            view_.setFocus(Qt::OtherFocusReason);
+        hide();
+        return;
+    }
+    const ui::Element* caption = button->find(u"Text");
+    setAccessibleName(caption ? caption->text().simplified() : QString());
+    const ui::Element* name = model_.row(current)->find(u"domain");
+    setAccessibleDescription(name ? name->text().simplified() : QString());
+    setGeometry(pill);
+    show();
+    raise();
+}
+
+bool RowSaleButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_.viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { follow(); });
+    return ElementButton::eventFilter(watched, event);
+}
