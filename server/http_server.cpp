@@ -379,7 +379,7 @@ private:
         // A proof check waits on DNS as a lookup waits on a registry.
         const bool lookup = command == "domainkontrol" || command == "kanit_kontrol";
         if (!lookup && command != "domain_kaydet" && command != "domain_sil") {
-            auto answer = server_.handle(command, form, started_);
+            auto answer = server_.handle(command, form, client, started_);
             return respond(200, std::move(answer));
         }
         // Refused before anything is queued: a client over its rate takes no place in the queue.
@@ -395,10 +395,10 @@ private:
         ++state_.in_flight;
         if (lookup)
             return queue_lookup(std::move(command), std::move(form), std::move(client));
-        asio::post(state_.writers, [self = shared_from_this(), command = std::move(command),
-                                    form = std::move(form)]() mutable {
+        asio::post(state_.writers, [self = shared_from_this(), command = std::move(command), form = std::move(form),
+                                    client = std::move(client)]() mutable {
             --self->state_.queued_writes;
-            auto answer = self->server_.handle(command, form, self->started_);
+            auto answer = self->server_.handle(command, form, client, self->started_);
             asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
                 self->respond(200, std::move(answer));
                 --self->state_.in_flight;
@@ -426,8 +426,8 @@ private:
                 return answered(std::move(busy));
             }
             if (command == "kanit_kontrol") {
-                return asio::post(self->state_.checks, [self, command, form, answered = std::move(answered)] {
-                    answered(self->server_.handle(command, form, self->started_));
+                return asio::post(self->state_.checks, [self, command, form, client, answered = std::move(answered)] {
+                    answered(self->server_.handle(command, form, client, self->started_));
                 });
             }
             self->server_.lookup(form, client, self->started_, std::move(answered));
@@ -747,11 +747,11 @@ bool HttpServer::within_rate(const std::string& command, const std::string& clie
     return true;
 }
 
-HttpServer::Answer HttpServer::handle(const std::string& command, const Form& form,
+HttpServer::Answer HttpServer::handle(const std::string& command, const Form& form, const std::string& client,
                                       std::chrono::steady_clock::time_point started) {
     Answer answer;
     try {
-        answer = dispatch(command, form);
+        answer = dispatch(command, form, client);
     } catch (const std::exception& error) {
         log_.error(error.what());
         answer = {std::string(answer_error), nullptr, "hata:server-error"};
@@ -760,7 +760,8 @@ HttpServer::Answer HttpServer::handle(const std::string& command, const Form& fo
     return answer;
 }
 
-HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& form) {
+HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& form,
+                                        const std::string& client) {
     auto whole = [](std::string text, std::string_view result) {
         return Answer{std::move(text), nullptr, result};
     };

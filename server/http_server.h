@@ -87,7 +87,7 @@ public:
     // False when the client is over its rate for this command; checked before it is queued.
     bool within_rate(const std::string& command, const std::string& client);
     // The protocol apart from the transport and the rates: the answer to one form, logged.
-    Answer handle(const std::string& command, const Form& form,
+    Answer handle(const std::string& command, const Form& form, const std::string& client,
                   std::chrono::steady_clock::time_point started);
     // The same for a lookup, whose answer comes later to `done`, from any thread.
     void lookup(const Form& form, const std::string& client, std::chrono::steady_clock::time_point started,
@@ -100,7 +100,7 @@ public:
     struct State; // the transport's, in the .cpp
 
 private:
-    Answer dispatch(const std::string& command, const Form& form);
+    Answer dispatch(const std::string& command, const Form& form, const std::string& client);
 
     HttpServerOptions options_;
     MarketService& market_;
