@@ -4,6 +4,7 @@
 #include "desktop/accessible_names.h"
 #include "desktop/calendar_icon.h"
 #include "desktop/element_button.h"
+#include "desktop/flow_layout.h"
 #include "desktop/focus_chain.h"
 #include "desktop/market_row_delegate.h"
 #include "desktop/palette.h"
@@ -188,6 +189,8 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             break;
         }
         auto* input = new QLineEdit(parent);
+        if (element.style() == u"secret-input")
+            input->setEchoMode(QLineEdit::Password); // a password or token is typed, never shown
         // Every change reaches the model, not only typing: dictation and assistive tools set the text
         // through the accessibility interface, which edits nothing by keys.
         QObject::connect(input, &QLineEdit::textChanged, input, [&element](const QString& text) {
@@ -206,10 +209,10 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     }
     case Kind::Dropdown: {
         auto* combo = new QComboBox(parent);
-        // The bar above the list holds three side by side: each gives up width before the window does.
+        // The bar above the list flows them onto as many lines as the pane needs to show each whole,
+        // whatever its choice.
         if (element.style() == u"browse-choice") {
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setMinimumContentsLength(4);
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         }
         QObject::connect(combo, &QComboBox::activated, combo, [&element, after_input](int index) {
@@ -361,7 +364,10 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         layout = new QVBoxLayout(holder);
         break;
     case ui::Arrange::Row:
-        layout = new QHBoxLayout(holder);
+        if (element.style() == u"browse-choices")
+            layout = new FlowLayout(holder);
+        else
+            layout = new QHBoxLayout(holder);
         break;
     case ui::Arrange::Stack: {
         if (tree_ && &element == &tree_->root()) {

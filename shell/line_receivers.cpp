@@ -1,5 +1,6 @@
 #include "shell/line_receivers.h"
 
+#include "shell/desktop_lines.h"
 #include "shell/displayed_lines.h"
 #include "shell/exchange_lines.h"
 #include "shell/names_lines.h"
@@ -116,6 +117,9 @@ std::vector<LineReceivers> build() {
         {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
         // Watching the registry.
         {watch_lines::kHistoryCaption, {u"dtp_t17"_s}},
+        // A contact address nothing on the desktop opens.
+        {desktop_lines::kContactFallback, {u"iletisim_yedegi_metni"_s}},
+        {desktop_lines::kContactCopy, {u"iletisim_kopyala_text"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

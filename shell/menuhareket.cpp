@@ -81,6 +81,7 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"websitesi", &M::websitesi},
         {u"whatsup", &M::whatsup},
         {u"uygulama_guncelle_buton", &M::uygulama_guncelle_buton},
+        {u"iletisim_kopyala_buton", &M::iletisim_kopyala_buton},
         {u"secim_paneligoster", &M::secim_paneligoster},
         {u"dilpaneli_kaydetbuton", &M::dilpaneli_kaydetbuton},
         {u"secimpaneli_domainbuton", &M::secimpaneli_domainbuton},

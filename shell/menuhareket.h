@@ -95,6 +95,8 @@ public:
     void websitesi();
     void whatsup();
     void uygulama_guncelle_buton();
+    // The address of a contact button that nothing on the desktop opens, shown to be copied instead.
+    void iletisim_kopyala_buton();
     // The push client's handlers; they outlive any screen, so they reach only the log.
     static void OnTokenReceived(platform::Log& log, const QString& sender, const QString& token);
     static void OnMessageReceived(platform::Log& log, const QString& sender, const platform::PushMessage& e);
@@ -237,7 +239,7 @@ private:
     void geri_tusu();
     void back_to_main(ui::Element& panel);
     void open_from_menu(ui::Element& panel, int state);
-    void baglanti_ac(const QString& adres);
+    bool baglanti_ac(const QString& adres);
     // Start-up's last step: asks the push client to check its dependencies and, if it can, to start.
     void push_kaydi();
     // An element of `panel`, so that a name that a list row also uses never reaches the row.

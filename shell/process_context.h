@@ -9,6 +9,10 @@
 
 #include <QString>
 
+namespace channels {
+class DeliveryWorker;
+}
+
 // Everything that lives as long as the process and outlives screen rebuilds: the device, the shared
 // controller state, the database connection and the text cache. Each test makes a fresh one.
 class ProcessContext {
@@ -33,4 +37,6 @@ public:
     // The reminders were brought in line with the records since the process started: a rebuilt screen
     // need not read every record again for that.
     bool reminders_reconciled = false;
+    // The sender of the e-mail and web hook channels; none where the front end has no such thing.
+    channels::DeliveryWorker* channel_worker = nullptr;
 };

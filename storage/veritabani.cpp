@@ -18,7 +18,8 @@ const char* const kAyarOku = "SELECT * FROM ayar";
 const char* const kUpdateAyar = "UPDATE ayar SET dil = ?1";
 // Letter case makes no other domain (ASCII only, as SQLite's lower() folds).
 const char* const kDomainKayitKontrol = "SELECT 1 FROM hizmetler WHERE lower(domain) = lower(?1) LIMIT 1";
-const char* const kHizmetOku = "SELECT * FROM hizmetler";
+// In the order of their IDs, as a scan of the table gives them: the records as last read are found by ID.
+const char* const kHizmetOku = "SELECT * FROM hizmetler ORDER BY ID";
 const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
@@ -80,15 +81,20 @@ struct veritabani::Cache {
     std::map<const char*, std::unique_ptr<Statement>> statements;
 
     bool records_valid = false;
-    std::vector<hizmetTablosu> records;
-    std::unordered_map<int, std::size_t> position; // of each record ID in `records`
-    sqlite3_int64 changes_at_read = 0;             // sqlite3_total_changes64 when they were read
-    int data_version_at_read = 0;                  // PRAGMA data_version: commits of other connections
-    std::optional<quint32> counter_at_read;        // the file's change counter while they were read
-    std::optional<quint32> days_handed_at;         // `counter_at_read` when the day writer's days came in
+    std::vector<hizmetTablosu> records;     // by ID
+    sqlite3_int64 changes_at_read = 0;      // sqlite3_total_changes64 when they were read
+    int data_version_at_read = 0;           // PRAGMA data_version: commits of other connections
+    std::optional<quint32> counter_at_read; // the file's change counter while they were read
+    std::optional<quint32> days_handed_at;  // `counter_at_read` when the day writer's days came in
 
     int data_version_seen = -1; // when the restore stamp was last looked at
     std::optional<QString> restore_stamp;
+
+    hizmetTablosu* record(int id) {
+        auto at = std::lower_bound(records.begin(), records.end(), id,
+                                   [](const hizmetTablosu& r, int key) { return r.ID < key; });
+        return at != records.end() && at->ID == id ? &*at : nullptr;
+    }
 };
 
 veritabani::veritabani(const QString& dosyayolu, platform::Log& log, std::function<void()> rebuild_screen)
@@ -251,20 +257,22 @@ bool veritabani::kayit_duruyor(const hizmetTablosu& kayit) {
 }
 
 void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
-    if (records_unchanged()) {
-        hizmetler = cache_->records;
-        return;
-    }
+    hizmetler.clear(); // a read that fails gives nothing
+    hizmetler = this->hizmetler();
+}
+
+const std::vector<hizmetTablosu>& veritabani::hizmetler() {
+    if (records_unchanged())
+        return cache_->records;
     cache_->records_valid = false;
     cache_->days_handed_at.reset();
-    read_records(hizmetler, cache_->counter_at_read);
-    cache_->records = hizmetler;
-    cache_->position.clear();
-    for (std::size_t i = 0; i < hizmetler.size(); ++i)
-        cache_->position[hizmetler[i].ID] = i;
+    std::vector<hizmetTablosu>& records = cache_->records;
+    read_records(records, cache_->counter_at_read);
+    records.shrink_to_fit(); // the array grew by doubling as it was read; it is kept until the next read
     cache_->changes_at_read = sqlite3_total_changes64(startDB());
     cache_->data_version_at_read = data_version();
     cache_->records_valid = true;
+    return records;
 }
 
 void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler, std::optional<quint32>& counter) {
@@ -334,10 +342,10 @@ bool veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
         return false;
     // The evaluation writes the days of many records: the records as last read follow, so that the
     // next evaluation need not read them all again.
-    auto at = cache_->position.find(hizmetID);
+    hizmetTablosu* cached = cache_->record(hizmetID);
     const sqlite3_int64 changes = sqlite3_total_changes64(db);
-    if (was_unchanged && at != cache_->position.end() && changes == cache_->changes_at_read + 1) {
-        cache_->records[at->second].kalangunsayisi = durum;
+    if (was_unchanged && cached && changes == cache_->changes_at_read + 1) {
+        cached->kalangunsayisi = durum;
         cache_->changes_at_read = changes;
     }
     return true;
@@ -348,11 +356,8 @@ void veritabani::kalan_gunler_verildi(const std::vector<GunYazimi>& gunler) {
     if (!records_unchanged() || !cache_->counter_at_read)
         return;
     for (const GunYazimi& g : gunler)
-        if (auto at = cache_->position.find(g.ID); at != cache_->position.end()) {
-            hizmetTablosu& r = cache_->records[at->second];
-            if (r.kalangunsayisi == g.eski)
-                r.kalangunsayisi = g.yeni;
-        }
+        if (hizmetTablosu* r = cache_->record(g.ID); r && r->kalangunsayisi == g.eski)
+            r->kalangunsayisi = g.yeni;
     cache_->days_handed_at = cache_->counter_at_read;
 }
 

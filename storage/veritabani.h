@@ -45,6 +45,9 @@ public:
     // as SQLite's lower() folds. Two names with one key are duplicates.
     static QString ad_anahtari(const QString& domain);
     void hizmet_oku(std::vector<hizmetTablosu>& hizmetler);
+    // The records as `hizmet_oku` gives them, without a copy: for a reader that only looks. Valid until
+    // the next call on this connection.
+    const std::vector<hizmetTablosu>& hizmetler();
     // Whether another process restored a backup into the file since the last call (the first call
     // only takes note). Cheap while nobody else writes: it looks only after another commit.
     bool geri_yuklendi();

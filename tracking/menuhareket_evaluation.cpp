@@ -9,17 +9,32 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Fewest days first; records with the same days keep the order they were read in. The keys are sorted
-// and the records moved once, which is far cheaper than sorting the records themselves.
+// and the records moved once, which is far cheaper than sorting the records themselves. They move
+// round the cycles of the order in place: a second array of every record would double the peak.
 void sort_by_days(std::vector<hizmetTablosu>& records) {
     std::vector<std::pair<int, int>> keys(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
         keys[i] = {records[i].kalangunsayisi, static_cast<int>(i)};
     std::sort(keys.begin(), keys.end());
-    std::vector<hizmetTablosu> sorted;
-    sorted.reserve(records.size());
-    for (const auto& [days, index] : keys)
-        sorted.push_back(std::move(records[index]));
-    records = std::move(sorted);
+    std::vector<bool> placed(records.size());
+    for (std::size_t start = 0; start < records.size(); ++start) {
+        if (placed[start])
+            continue;
+        // The record at `start` steps aside; each place takes the one that belongs there, until the
+        // place whose record stepped aside.
+        hizmetTablosu aside = std::move(records[start]);
+        std::size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const auto from = static_cast<std::size_t>(keys[to].second);
+            if (from == start) {
+                records[to] = std::move(aside);
+                break;
+            }
+            records[to] = std::move(records[from]);
+            to = from;
+        }
+    }
 }
 
 } // namespace
@@ -53,11 +68,11 @@ void menuhareket::hizmet_degerlendirme() {
         bekleyen_gunler_ = std::move(changed);
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
         sort_by_days(shared.hizmetler);
-        RecordList::Records shown;
-        shown.reserve(shared.hizmetler.size());
-        for (const hizmetTablosu& r : shared.hizmetler)
-            if (r.kalangunsayisi > 0)
-                shown.push_back(r);
+        // The lapsed (no days left) come first; the upcoming are the rest, copied at their exact size.
+        const auto first_upcoming =
+            std::partition_point(shared.hizmetler.begin(), shared.hizmetler.end(),
+                                 [](const hizmetTablosu& r) { return r.kalangunsayisi <= 0; });
+        RecordList::Records shown(first_upcoming, shared.hizmetler.end());
         const int upcoming = static_cast<int>(shown.size());
         shared.listelenecekhizmetler.assign(std::move(shown));
 

@@ -143,9 +143,9 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
 std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
                                                  platform::Log& log, const QDateTime& now,
                                                  const Texts& domain, const Texts& hosting) {
-    std::vector<hizmetTablosu> records;
+    const std::vector<hizmetTablosu>* records = nullptr;
     try {
-        db.hizmet_oku(records);
+        records = &db.hizmetler(); // looked at only until the plan is made
     } catch (const std::exception& e) {
         log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
                   QString::fromUtf8(e.what()));
@@ -156,7 +156,7 @@ std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationMan
         log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
         return std::nullopt;
     }
-    Reconciliation plan = uzlastirma_plani(records, *held, now, domain, hosting);
+    Reconciliation plan = uzlastirma_plani(*records, *held, now, domain, hosting);
     if (!plan.store.empty()) {
         try {
             veritabani::Transaction transaction(db);

@@ -1,7 +1,9 @@
 #include "app_driver.h"
 #include "refuse_writes.h"
 #include "test_record.h"
+#include "tracking/remaining_days.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -59,6 +61,34 @@ TEST_F(Evaluation, SortsByTheDaysJustComputed) {
     ASSERT_EQ(app.rows().size(), 4u);
     EXPECT_EQ(AppDriver::row_text(*app.rows()[0], u"domain"), u"near.com"_s);
     EXPECT_EQ(AppDriver::row_text(*app.rows()[3], u"kalangunsayisi"), u"400"_s);
+}
+
+// Many records in an order far from their days: each lands in its place by the days, ties in the
+// order they were stored in, the lapsed first among all the records read.
+TEST_F(Evaluation, ManyRecordsAreSortedByDaysStably) {
+    const QDate today(2025, 3, 14);
+    std::vector<std::pair<int, QString>> expected; // (days, name) as stored
+    for (int i = 0; i < 60; ++i) {
+        // Expiries from a week ago to two weeks ahead, in an order far from theirs, each several times.
+        const QString expiry = today.addDays((i * 37) % 23 - 7).toString(Qt::ISODate);
+        const QString name = u"r%1.com"_s.arg(i);
+        app.seed(test_record(1, name, expiry, 500 - i));
+        expected.emplace_back(std::max(kalan_gun(today, expiry).value_or(0), 0), name);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    start();
+    QStringList all, upcoming;
+    for (const auto& [days, name] : expected) {
+        all.append(name);
+        if (days > 0)
+            upcoming.append(name);
+    }
+    QStringList read;
+    for (const hizmetTablosu& r : app.shared().hizmetler)
+        read.append(r.domain);
+    EXPECT_EQ(read, all);
+    EXPECT_EQ(names(app.shared().listelenecekhizmetler), upcoming);
 }
 
 // A window left open over midnight (or woken from a suspend days later) shows the new date and
