@@ -395,8 +395,8 @@ private:
         ++state_.in_flight;
         if (lookup)
             return queue_lookup(std::move(command), std::move(form), std::move(client));
-        asio::post(state_.writers, [self = shared_from_this(), command = std::move(command), form = std::move(form),
-                                    client = std::move(client)]() mutable {
+        asio::post(state_.writers, [self = shared_from_this(), command = std::move(command),
+                                    form = std::move(form), client = std::move(client)]() mutable {
             --self->state_.queued_writes;
             auto answer = self->server_.handle(command, form, client, self->started_);
             asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
@@ -426,9 +426,10 @@ private:
                 return answered(std::move(busy));
             }
             if (command == "kanit_kontrol") {
-                return asio::post(self->state_.checks, [self, command, form, client, answered = std::move(answered)] {
-                    answered(self->server_.handle(command, form, client, self->started_));
-                });
+                return asio::post(self->state_.checks,
+                                  [self, command, form, client, answered = std::move(answered)] {
+                                      answered(self->server_.handle(command, form, client, self->started_));
+                                  });
             }
             self->server_.lookup(form, client, self->started_, std::move(answered));
         });
