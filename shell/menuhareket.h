@@ -233,6 +233,8 @@ private:
     void show_read_only(const QString& what);
     void show_damaged_records(const QString& what);
     void show_lost_reminders();
+    // An owner key file that holds no key is set aside at start, and said so (market/).
+    void show_owner_key_kept_aside();
     void disable_writing();
     void show_date(QDate today);
     void follow_the_date();
@@ -320,7 +322,7 @@ private:
     // An import: the answer for one name without dates, and the store once every name was looked up.
     void aktarim_sorgusu(const QString& domain, const QString& answer);
     void aktarimi_yaz();
-    platform::Task aktarimi_sakla(std::vector<hizmetTablosu> kayitlar);
+    platform::Task aktarimi_sakla(std::shared_ptr<const CsvAktarimi> aktarim);
     void aktarim_ilerlemesi(int line, std::size_t done, std::size_t total);
     void dosyaya_aktar(const QString& path, bool takvim);
     // Asks for a file; `chosen` runs only while this controller exists.

@@ -49,6 +49,7 @@ void menuhareket::start_up() {
 
     apply_language();
     show_lost_reminders();
+    show_owner_key_kept_aside();
     if (const QString engel = db.yazma_engeli(); !engel.isEmpty())
         show_read_only(engel);
     scheduler_.start(domainliste_oku());

@@ -1,12 +1,14 @@
 // The longest callbacks of the real window, offscreen, with a large portfolio: what runs before the
 // window opens (start-up and the first frame, which lists the records), the frame that handles the
 // market answer (an evaluation and a list rebuild), and the tab switches, each with its paint.
+#include "exchange/record_csv.h"
 #include "records.h"
 #include "rendered_app.h"
 #include "tracking/remaining_days.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -131,5 +133,56 @@ BENCHMARK(BM_FirstStartOfADay)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// An import of 10,000 dated lines, each asking for all four reminders, confirmed in the real window
+// over a portfolio of 10,000: the preview's callback, then every frame until the import has ended (its
+// records, its reminders, and the evaluation and list that follow), each with its paint. The longest
+// of them is what the user feels.
+void BM_WindowImport(benchmark::State& state) {
+    double preview_ms = 0, longest_ms = 0, frames = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppDriver app;
+        app.seed_language(1);
+        app.seed_bulk(portfolio(10'000, app.clock.now().date()));
+        app.http = FakeHttp();
+        std::vector<hizmetTablosu> lines = portfolio(10'000, app.clock.now().date().addDays(40));
+        for (hizmetTablosu& r : lines) {
+            r.domain = QStringLiteral("new-") + r.domain;
+            r.notification1Var = r.notification2Var = r.notification3Var = r.notification4Var = 1;
+        }
+        const QString path = app.data_folder() + QStringLiteral("/in.csv");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(exchange::records_csv(lines, app.clock.now().date()));
+        file.close();
+        MainWindow window(app.app());
+        app.start();
+        window.frame();
+        window.show();
+        window.repaint();
+        menuhareket& controller = app.app().screen().controller();
+        state.ResumeTiming();
+
+        preview_ms += timed(window, [&] { controller.csv_onizle(path); });
+        double longest = timed(window, [&] { controller.csv_onayla_buton(); });
+        int count = 1;
+        while (controller.aktarim_suruyor() && count < 10'000) {
+            longest = std::max(longest, timed(window, [] {}));
+            ++count;
+        }
+        longest = std::max(longest, timed(window, [] {})); // the frame after the last step
+        if (!controller.son_aktarim_yazildi())
+            state.SkipWithError("the import failed");
+        longest_ms += longest;
+        frames += count;
+        ++rounds;
+    }
+    state.counters["preview_ms"] = preview_ms / rounds;
+    state.counters["longest_frame_ms"] = longest_ms / rounds;
+    state.counters["frames"] = frames / rounds;
+}
+BENCHMARK(BM_WindowImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
