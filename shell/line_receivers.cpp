@@ -4,6 +4,7 @@
 #include "shell/displayed_lines.h"
 #include "shell/exchange_lines.h"
 #include "shell/names_lines.h"
+#include "shell/proof_lines.h"
 #include "shell/refresh_lines.h"
 #include "shell/undo_lines.h"
 #include "shell/watch_lines.h"
@@ -115,6 +116,10 @@ std::vector<LineReceivers> build() {
         {undo_lines::kOfferStays, {u"ssp_t1"_s}},
         {undo_lines::kKeepRecord, {u"ssp_t2"_s}},
         {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
+        // The proof of control in the sale-details panel.
+        {proof_lines::kRecordCaption, {u"sbp_t7"_s}},
+        {proof_lines::kCopy, {u"sbp_t8"_s}},
+        {proof_lines::kCheckNow, {u"sbp_t9"_s}},
         // Watching the registry.
         {watch_lines::kHistoryCaption, {u"dtp_t17"_s}},
         // A contact address nothing on the desktop opens.

@@ -119,6 +119,8 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"fiyatagore_sirala", &M::fiyatagore_sirala},
         {u"satisbilgileri_onayla_buton", &M::satisbilgileri_onayla_buton},
         {u"satisbilgileripaneli_geri_buton", &M::satisbilgileripaneli_geri_buton},
+        {u"sbp_kopyala_buton", &M::sbp_kopyala_buton},
+        {u"sbp_kontrol_buton", &M::sbp_kontrol_buton},
         {u"satistancikar_onay_buton", &M::satistancikar_onay_buton},
         {u"satistancikaronay_geri_buton", &M::satistancikaronay_geri_buton},
         {u"menu_csv_disa_aktar_buton", &M::menu_csv_disa_aktar_buton},

@@ -6,6 +6,7 @@
 #include "platform/scheduler.h"
 #include "shell/exchange_lines.h"
 #include "shell/process_context.h"
+#include "shell/proof_lines.h"
 #include "shell/refresh_lines.h"
 #include "shell/undo_lines.h"
 #include "storage/market_records.h"
@@ -203,8 +204,19 @@ public:
     void _insert_domain();
     platform::Task insertdomain(QString domain, QString uzanti, QString kategori, QString fiyat,
                                 QString iletisim, int ID, int sirano);
-    // An offer's answer, applied to the record and row it was asked for.
-    void satis_cevabi(const QString& answer, int ID, int sirano);
+    // An offer's answer, applied to the record and row it was asked for; `neden` is the alert of a
+    // refusal whose reason the server told.
+    void satis_cevabi(const QString& answer, int ID, int sirano, const QString& neden = {});
+
+    // The proof of control in the sale-details panel: the record to publish, its copy and its check.
+    void kanit_hazirla(const QString& name);
+    void sbp_kopyala_buton();
+    void sbp_kontrol_buton();
+    // Asks the server whether `name` would be listed with this token; the answer goes to the panel
+    // when it is still open for record `ID`.
+    platform::Task kanit_kontrol_et(OfferName name, QString token, int ID);
+    // The plain words for the server's answer to a check; empty for an answer the app does not know.
+    QString kanit_cevap_metni(const QString& answer) const;
     void satistan_cikar();
     void satistancikar_onay_buton();
     void satistancikaronay_geri_buton();
@@ -539,6 +551,10 @@ public:
     std::array<QString, exchange_lines::kCount + exchange_lines::kLaterCount> aktarim_metinleri;
     // The texts of deleting with undo and of the withdrawal's answers, from `undo_lines::kFirst` on.
     std::array<QString, undo_lines::kCount> geri_alma_metinleri;
+    // The texts of the proof of control, from `proof_lines::kFirst` on.
+    std::array<QString, proof_lines::kCount> kanit_metinleri;
+    // The record the sale-details panel shows, as it was made for its name.
+    QString kanit_kaydi_;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

@@ -438,10 +438,11 @@ TEST(TextFit, AMarketRowShowsItsCategoryPriceContactAndNoticeWhole) {
                 EXPECT_EQ(laid.category_text, kategori_adi(dil, longest)) << where;
                 EXPECT_EQ(laid.price_text, row.find(u"fiyat")->text()) << where;
                 EXPECT_EQ(laid.notice, r == 1) << where;
-                EXPECT_EQ(laid.contact_text,
-                          r == 1 ? shown.app.shared().t_uyari.simplified()
-                                 : shown.app.shared().gosterim.captioned(shown.app.shared().t_iletisim,
-                                                                         u"satis@bahce-mobilyalari.com.tr"_s))
+                // The contact comes isolated from its caption (U+2068 ... U+2069).
+                EXPECT_EQ(laid.contact_text, r == 1 ? shown.app.shared().t_uyari.simplified()
+                                                    : shown.app.shared().gosterim.captioned(
+                                                          shown.app.shared().t_iletisim,
+                                                          u"\u2068satis@bahce-mobilyalari.com.tr\u2069"_s))
                     << where;
             }
         }

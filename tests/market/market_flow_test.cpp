@@ -32,6 +32,8 @@ struct MarketApp {
         for (const QString& name : names)
             app.seed(test_record(1, name, u"2025-09-01"_s));
         app.http.answer_always(u"liste_oku"_s, market);
+        // As a server from before the proof of control answers a command it does not know.
+        app.http.answer_always(u"kanit_kontrol"_s, u"hata"_s);
         app.start();
         app.frames(2);
     }

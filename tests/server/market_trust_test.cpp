@@ -130,6 +130,9 @@ TEST_P(MarketTrustTest, TheStoreKeepsNeitherTheKeyNorAnythingThatWithdrawsInTheO
     EXPECT_EQ(token.find(owner_key.substr(0, 8)), std::string::npos);
     EXPECT_NE(token, proof_token(owner_key, "ornekalan.net")) << "a token is worth one name only";
     EXPECT_NE(token, proof_token(other_key, "ornekalan.com"));
+    // The worked example of the server's documentation, which the app's own test states too.
+    EXPECT_EQ(proof_token("3f9c2a7e5b1d48c6a0e9f7b3d2c1a4e5968b7c0d1e2f3a4b5c6d7e8f9a0b1c2d", "ornek.com.tr"),
+              "6164faa5ddd3fb4ba221a35592091b3c");
     EXPECT_EQ(answer({{"komut", "domain_sil"},
                       {"domain", "ornekalan"},
                       {"uzanti", "com"},
