@@ -9,11 +9,13 @@
 #include "desktop/link_settings_source.h"
 #include "desktop/main_window.h"
 #include "desktop/private_files.h"
+#include "desktop/qt_certificate_probe.h"
 #include "desktop/qt_platform.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/single_instance.h"
 #include "refresh/due_refresh.h"
 #include "settings/preferences.h"
+#include "watch/due_checks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +84,9 @@ QString server_url(const CommandLine& line, const QString& data_dir) {
 // its reminders before they are shown; bounded, so that the timer never runs long.
 constexpr int kDueRefreshNames = 20;
 constexpr qint64 kDueRefreshMs = 60'000;
+// And the web certificates that are due, as many as the same minute allows at their pace.
+constexpr int kDueCertificates = 40;
+constexpr qint64 kDueCertificatesMs = 60'000;
 
 // Shows what is due, for a timer that runs while the app is closed.
 int deliver_due(const QString& data_dir, const QString& server) {
@@ -105,13 +110,19 @@ int deliver_due(const QString& data_dir, const QString& server) {
             yenileme::hatirlatmalari_yeniden_kur(db, texts, clock, log, manager,
                                                  Preferences(data_dir).reminder_time());
         }
-        if (records)
+        const auto wait = [](qint64 ms) {
+            QEventLoop loop;
+            QTimer::singleShot(static_cast<int>(ms), &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        if (records) {
             yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, kDueRefreshNames,
-                                   kDueRefreshMs, [](qint64 ms) {
-                                       QEventLoop wait;
-                                       QTimer::singleShot(static_cast<int>(ms), &wait, &QEventLoop::quit);
-                                       wait.exec();
-                                   });
+                                   kDueRefreshMs, wait);
+            QtCertificateProbe certificates;
+            watch::toplu_denetle(db, texts, clock, certificates, log, manager,
+                                 Preferences(data_dir).reminder_time(), kDueCertificates, kDueCertificatesMs,
+                                 wait);
+        }
     }
     const DesktopNotifications::Delivery delivery = notifications.deliver_due();
     if (delivery.shown > 0)
@@ -228,13 +239,14 @@ int main(int argc, char* argv[]) {
     QtLog log;
     DateDialog date_picker;
     FileDialog files;
+    QtCertificateProbe certificates;
     DesktopNotifications notifications(data_dir, clock, log);
     notifications.start();
     QtLinks links(log);
     DesktopPush push;
-    ProcessContext context(
-        platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
-        server);
+    ProcessContext context(platform::Platform{clock, services, http, log, date_picker, notifications, links,
+                                              push, files, certificates},
+                           server);
     context.link_settings = link_settings(log);
     App app(context);
     MainWindow window(app);

@@ -262,7 +262,7 @@ platform::Task menuhareket::aktarimi_sakla(std::vector<hizmetTablosu> kayitlar) 
     bool reminders_kept = false;
     std::optional<reminders::Reconciliation> plan = reminders::uzlastirma_hazirla(
         db, notifications_, context_.platform.log, context_.platform.clock.now(), hatirlatma_metinleri(true),
-        hatirlatma_metinleri(false));
+        hatirlatma_metinleri(false), sertifika_hatirlatmalari());
     if (plan) {
         reminders_kept = true;
         const std::vector<platform::Notification>& all = plan->schedule;

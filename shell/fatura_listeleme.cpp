@@ -17,8 +17,12 @@ void write_refresh_mark(ui::Element& mark, ui::Element& old_expiry, ui::Element&
     const auto found = shared.yenileme.find(r.ID);
     const YenilemeDurumu* durum = found == shared.yenileme.end() ? nullptr : &found->second;
     const YenilemeIsareti isaret = yenileme_isareti(r, durum);
-    mark.set_text(isaret == YenilemeIsareti::Yok ? QString()
-                                                 : shared.t_yenileme_isareti[static_cast<int>(isaret) - 1]);
+    QString text =
+        isaret == YenilemeIsareti::Yok ? QString() : shared.t_yenileme_isareti[static_cast<int>(isaret) - 1];
+    if (const auto certificate = shared.sertifika_isareti.find(r.ID);
+        certificate != shared.sertifika_isareti.end())
+        text = text.isEmpty() ? certificate->second : text + u" · "_s + certificate->second;
+    mark.set_text(text);
     old_expiry.set_text(isaret == YenilemeIsareti::Yenilendi ? shared.gosterim.date(durum->onceki_bittarih)
                                                              : QString());
     faded.set_text(isaret == YenilemeIsareti::Birakildi ? u"1"_s : u"0"_s);

@@ -116,6 +116,10 @@ std::vector<LineReceivers> build() {
         {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
         // Watching the registry.
         {watch_lines::kHistoryCaption, {u"dtp_t17"_s}},
+        {watch_lines::kCertificateCaption, {u"dtp_t18"_s}},
+        {watch_lines::kCertificateRemindersCaption, {u"dtp_t19"_s}},
+        {watch_lines::kAnotherHostCaption, {u"dtp_t20"_s}},
+        {watch_lines::kAddHost, {u"dtp_t21"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

@@ -49,7 +49,7 @@ bool not_before(const Wall& a, const Wall& b) {
 
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                                const Texts& domain, const Texts& hosting) {
+                                const Texts& domain, const Texts& hosting, const Derived& derived) {
     Reconciliation plan;
     QHash<std::int32_t, const platform::HeldNotification*> by_id;
     by_id.reserve(static_cast<qsizetype>(held.size()));
@@ -58,7 +58,7 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
 
     // The identifiers each record keeps: the first slot to name one keeps it; a second one gets another.
     std::vector<Identifiers> ids(records.size());
-    QSet<std::int32_t> taken;
+    QSet<std::int32_t> taken(derived.keep.begin(), derived.keep.end());
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Flags on = slots_on(records[r]);
         const Identifiers stored = stored_ids(records[r]);
@@ -134,6 +134,13 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
         }
     }
 
+    for (const platform::Notification& n : derived.wanted) {
+        taken.insert(n.id);
+        const platform::HeldNotification* h = by_id.value(n.id, nullptr);
+        if (!h || !(Wall{h->day, h->time} == Wall{n.fire_time.date(), n.fire_time.time()}) ||
+            h->title != n.title || h->text != n.text)
+            plan.schedule.push_back(n);
+    }
     for (const platform::HeldNotification& h : held)
         if (!taken.contains(h.id) && !is_change_notice(h.id))
             plan.cancel.push_back(h.id);
@@ -142,7 +149,8 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
 
 std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
                                                  platform::Log& log, const QDateTime& now,
-                                                 const Texts& domain, const Texts& hosting) {
+                                                 const Texts& domain, const Texts& hosting,
+                                                 const Derived& derived) {
     std::vector<hizmetTablosu> records;
     try {
         db.hizmet_oku(records);
@@ -156,7 +164,7 @@ std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationMan
         log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
         return std::nullopt;
     }
-    Reconciliation plan = uzlastirma_plani(records, *held, now, domain, hosting);
+    Reconciliation plan = uzlastirma_plani(records, *held, now, domain, hosting, derived);
     if (!plan.store.empty()) {
         try {
             veritabani::Transaction transaction(db);
@@ -177,10 +185,10 @@ std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationMan
 }
 
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
-                 const Texts& domain, const Texts& hosting) {
+                 const Texts& domain, const Texts& hosting, const Derived& derived) {
     Uzlasma result;
     const std::optional<Reconciliation> plan =
-        uzlastirma_hazirla(db, notifications, log, now, domain, hosting);
+        uzlastirma_hazirla(db, notifications, log, now, domain, hosting, derived);
     if (!plan)
         return result;
     if ((!plan->schedule.empty() || !plan->cancel.empty()) &&

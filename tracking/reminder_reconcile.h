@@ -31,13 +31,20 @@ struct Reconciliation {
     int unscheduled = 0; // slots that are on but can get no identifier (IDs beyond kLargestID)
 };
 
-// What it takes to make `held` match `records` at `now`. A slot whose time is still to come is held
-// pending; one whose time passed while nothing held it is shown late only for a record still running
+// Reminders that follow from more than a record's slots (its web certificate's): those the device
+// must hold, still to come, and every identifier of theirs that is theirs to keep (a shown one among them).
+struct Derived {
+    std::vector<platform::Notification> wanted;
+    std::vector<std::int32_t> keep;
+};
+
+// What it takes to make `held` match `records` (and `derived`) at `now`. A slot whose time is still to come
+// is held pending; one whose time passed while nothing held it is shown late only for a record still running
 // and only the latest such slot, so that a rebuilt store says once what the user missed instead of
 // repeating every old reminder. A record without a valid expiry date has no reminder to hold.
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                                const Texts& domain, const Texts& hosting);
+                                const Texts& domain, const Texts& hosting, const Derived& derived = {});
 
 struct Uzlasma {
     bool ok = false; // false: some reminders may still be missing (logged)
@@ -50,10 +57,11 @@ struct Uzlasma {
 // when it failed (logged).
 std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
                                                  platform::Log& log, const QDateTime& now,
-                                                 const Texts& domain, const Texts& hosting);
+                                                 const Texts& domain, const Texts& hosting,
+                                                 const Derived& derived = {});
 
 // All of it: prepared as above, then scheduled and cancelled in one change.
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
-                 const Texts& domain, const Texts& hosting);
+                 const Texts& domain, const Texts& hosting, const Derived& derived = {});
 
 } // namespace reminders
