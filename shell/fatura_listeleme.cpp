@@ -138,6 +138,23 @@ void faturaListeleme::satir_tiklandi(ui::Element& row) {
         shared.hostingtiklandi = 1;
 }
 
+void faturaListeleme::isaretleri_yenile(SharedState& shared, const std::unordered_set<int>& IDs) {
+    if (!shared.elemanlar)
+        return;
+    const auto& shown = shared.listelenecekhizmetler;
+    for (const int index : shared.elemanlar->made()) {
+        if (index >= static_cast<int>(shown.size()) ||
+            !IDs.contains(shown[static_cast<std::size_t>(index)].ID))
+            continue;
+        ui::Element* row = shared.elemanlar->at(index);
+        ui::Element* mark = row->find(u"yenileme"_s);
+        ui::Element* old_expiry = row->find(u"eskibitistarihi"_s);
+        ui::Element* faded = row->find(u"soluk"_s);
+        if (mark && old_expiry && faded)
+            write_refresh_mark(*mark, *old_expiry, *faded, shown[static_cast<std::size_t>(index)], shared);
+    }
+}
+
 void faturaListeleme::kaydi_yenile(SharedState& shared, const hizmetTablosu& r) {
     if (!shared.elemanlar)
         return;

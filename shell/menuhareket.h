@@ -162,6 +162,7 @@ public:
     // The scheduled refresh of the domains' dates (refresh/).
     void yenilemeyi_baslat();
     yenileme::Yenileyici* yenileyici() const { return yenileyici_.get(); }
+    watch::CertificateChecker* sertifikaci() const { return sertifikaci_.get(); }
     // Exchanging the records with files: CSV export and import, the calendar of expiries.
     void menu_csv_disa_aktar_buton();
     void menu_csv_ice_aktar_buton();

@@ -34,7 +34,12 @@ struct Backup {
     std::vector<YenilemeDurumu> refresh;
     std::vector<GecmisKaydi> history;
     std::vector<SertifikaKaydi> certificates;
-    std::vector<std::tuple<int, QString, int>> certificate_switches;
+    struct CertificateSwitch {
+        int ID = 0;
+        QString domain;
+        int acik = 1;
+    };
+    std::vector<CertificateSwitch> certificate_switches;
     QByteArray owner_key;
 };
 
@@ -264,7 +269,7 @@ QString read_backup(sqlite3* db, Backup& b) {
                              const QString domain = row.text(1, kLongestText, false);
                              const int on = static_cast<int>(row.integer(2, 0, 1));
                              if (row.error().isEmpty() && ids.contains(id))
-                                 b.certificate_switches.emplace_back(id, domain, on);
+                                 b.certificate_switches.push_back({id, domain, on});
                          });
         if (!error.isEmpty())
             return error;
@@ -389,14 +394,14 @@ QString write_fresh(sqlite3* db, const Backup& b) {
                 sqlite3_bind_int(s, 13, k.ad_uyuyor ? 1 : 0);
             });
     }
-    for (const auto& [id, domain, on] : b.certificate_switches) {
+    for (const Backup::CertificateSwitch& sw : b.certificate_switches) {
         if (!error.isEmpty())
             break;
         error = run("INSERT INTO sertifika_hatirlatma (ID, domain, acik) VALUES (?1, ?2, ?3)",
                     [&](sqlite3_stmt* s) {
-                        sqlite3_bind_int(s, 1, id);
-                        text(s, 2, domain);
-                        sqlite3_bind_int(s, 3, on);
+                        sqlite3_bind_int(s, 1, sw.ID);
+                        text(s, 2, sw.domain);
+                        sqlite3_bind_int(s, 3, sw.acik);
                     });
     }
     if (error.isEmpty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -53,6 +53,8 @@ void menuhareket::hizmet_degerlendirme() {
         bekleyen_gunler_ = std::move(changed);
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
         sort_by_days(shared.hizmetler);
+        // The rows say what the certificates found, beside these days.
+        sertifika_isaretleri();
         RecordList::Records shown;
         shown.reserve(shared.hizmetler.size());
         for (const hizmetTablosu& r : shared.hizmetler)
@@ -112,6 +114,7 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
     try {
         db.hizmet_oku(shared.hizmetler);
         sort_by_days(shared.hizmetler);
+        sertifika_isaretleri();
         RecordList::Records shown;
         int domains = 0;
         for (const hizmetTablosu& r : shared.hizmetler) {

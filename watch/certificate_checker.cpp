@@ -27,13 +27,6 @@ bool CertificateChecker::load() {
     }
 }
 
-const hizmetTablosu* CertificateChecker::record_of(const SertifikaKaydi& row) const {
-    for (const hizmetTablosu& r : records_())
-        if (r.ID == row.ID && r.domain == row.domain && r.hizmettur == 1)
-            return &r;
-    return nullptr;
-}
-
 void CertificateChecker::step() {
     if (!taken_.empty())
         flush();
@@ -85,13 +78,20 @@ void CertificateChecker::ask(const SertifikaKaydi& row, const QString& host) {
 void CertificateChecker::take(const SertifikaKaydi& row, const QString& host,
                               const platform::CertificateAnswer& answer) {
     asked_.remove(key(row));
-    // The record may have gone, or been renamed, while the answer was on its way.
-    if (!record_of(row))
-        return;
     taken_.push_back(applied(row, host, answer, context_.clock.now().toSecsSinceEpoch()));
 }
 
 bool CertificateChecker::flush() {
+    // A record may have gone, or been renamed, while its answer was on its way: its answer is dropped.
+    QSet<QString> records;
+    for (const hizmetTablosu& r : records_())
+        if (r.hizmettur == 1)
+            records.insert(QString::number(r.ID) + u'\n' + r.domain);
+    std::erase_if(taken_, [&](const SertifikaKaydi& k) {
+        return !records.contains(QString::number(k.ID) + u'\n' + k.domain);
+    });
+    if (taken_.empty())
+        return true;
     bool stored = true;
     try {
         veritabani::Transaction transaction(context_.db);

@@ -57,7 +57,6 @@ public:
 private:
     static QString key(const SertifikaKaydi& k);
     void ask(const SertifikaKaydi& row, const QString& host);
-    const hizmetTablosu* record_of(const SertifikaKaydi& row) const;
 
     Context context_;
     std::function<const std::vector<hizmetTablosu>&()> records_;

@@ -31,10 +31,11 @@ bool reminders_on(const hizmetTablosu& kayit, const Switches& switches) {
 
 reminders::Derived wanted_reminders(const std::vector<hizmetTablosu>& records,
                                     const std::vector<SertifikaKaydi>& rows, const Switches& switches,
-                                    const QDateTime& now, const CertificateTexts& texts) {
+                                    const QDateTime& local_now, const CertificateTexts& texts) {
+    const Moment now = moment_of(local_now);
     reminders::Derived out;
     const RowsById grouped = by_record(rows);
-    const qint64 seconds = now.toSecsSinceEpoch();
+    const qint64 seconds = now.seconds;
     for (const hizmetTablosu& kayit : records) {
         if (kayit.hizmettur != 1 || !reminders_on(kayit, switches))
             continue;
@@ -51,13 +52,12 @@ reminders::Derived wanted_reminders(const std::vector<hizmetTablosu>& records,
 }
 
 ReminderChange record_reminders(const hizmetTablosu& kayit, const std::vector<SertifikaKaydi>& rows,
-                                const Switches& switches, const QDateTime& now,
-                                const CertificateTexts& texts) {
+                                const Switches& switches, const Moment& now, const CertificateTexts& texts) {
     ReminderChange out;
     out.cancel = ids_of(kayit.ID);
     if (!reminders_on(kayit, switches))
         return out;
-    if (const auto first = nearest(certificates_of(kayit, rows), now.toSecsSinceEpoch()))
+    if (const auto first = nearest(certificates_of(kayit, rows), now.seconds))
         out.schedule = certificate_reminders(kayit.ID, kayit.domain, first->bitis, now, texts);
     return out;
 }
@@ -72,11 +72,12 @@ bool nearest_moved(const std::vector<SertifikaKaydi>& before, const std::vector<
 ReminderChange after_checks(const std::vector<hizmetTablosu>& records,
                             const std::vector<SertifikaKaydi>& before,
                             const std::vector<SertifikaKaydi>& after, const Switches& switches,
-                            const QDateTime& now, const CertificateTexts& texts) {
+                            const QDateTime& local_now, const CertificateTexts& texts) {
+    const Moment now = moment_of(local_now);
     ReminderChange out;
     const RowsById old_rows = by_record(before);
     const RowsById new_rows = by_record(after);
-    const qint64 seconds = now.toSecsSinceEpoch();
+    const qint64 seconds = now.seconds;
     for (const hizmetTablosu& kayit : records) {
         if (kayit.hizmettur != 1)
             continue;

@@ -29,8 +29,7 @@ struct ReminderChange {
     std::vector<std::int32_t> cancel;
 };
 ReminderChange record_reminders(const hizmetTablosu& kayit, const std::vector<SertifikaKaydi>& rows,
-                                const Switches& switches, const QDateTime& now,
-                                const CertificateTexts& texts);
+                                const Switches& switches, const Moment& now, const CertificateTexts& texts);
 
 // Whether the record's certificate that ends first ends at another time after a check (a renewal, or
 // one found for the first time or gone): its reminders are then made anew.

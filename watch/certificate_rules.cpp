@@ -9,19 +9,21 @@
 using namespace Qt::StringLiterals;
 
 namespace watch {
-namespace {
 
-// The local date a moment falls on, in the time zone `now` is given in.
-QDate local_date(qint64 seconds, const QDateTime& now) {
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds);
-    return (now.timeSpec() == Qt::TimeZone ? at.toTimeZone(now.timeZone()) : at.toLocalTime()).date();
+Moment moment_of(const QDateTime& now) {
+    Moment m;
+    m.seconds = now.toSecsSinceEpoch();
+    m.today = now.date();
+    m.time = now.time();
+    m.offset = now.offsetFromUtc();
+    if (now.timeSpec() == Qt::TimeZone)
+        m.zone = now.timeZone();
+    return m;
 }
 
-QDateTime local_time(QDate day, QTime time, const QDateTime& now) {
-    return now.timeSpec() == Qt::TimeZone ? QDateTime(day, time, now.timeZone()) : QDateTime(day, time);
+QDate wall_date(qint64 seconds, const Moment& now) {
+    return QDateTime::fromSecsSinceEpoch(seconds + now.offset, Qt::UTC).date();
 }
-
-} // namespace
 
 CertificateProblem problem(const SertifikaKaydi& k, qint64 now) {
     switch (k.sonuc) {
@@ -43,10 +45,10 @@ CertificateProblem problem(const SertifikaKaydi& k, qint64 now) {
     return CertificateProblem::None;
 }
 
-int certificate_days(const SertifikaKaydi& k, const QDateTime& now) {
-    if (k.bitis <= now.toSecsSinceEpoch())
+int certificate_days(const SertifikaKaydi& k, const Moment& now) {
+    if (k.bitis <= now.seconds)
         return 0;
-    return static_cast<int>(now.date().daysTo(local_date(k.bitis, now)));
+    return static_cast<int>(now.today.daysTo(wall_date(k.bitis, now)));
 }
 
 bool check_due(const SertifikaKaydi& k, qint64 now) {
@@ -124,21 +126,21 @@ std::optional<std::pair<QString, int>> host_and_port(const QString& typed) {
 }
 
 std::vector<platform::Notification> certificate_reminders(int ID, const QString& name, qint64 bitis,
-                                                          const QDateTime& now,
-                                                          const CertificateTexts& texts) {
+                                                          const Moment& now, const CertificateTexts& texts) {
     std::vector<platform::Notification> out;
-    const QDate last = local_date(bitis, now);
+    const QDate last = wall_date(bitis, now);
     for (int slot = 1; slot <= kCertificateSlots; ++slot) {
         const std::optional<std::int32_t> id = reminders::sertifika_kimligi(ID, slot);
         if (!id)
             break;
-        const QDateTime when =
-            local_time(last.addDays(-kCertificateLeadDays[slot - 1]), texts.time_of_day, now);
-        if (when <= now)
+        // As the wall clock shows it, the way every reminder is kept.
+        const QDate day = last.addDays(-kCertificateLeadDays[slot - 1]);
+        if (day < now.today || (day == now.today && texts.time_of_day <= now.time))
             continue;
         platform::Notification n;
         n.id = *id;
-        n.fire_time = when;
+        n.fire_time = now.zone.isValid() ? QDateTime(day, texts.time_of_day, now.zone)
+                                         : QDateTime(day, texts.time_of_day);
         n.title = name + texts.title_suffix;
         n.text = texts.bodies[slot - 1];
         out.push_back(std::move(n));

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QTimeZone>
 #include <array>
 #include <optional>
 #include <unordered_map>
@@ -16,6 +17,18 @@
 // The web certificates of the records: when one is due a check, what an answer means, what is wrong
 // with it in plain words, and its reminders. Nothing here knows the screen or the device.
 namespace watch {
+
+// A moment as the certificate rules read it: its seconds, and the date and time a wall clock shows
+// then with its offset from UTC. Made once for work over many certificates: a local time asks the
+// system for its zone at every conversion.
+struct Moment {
+    qint64 seconds = 0;
+    QDate today;
+    QTime time;
+    int offset = 0; // seconds east of UTC
+    QTimeZone zone; // the zone of a time given in one; invalid for the local time
+};
+Moment moment_of(const QDateTime& now);
 
 inline constexpr int kCertificateSlots = 4;
 inline constexpr std::array<int, kCertificateSlots> kCertificateLeadDays = {14, 7, 3, 1};
@@ -39,7 +52,9 @@ enum class CertificateProblem {
 CertificateProblem problem(const SertifikaKaydi& k, qint64 now);
 
 // Whole days from `now`'s date to the local date the certificate ends on; 0 once it has ended.
-int certificate_days(const SertifikaKaydi& k, const QDateTime& now);
+int certificate_days(const SertifikaKaydi& k, const Moment& now);
+// The date the wall clock shows at `seconds`, as near `now` as the offset from UTC then says.
+QDate wall_date(qint64 seconds, const Moment& now);
 
 // Whether a check of `k` is due at `now`: never checked, or a day ago.
 bool check_due(const SertifikaKaydi& k, qint64 now);
@@ -74,7 +89,6 @@ struct CertificateTexts {
 // The reminders of record `ID` (shown as `name`) still to come at `now` for a certificate ending at
 // `bitis`, under the record's certificate identifiers.
 std::vector<platform::Notification> certificate_reminders(int ID, const QString& name, qint64 bitis,
-                                                          const QDateTime& now,
-                                                          const CertificateTexts& texts);
+                                                          const Moment& now, const CertificateTexts& texts);
 
 } // namespace watch

@@ -4,7 +4,6 @@
 #include "watch/certificate_rules.h"
 
 #include <QStringList>
-#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -14,18 +13,17 @@ namespace {
 // The names a certificate covers, the first few: a certificate may list hundreds.
 constexpr qsizetype kShownNames = 5;
 
-QString shown_date(qint64 seconds, const QDateTime& now, const DisplayedValues& gosterim) {
-    const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds);
-    return gosterim.date(
-        (now.timeSpec() == Qt::TimeZone ? at.toTimeZone(now.timeZone()) : at.toLocalTime()).date());
+QString shown_date(qint64 seconds, const Moment& now, const DisplayedValues& gosterim) {
+    return gosterim.date(wall_date(seconds, now));
 }
 
 } // namespace
 
-QString certificates_text(const std::vector<SertifikaKaydi>& rows, const QDateTime& now, const LineOf& line,
-                          const DisplayedValues& gosterim) {
+QString certificates_text(const std::vector<SertifikaKaydi>& rows, const QDateTime& local_now,
+                          const LineOf& line, const DisplayedValues& gosterim) {
+    const Moment now = moment_of(local_now);
     using namespace watch_lines;
-    const qint64 seconds = now.toSecsSinceEpoch();
+    const qint64 seconds = now.seconds;
     QStringList out;
     for (const SertifikaKaydi& k : rows) {
         if (rows.size() > 1)
@@ -70,9 +68,9 @@ QString certificates_text(const std::vector<SertifikaKaydi>& rows, const QDateTi
     return out.join(u'\n');
 }
 
-QString row_mark(const hizmetTablosu& kayit, const std::vector<SertifikaKaydi>& rows, const QDateTime& now,
+QString row_mark(const hizmetTablosu& kayit, const std::vector<SertifikaKaydi>& rows, const Moment& now,
                  const LineOf& line) {
-    const qint64 seconds = now.toSecsSinceEpoch();
+    const qint64 seconds = now.seconds;
     for (const SertifikaKaydi& k : rows)
         if (k.sonuc == SertifikaKaydi::Sunuldu && k.bitis <= seconds)
             return line(watch_lines::kExpired);

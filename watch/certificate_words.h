@@ -3,6 +3,7 @@
 #include "shell/displayed_values.h"
 #include "storage/hizmet_tablosu.h"
 #include "storage/sertifika_kaydi.h"
+#include "watch/certificate_rules.h"
 #include "watch/change_words.h"
 
 #include <QDateTime>
@@ -20,7 +21,7 @@ QString certificates_text(const std::vector<SertifikaKaydi>& rows, const QDateTi
 
 // What the record's row says of its certificates: that one has ended, or the days left of the one
 // that ends first when that is before the record; empty otherwise.
-QString row_mark(const hizmetTablosu& kayit, const std::vector<SertifikaKaydi>& rows, const QDateTime& now,
+QString row_mark(const hizmetTablosu& kayit, const std::vector<SertifikaKaydi>& rows, const Moment& now,
                  const LineOf& line);
 
 } // namespace watch

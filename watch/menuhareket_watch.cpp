@@ -82,9 +82,10 @@ void menuhareket::sertifikalari_baslat() {
 
 std::vector<int> menuhareket::sertifika_isaretleri() {
     std::unordered_map<int, QString> marks;
-    if (sertifikaci_) {
+    // Most portfolios have checked nothing yet: the evaluation of many records then pays nothing here.
+    if (sertifikaci_ && !sertifikaci_->rows().empty()) {
         const watch::RowsById rows = watch::by_record(sertifikaci_->rows());
-        const QDateTime now = context_.platform.clock.now();
+        const watch::Moment now = watch::moment_of(context_.platform.clock.now());
         const auto line = izleme_satiri();
         for (const hizmetTablosu& r : shared.hizmetler) {
             const auto found = rows.find(r.ID);
@@ -152,8 +153,8 @@ void menuhareket::sertifika_anahtarini_yaz(const hizmetTablosu& r) {
     switches.push_back({r.ID, r.domain, on});
     const std::vector<SertifikaKaydi> rows =
         watch::certificates_of(r, sertifikaci_ ? sertifikaci_->rows() : std::vector<SertifikaKaydi>{});
-    const watch::ReminderChange change =
-        watch::record_reminders(r, rows, switches, context_.platform.clock.now(), sertifika_metinleri());
+    const watch::ReminderChange change = watch::record_reminders(
+        r, rows, switches, watch::moment_of(context_.platform.clock.now()), sertifika_metinleri());
     if (!notifications_.change(change.schedule, change.cancel))
         context_.platform.log.error(
             u"The certificate reminders were not kept; they follow at the next start."_s);

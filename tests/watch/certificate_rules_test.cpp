@@ -54,7 +54,7 @@ TEST(CertificateRules, OnlyTheRemindersStillToCome) {
     const QDateTime now(QDate(2025, 3, 14), QTime(14, 30));
     watch::CertificateTexts texts{u": certificate"_s, {u"14"_s, u"7"_s, u"3"_s, u"1"_s}, QTime(10, 0)};
     const qint64 ends = QDateTime(QDate(2025, 3, 20), QTime(8, 0)).toSecsSinceEpoch();
-    const auto held = watch::certificate_reminders(7, u"ornek.com"_s, ends, now, texts);
+    const auto held = watch::certificate_reminders(7, u"ornek.com"_s, ends, watch::moment_of(now), texts);
     ASSERT_EQ(held.size(), 2u);
     EXPECT_EQ(held[0].fire_time, QDateTime(QDate(2025, 3, 17), QTime(10, 0)));
     EXPECT_EQ(held[0].text, u"3");
