@@ -51,6 +51,7 @@ QString help_page(const QString& text);
 void build_main_panel(Element& screen);
 void build_browse_bar(Element& main);
 void build_settings_panel(Element& screen);
+void build_channels_section(Element& body);
 std::unique_ptr<Element> build_service_row();
 void build_choice_and_lookup(Element& screen);
 void build_add_panels(Element& screen);

@@ -33,6 +33,8 @@ void build_main_panel(Element& screen) {
     hidden(add(past, Kind::Image, u"image_gec_fat"_s, u"tab-highlight"_s));
 
     build_browse_bar(main);
+    // Reminders that a channel could not send for a day.
+    hidden(label(main, u"channels_late"_s, u"text"_s));
 
     Element& area = panel(main, u"liste_alani"_s, Arrange::Stack, u"list-area"_s);
     add(area, Kind::List, u"hizmetlistesi"_s, u"service-list"_s);

@@ -23,6 +23,12 @@ void build_market_panels(Element& screen) {
     dropdown(sale, u"d_kategoriler"_s);
     field(sale, u"sbp_t3"_s, plain_input, u"sbp_fiyat"_s);
     field(sale, u"sbp_t4"_s, plain_input, u"sbp_iletisim"_s);
+    field(sale, u"sbp_t7"_s, value_label, u"sbp_kayit"_s);
+    // One above the other: side by side, the captions of some languages do not fit the narrowest window.
+    Element& proof_actions = panel(sale, u"sbp_kanit_islemleri"_s, Arrange::Column, u"actions"_s);
+    captioned(proof_actions, u"sbp_kopyala_buton"_s, u"sbp_t8"_s, u"secondary"_s);
+    captioned(proof_actions, u"sbp_kontrol_buton"_s, u"sbp_t9"_s, u"secondary"_s);
+    label(sale, u"sbp_kontrol_sonucu"_s, u"dialog-text"_s);
     Element& sale_actions = panel(sale, u"sbp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(sale_actions, u"satisbilgileripaneli_geri_buton"_s, u"sbp_t5"_s, u"secondary"_s);
     captioned(sale_actions, u"satisbilgileri_onayla_buton"_s, u"sbp_t6"_s, u"primary"_s);

@@ -40,6 +40,11 @@ void build_menu_panels(Element& screen, const QString& assets_folder) {
         label(b, way.button + u"_simge"_s, u"contact-icon"_s).set_text(way.symbol);
         label(b, way.caption, u"contact-text"_s);
     }
+    // An address that nothing on the desktop opens, to be copied instead.
+    Element& fallback = hidden(panel(about, u"iletisim_yedegi"_s, Arrange::Column, u"notice"_s));
+    label(fallback, u"iletisim_yedegi_metni"_s, u"text"_s);
+    label(fallback, u"iletisim_yedegi_adres"_s, u"field-value"_s);
+    captioned(fallback, u"iletisim_kopyala_buton"_s, u"iletisim_kopyala_text"_s, u"secondary"_s);
 
     Element& help = card(screen, u"yardimpaneli"_s);
     Element& help_head = header(help);

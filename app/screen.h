@@ -4,6 +4,7 @@
 #include "browse/list_browser.h"
 #include "browse/one_detail_open.h"
 #include "browse/row_selection.h"
+#include "channels/channels_section.h"
 #include "lookup/domainsonuc_listele.h"
 #include "market/domainlistele.h"
 #include "platform/scheduler.h"
@@ -37,6 +38,7 @@ private:
     browse::OneDetailOpen one_detail_;
     browse::RowSelection selection_;
     SettingsPanel settings_;
+    channels::ChannelsSection channels_;
     faturaListeleme fatura_;
     domainsonuclistele domainsonuc_;
     domainlistele domainlistele_;

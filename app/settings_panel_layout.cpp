@@ -17,6 +17,7 @@ void build_settings_panel(Element& screen) {
     field(body, u"settings_folder_caption"_s, &value_label, u"settings_data_folder"_s);
     captioned(body, u"settings_backup"_s, u"settings_backup_text"_s, u"secondary"_s);
     captioned(body, u"settings_restore"_s, u"settings_restore_text"_s, u"secondary"_s);
+    build_channels_section(body);
 }
 
 } // namespace layout

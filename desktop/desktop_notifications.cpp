@@ -196,16 +196,26 @@ DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
         return delivery;
     try {
         const std::vector<StoredReminder> due = store_->due(reminder_time::wall_key(clock_.now()));
+        const QString footnote = !due.empty() && footnote_ ? footnote_() : QString();
+        std::unordered_map<std::int32_t, Words> words;
+        if (wording_ && !due.empty()) {
+            std::vector<std::int32_t> ids;
+            for (const StoredReminder& reminder : due)
+                ids.push_back(reminder.id);
+            words = wording_(ids);
+        }
         for (std::size_t i = 0; i < due.size(); ++i) {
             const StoredReminder& reminder = due[i];
+            const auto worded = words.find(reminder.id);
+            const Words said = worded != words.end() ? worded->second : Words{reminder.title, reminder.text};
             // Marked shown first: a crash between this and the service's answer loses the reminder
             // rather than showing it twice, and another process that got here first keeps it.
             if (!store_->claim(reminder.id))
                 continue;
             QString error;
             const std::optional<std::uint32_t> desktop_id =
-                notifier_.show({reminder.title, reminder.text, urgency_of(store_->channel(reminder.channel)),
-                                reminder.resident},
+                notifier_.show({said.title, footnote.isEmpty() ? said.text : said.text + u'\n' + footnote,
+                                urgency_of(store_->channel(reminder.channel)), reminder.resident},
                                error);
             if (!desktop_id) {
                 store_->release(reminder.id);

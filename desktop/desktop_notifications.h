@@ -10,9 +10,12 @@
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 // The desktop's local notification scheduler: reminders are kept in the data folder's reminder store
 // and shown through the desktop's notification service once the local wall clock reaches their time
@@ -42,9 +45,23 @@ public:
         return std::exchange(lost_, std::nullopt);
     }
 
+    // A line added to each reminder shown, asked once a delivery (what the other channels could not send).
+    void set_footnote(std::function<QString()> footnote) { footnote_ = std::move(footnote); }
+
     // Runs the timer from now on: the reminders already due are shown on the next turn of the event
     // loop, each later one at its time.
     void start();
+
+    // What a reminder says on screen, worded when it is shown rather than when it was scheduled, so
+    // that it speaks the language in use then. `wording` is given the identifiers due and answers for
+    // those it can word; any other is shown as it was stored.
+    struct Words {
+        QString title;
+        QString text;
+    };
+    using Wording =
+        std::function<std::unordered_map<std::int32_t, Words>(const std::vector<std::int32_t>& ids)>;
+    void word_when_shown(Wording wording) { wording_ = std::move(wording); }
 
     struct Delivery {
         int shown = 0;
@@ -69,4 +86,6 @@ private:
     QTimer timer_;
     bool started_ = false;
     bool failing_ = false; // the last delivery found no service
+    std::function<QString()> footnote_;
+    Wording wording_;
 };

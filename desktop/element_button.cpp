@@ -24,12 +24,14 @@ QSize ElementButton::minimumSizeHint() const {
 }
 
 // The caption sits where the style sheet's box would put a button's text: inside its margin, border
-// and padding.
+// and padding. The box without focus: the focus frame is drawn over the padding, and the caption (and
+// with it the button's width) stays where it is when the focus comes or goes.
 void ElementButton::fit_caption() {
     if (!layout())
         return;
     QStyleOptionButton option;
     initStyleOption(&option);
+    option.state &= ~QStyle::State_HasFocus;
     const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const QMargins margins(inner.left(), inner.top(), width() - 1 - inner.right(),
                            height() - 1 - inner.bottom());

@@ -1,16 +1,21 @@
 #include "app/app.h"
+#include "channels/delivery_worker.h"
+#include "channels/late_notice.h"
 #include "desktop/assets_location.h"
+#include "desktop/channel_delivery.h"
 #include "desktop/command_line.h"
 #include "desktop/data_commands.h"
 #include "desktop/date_dialog.h"
 #include "desktop/desktop_notifications.h"
 #include "desktop/desktop_push.h"
 #include "desktop/file_dialog.h"
+#include "desktop/keyring_secrets.h"
 #include "desktop/link_settings_source.h"
 #include "desktop/main_window.h"
 #include "desktop/private_files.h"
 #include "desktop/qt_certificate_probe.h"
 #include "desktop/qt_platform.h"
+#include "desktop/reminder_wording.h"
 #include "desktop/side_menu_slide.h"
 #include "desktop/single_instance.h"
 #include "refresh/due_refresh.h"
@@ -93,13 +98,18 @@ int deliver_due(const QString& data_dir, const QString& server) {
     QtClock clock;
     QtLog log;
     DesktopNotifications notifications(data_dir, clock, log);
+    Localizations texts(assets_folder() + u"/lang"_s, log);
+    int dil = 100;
+    notifications.word_when_shown(reminder_wording(data_dir, texts, [&dil] { return dil; }));
     {
         QtHttp http;
         veritabani db(data_dir, log, {});
-        Localizations texts(assets_folder() + u"/lang"_s, log);
         NotificationManager manager(notifications);
         const std::optional<platform::LostReminders> lost = notifications.take_lost_reminders();
         const bool records = QFile::exists(data_dir + u"/manager.db"_s);
+        const QTime reminder_at = Preferences(data_dir).reminder_time();
+        if (records)
+            db.ayar_oku(dil);
         // A store found damaged or emptied is set again before anything is due from it, or nothing
         // would be shown until the window next opens.
         if (lost && records) {
@@ -107,8 +117,7 @@ int deliver_due(const QString& data_dir, const QString& server) {
                           ? u"reminders.db was empty; the reminders are set again from the records"_s
                           : u"reminders.db was damaged and is kept as %1; the reminders are set again from "
                             u"the records"_s.arg(lost->kept_as));
-            yenileme::hatirlatmalari_yeniden_kur(db, texts, clock, log, manager,
-                                                 Preferences(data_dir).reminder_time());
+            yenileme::hatirlatmalari_yeniden_kur(db, texts, clock, log, manager, reminder_at);
         }
         const auto wait = [](qint64 ms) {
             QEventLoop loop;
@@ -116,17 +125,20 @@ int deliver_due(const QString& data_dir, const QString& server) {
             loop.exec();
         };
         if (records) {
-            yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, kDueRefreshNames,
-                                   kDueRefreshMs, wait);
+            yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, reminder_at,
+                                   kDueRefreshNames, kDueRefreshMs, wait);
             QtCertificateProbe certificates;
-            watch::toplu_denetle(db, texts, clock, certificates, log, manager,
-                                 Preferences(data_dir).reminder_time(), kDueCertificates, kDueCertificatesMs,
-                                 wait);
+            watch::toplu_denetle(db, texts, clock, certificates, log, manager, reminder_at, kDueCertificates,
+                                 kDueCertificatesMs, wait);
         }
     }
+    notifications.set_footnote([&] {
+        return channels::late_notice(data_dir, clock.now(), [&](int n) { return texts.language(dil, n); });
+    });
     const DesktopNotifications::Delivery delivery = notifications.deliver_due();
     if (delivery.shown > 0)
         log.info(u"%1 reminders shown"_s.arg(delivery.shown));
+    deliver_on_channels(data_dir, texts, dil, clock.now(), log);
     return 0;
 }
 
@@ -147,6 +159,7 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
     waited->start();
     QObject::connect(poll, &QTimer::timeout, &window, [&window, &app, file, press, poll, waited] {
         const bool shown = app.screen().controller().evaluations() > 0;
+        poll->setInterval(MainWindow::kFrameMs);
         if (!shown && waited->elapsed() < 15'000)
             return;
         poll->stop();
@@ -173,7 +186,8 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
             QCoreApplication::quit();
         });
     });
-    poll->start(MainWindow::kFrameMs);
+    // The first look right away: the first frame has usually evaluated already.
+    poll->start(0);
 }
 
 } // namespace
@@ -248,6 +262,16 @@ int main(int argc, char* argv[]) {
                                               push, files, certificates},
                            server);
     context.link_settings = link_settings(log);
+    notifications.word_when_shown(
+        reminder_wording(data_dir, context.localizations, [&context] { return context.shared.dildegeri; }));
+    channels::DeliveryWorker channel_worker(
+        data_dir, [data_dir] { return std::make_unique<KeyringSecrets>(data_dir); });
+    context.channel_worker = &channel_worker;
+    notifications.set_footnote([&context, &clock, data_dir] {
+        return channels::late_notice(data_dir, clock.now(), [&context](int n) {
+            return context.localizations.language(context.shared.dildegeri, n);
+        });
+    });
     App app(context);
     MainWindow window(app);
     if (line.window_size.isValid())

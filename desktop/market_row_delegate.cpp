@@ -40,8 +40,11 @@ QString contact_line(const ui::Element& row, bool& notice) {
         return text_of(row, u"uyari");
     // The caption carries the language's separator ("Contact: ", in French with a no-break space), so
     // it is taken as it stands.
+    // The contact is isolated from its caption and whatever follows: a right-to-left letter in it
+    // would otherwise reorder the digits beside it.
     const ui::Element* caption = child(row, u"textiletisim");
-    return (caption ? caption->text() : QString()) + text_of(row, u"iletisim");
+    return (caption ? caption->text() : QString()) + QChar(0x2068) + text_of(row, u"iletisim") +
+           QChar(0x2069);
 }
 
 // The style sheet sizes fonts in pixels, so the point size reads -1; scale whichever is set.

@@ -1,10 +1,14 @@
 #include "desktop/qt_platform.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -102,12 +106,41 @@ void QtLog::error(const QString& line) {
     std::fprintf(stderr, "vade: error: %s\n", line.toUtf8().constData());
 }
 
-void QtLinks::open(const QString& address) {
+namespace {
+
+// Whether the desktop names a program for links of `scheme`. Qt hands a link to xdg-open and calls that
+// a success, even where xdg-open then finds nothing for it (no dialler for "tel:" on most desktops); the
+// desktop's own list of handlers says so beforehand. Where that list cannot be asked, Qt decides.
+bool desktop_handles(const QString& scheme) {
+    const QString query = QStandardPaths::findExecutable(u"xdg-mime"_s);
+    if (query.isEmpty())
+        return true;
+    QProcess process;
+    process.start(query, {u"query"_s, u"default"_s, u"x-scheme-handler/"_s + scheme});
+    if (!process.waitForFinished(2000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished(500);
+        return true;
+    }
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
+
+bool QtLinks::open(const QString& address) {
     // A telephone link written "tel://+90..." would be a host with a '+', which no URL allows: the
     // desktop's diallers take the number after "tel:".
     QString url = address;
     if (url.startsWith(u"tel://"_s))
         url.remove(4, 2);
-    if (!QDesktopServices::openUrl(QUrl(url)))
+    const QUrl link(url);
+    if (!desktop_handles(link.scheme()) || !QDesktopServices::openUrl(link)) {
         log_.error(u"Nothing could open "_s + address);
+        return false;
+    }
+    return true;
+}
+
+void QtLinks::copy(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
 }

@@ -59,7 +59,8 @@ public:
 class QtLinks : public platform::Links {
 public:
     explicit QtLinks(platform::Log& log) : log_(log) {}
-    void open(const QString& address) override;
+    bool open(const QString& address) override;
+    void copy(const QString& text) override;
 
 private:
     platform::Log& log_;

@@ -4,6 +4,7 @@
 #include "desktop/accessible_names.h"
 #include "desktop/calendar_icon.h"
 #include "desktop/element_button.h"
+#include "desktop/flow_layout.h"
 #include "desktop/focus_chain.h"
 #include "desktop/market_row_delegate.h"
 #include "desktop/palette.h"
@@ -91,6 +92,8 @@ void Renderer::detach() {
     lists_.clear();
     slides_.clear();
     dirty_.clear();
+    unbuilt_.clear();
+    to_build_.clear();
     messages_shown_.clear();
     focus_before_.clear();
     lists_reset_.clear();
@@ -103,12 +106,54 @@ void Renderer::attach(ui::Tree& tree) {
     root_widget_ = create(tree.root(), &host_);
     if (auto* layout = host_.layout())
         layout->addWidget(root_widget_);
+    // Everything built is shown in one go: polished once and laid out once.
+    root_widget_->setVisible(tree.root().active());
     tree.set_observer(this);
 }
 
-QWidget* Renderer::widget_of(const Element& element) const {
+QWidget* Renderer::built_widget(const Element& element) const {
     auto it = widgets_.find(&element);
     return it == widgets_.end() ? nullptr : it->second;
+}
+
+QWidget* Renderer::widget_of(const Element& element) {
+    if (QWidget* widget = built_widget(element); widget || !tree_)
+        return widget;
+    const Element* panel = &element;
+    while (panel->parent() && panel->parent() != &tree_->root())
+        panel = panel->parent();
+    if (auto it = std::find(unbuilt_.begin(), unbuilt_.end(), panel); it != unbuilt_.end())
+        build_panel(**it);
+    return built_widget(element);
+}
+
+// A panel of the screen shown for the first time: built where it would have been at the start, in the
+// order of the layout and beneath the panels after it.
+void Renderer::build_panel(Element& panel) {
+    std::erase(unbuilt_, &panel);
+    std::erase(to_build_, &panel);
+    QWidget* widget = create(panel, root_widget_);
+    int index = 0;
+    QWidget* next = nullptr;
+    bool passed = false;
+    for (const auto& sibling : tree_->root().children()) {
+        if (sibling.get() == &panel)
+            passed = true;
+        else if (QWidget* built = built_widget(*sibling); built && !passed)
+            ++index;
+        else if (built && !next)
+            next = built;
+    }
+    wide_->insertWidget(index, widget);
+    place_on_screen(panel, *widget);
+    if (next)
+        widget->stackUnder(next);
+    else
+        widget->raise();
+    widget->setVisible(panel.active());
+    // Laid out now, as a panel built at the start is: before the focus moves into it and its style
+    // changes with that.
+    wide_->activate();
 }
 
 QWidget* Renderer::create(Element& element, QWidget* parent) {
@@ -144,6 +189,8 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             break;
         }
         auto* input = new QLineEdit(parent);
+        if (element.style() == u"secret-input")
+            input->setEchoMode(QLineEdit::Password); // a password or token is typed, never shown
         // Every change reaches the model, not only typing: dictation and assistive tools set the text
         // through the accessibility interface, which edits nothing by keys.
         QObject::connect(input, &QLineEdit::textChanged, input, [&element](const QString& text) {
@@ -162,10 +209,10 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     }
     case Kind::Dropdown: {
         auto* combo = new QComboBox(parent);
-        // The bar above the list holds three side by side: each gives up width before the window does.
+        // The bar above the list flows them onto as many lines as the pane needs to show each whole,
+        // whatever its choice.
         if (element.style() == u"browse-choice") {
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setMinimumContentsLength(4);
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         }
         QObject::connect(combo, &QComboBox::activated, combo, [&element, after_input](int index) {
@@ -276,8 +323,16 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
     widgets_[&element] = widget;
     if (element.kind() != Kind::List)
         place_children(element, *widget);
-    sync(element, *widget);
+    sync(element, *widget, true);
     return widget;
+}
+
+// The main panel holds the list; a record's detail may lie beside it in a wide window.
+void Renderer::place_on_screen(const Element& panel, QWidget& widget) {
+    if (panel.name() == u"temelpanel")
+        wide_->set_list_panel(&widget);
+    else if (panel.name() == u"domaindetaypaneli" || panel.name() == u"hosting_gun_paneli")
+        wide_->add_beside(&widget);
 }
 
 // The side menu's layer has no layout: its slide places the backdrop and the card itself.
@@ -285,7 +340,8 @@ void Renderer::place_side_menu(Element& element, QWidget& widget) {
     std::vector<QWidget*> parts;
     for (const auto& child : element.children()) {
         parts.push_back(create(*child, &widget));
-        parts.back()->setVisible(child->active());
+        if (!child->active())
+            parts.back()->hide();
     }
     if (parts.size() != 2)
         throw std::logic_error("the side menu holds its backdrop and its card");
@@ -308,7 +364,10 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         layout = new QVBoxLayout(holder);
         break;
     case ui::Arrange::Row:
-        layout = new QHBoxLayout(holder);
+        if (element.style() == u"browse-choices")
+            layout = new FlowLayout(holder);
+        else
+            layout = new QHBoxLayout(holder);
         break;
     case ui::Arrange::Stack: {
         if (tree_ && &element == &tree_->root()) {
@@ -338,7 +397,13 @@ void Renderer::place_children(Element& element, QWidget& widget) {
                                       [](const auto& child) { return child->kind() == Kind::Label; });
     if (one_line)
         row->addStretch(1);
+    const bool screen = wide_ && layout == wide_;
     for (const auto& child : element.children()) {
+        // A panel the screen does not show at the start waits until it is first shown.
+        if (screen && !child->active()) {
+            unbuilt_.push_back(child.get());
+            continue;
+        }
         QWidget* child_widget = create(*child, holder);
         if (column && takes_room(*child))
             column->addWidget(child_widget, 1);
@@ -353,15 +418,13 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         if (child->kind() == Kind::Button)
             child_widget->setSizePolicy(child_widget->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         child_widget->raise(); // later children lie on top
-        if (layout == wide_) {
-            if (child->name() == u"temelpanel")
-                wide_->set_list_panel(child_widget);
-            else if (child->name() == u"domaindetaypaneli" || child->name() == u"hosting_gun_paneli")
-                wide_->add_beside(child_widget);
-        }
-        // A stacked layout shows what it adds; the side menu shows itself while it is open.
+        if (layout == wide_)
+            place_on_screen(*child, *child_widget);
+        // A stacked layout shows what it adds; the side menu shows itself while it is open. The rest
+        // shows with the screen.
         auto slide = slides_.find(child.get());
-        child_widget->setVisible(slide == slides_.end() ? child->active() : slide->second->open());
+        if (!(slide == slides_.end() ? child->active() : slide->second->open()))
+            child_widget->hide();
     }
     const bool filled = std::any_of(element.children().begin(), element.children().end(),
                                     [](const auto& child) { return takes_room(*child); });
@@ -372,7 +435,7 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         row->addStretch(1);
 }
 
-void Renderer::sync(Element& element, QWidget& widget) {
+void Renderer::sync(Element& element, QWidget& widget, bool created) {
     if (auto slide = slides_.find(&element); slide != slides_.end()) {
         slide->second->go_to(element.animation_state() == u"pencerehareket", element.animation_enabled());
         keep_focus_in_front();
@@ -388,7 +451,9 @@ void Renderer::sync(Element& element, QWidget& widget) {
         else if (auto before = focus_before_.find(&element); leaves && before != focus_before_.end())
             focus_back_ = before->second;
     }
-    widget.setVisible(element.active());
+    // Shown one by one as they are made, widgets would each be polished and laid out on their own.
+    if (!created || !element.active())
+        widget.setVisible(element.active());
     widget.setEnabled(element.enabled());
     if (appears && element.style() == u"undo-bar")
         undo_bar_shown(widget);
@@ -412,7 +477,7 @@ void Renderer::sync(Element& element, QWidget& widget) {
         if (element.style() == u"field-value")
             label.setAccessibleName(accessible_name(element));
         if (const Element* control = control_named_by(element))
-            if (QWidget* control_widget = widget_of(*control))
+            if (QWidget* control_widget = built_widget(*control))
                 control_widget->setAccessibleName(accessible_name(*control));
         break;
     }
@@ -507,7 +572,7 @@ void Renderer::sync_selection(const Element& list, QAbstractItemView& view) {
 void Renderer::sync_tab(const Element& tab) {
     if (tab.kind() != Kind::Button || tab.style() != u"tab")
         return;
-    auto* button = dynamic_cast<TabButton*>(widget_of(tab));
+    auto* button = dynamic_cast<TabButton*>(built_widget(tab));
     if (!button)
         return;
     const auto highlight = std::find_if(tab.children().begin(), tab.children().end(),
@@ -520,7 +585,7 @@ QWidget* Renderer::front_panel() const {
         return nullptr;
     const auto& panels = tree_->root().children();
     for (auto it = panels.rbegin(); it != panels.rend(); ++it)
-        if (QWidget* widget = widget_of(**it); widget && !widget->isHidden())
+        if (QWidget* widget = built_widget(**it); widget && !widget->isHidden())
             return widget;
     return nullptr;
 }
@@ -528,7 +593,7 @@ QWidget* Renderer::front_panel() const {
 bool Renderer::escape_results() {
     QWidget* front = front_panel();
     for (const auto& [list, model] : lists_) {
-        QWidget* view = widget_of(*list);
+        QWidget* view = built_widget(*list);
         if (list->style() != u"result-list" || !front || !view || !view->isVisible() ||
             !front->isAncestorOf(view))
             continue;
@@ -583,6 +648,11 @@ void Renderer::element_changed(Element& element, ui::Change what) {
         dirty_.insert(&element);
         return;
     }
+    if (what == ui::Change::Active && element.active() &&
+        std::find(unbuilt_.begin(), unbuilt_.end(), &element) != unbuilt_.end()) {
+        to_build_.push_back(&element);
+        return;
+    }
     if (Element* list = list_of(element); list && !lists_reset_.count(list)) {
         Element* row = &element;
         while (row->parent() != list)
@@ -596,6 +666,8 @@ void Renderer::forget(Element& element) {
     lists_.erase(&element);
     slides_.erase(&element);
     dirty_.erase(&element);
+    std::erase(unbuilt_, &element);
+    std::erase(to_build_, &element);
     messages_shown_.erase(&element);
     focus_before_.erase(&element);
     std::erase_if(rows_changed_, [&element](const auto& row) { return row.first == &element; });
@@ -604,13 +676,16 @@ void Renderer::forget(Element& element) {
 }
 
 void Renderer::element_removing(Element& element) {
-    QWidget* widget = widget_of(element);
+    QWidget* widget = built_widget(element);
     forget(element);
     delete widget;
 }
 
 bool Renderer::flush() {
-    const bool changed = !lists_reset_.empty() || !rows_changed_.empty() || !dirty_.empty();
+    const bool changed =
+        !to_build_.empty() || !lists_reset_.empty() || !rows_changed_.empty() || !dirty_.empty();
+    while (!to_build_.empty())
+        build_panel(*to_build_.front());
     if (!lists_reset_.empty())
         keep_focus_in_front(); // a list that fills may take the focus
     for (Element* list : lists_reset_) {
@@ -625,12 +700,12 @@ bool Renderer::flush() {
     lists_reset_.clear();
     rows_changed_.clear();
     for (Element* element : dirty_)
-        if (QWidget* widget = widget_of(*element))
+        if (QWidget* widget = built_widget(*element))
             sync(*element, *widget);
     dirty_.clear();
     // Once every text of the step is in place.
     for (Element* overlay : std::exchange(messages_shown_, {}))
-        if (QWidget* widget = widget_of(*overlay))
+        if (QWidget* widget = built_widget(*overlay))
             announce_message(*widget, tell_);
     return changed;
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 class QAbstractItemView;
 class RowListModel;
@@ -33,7 +34,8 @@ public:
     // Brings the widgets up to date with what changed since the last call; true when anything had.
     bool flush();
 
-    QWidget* widget_of(const ui::Element& element) const;
+    // The widget of `element`. A panel not shown yet is built for it first (hidden while it is).
+    QWidget* widget_of(const ui::Element& element);
     // The widget of the panel in front (the last shown child of the screen), which alone takes focus.
     QWidget* front_panel() const;
     // Where the keyboard focus may go: the panel in front, or in a wide window the list and the open
@@ -52,10 +54,14 @@ public:
     void element_removing(ui::Element& element) override;
 
 private:
+    QWidget* built_widget(const ui::Element& element) const;
     QWidget* create(ui::Element& element, QWidget* parent);
     void place_children(ui::Element& element, QWidget& widget);
+    void place_on_screen(const ui::Element& panel, QWidget& widget);
+    void build_panel(ui::Element& panel);
     void place_side_menu(ui::Element& element, QWidget& widget);
-    void sync(ui::Element& element, QWidget& widget);
+    // `created`: the widget is new, and shows with its panel once that is laid out.
+    void sync(ui::Element& element, QWidget& widget, bool created = false);
     void sync_accessible_name(const ui::Element& element, QWidget& widget);
     void sync_tab(const ui::Element& tab);
     void sync_selection(const ui::Element& list, QAbstractItemView& view);
@@ -70,6 +76,10 @@ private:
     std::unordered_map<const ui::Element*, RowListModel*> lists_;
     std::unordered_map<const ui::Element*, SideMenuSlide*> slides_; // owned by their widgets
     std::unordered_set<ui::Element*> dirty_;
+    // The screen's panels not shown so far, which have no widgets yet; those just shown are built in
+    // the next flush.
+    std::vector<ui::Element*> unbuilt_;
+    std::vector<ui::Element*> to_build_;
     std::unordered_set<ui::Element*> messages_shown_; // overlays whose message came to the front
     std::unordered_set<ui::Element*> lists_reset_;
     // Rows changed in place, as (list, row index): a row's elements may be dropped and made again.

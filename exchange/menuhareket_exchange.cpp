@@ -205,23 +205,16 @@ void menuhareket::aktarim_sorgusu(const QString& domain, const QString& answer) 
 namespace {
 
 // Enough for a few milliseconds a frame, so that the window stays responsive and shows the progress.
+constexpr std::size_t kRowsReadPerFrame = 2000;
 constexpr std::size_t kRecordsPerFrame = 500;
+constexpr std::size_t kRemindersPlannedPerFrame = 2000;
 constexpr std::size_t kRemindersPerFrame = 2000;
 
 } // namespace
 
 void menuhareket::aktarimi_yaz() {
-    const CsvAktarimi& a = *aktarim_;
-    std::vector<hizmetTablosu> kayitlar;
-    kayitlar.reserve(a.onizleme.dated.size() + a.sorgulanan.size());
-    for (const exchange::RowPlace& place : a.onizleme.dated)
-        kayitlar.push_back(a.onizleme.row(place).kayit);
-    kayitlar.insert(kayitlar.end(), a.sorgulanan.begin(), a.sorgulanan.end());
-    const QDate today = context_.platform.clock.now().date();
-    for (hizmetTablosu& k : kayitlar)
-        exchange::settle(k, today);
     islemdevamediyor_paneli.set_active(true);
-    scheduler_.start(aktarimi_sakla(std::move(kayitlar)));
+    scheduler_.start(aktarimi_sakla(aktarim_));
 }
 
 void menuhareket::aktarim_ilerlemesi(int line, std::size_t done, std::size_t total) {
@@ -230,9 +223,26 @@ void menuhareket::aktarim_ilerlemesi(int line, std::size_t done, std::size_t tot
         context_.localizations.language(shared.dildegeri, line).arg(done).arg(total));
 }
 
-// The records in steps of one transaction, then their reminders in steps of their own (each step of
+// Every heavy step is spread over frames: the rows read again from the file, the records written in
+// steps of one transaction, their reminders planned and then set in steps of their own (each step of
 // reminders is whole; a crash between two is mended by the next start's reconciliation).
-platform::Task menuhareket::aktarimi_sakla(std::vector<hizmetTablosu> kayitlar) {
+platform::Task menuhareket::aktarimi_sakla(std::shared_ptr<const CsvAktarimi> a) {
+    // The rows the preview found, read again from the file a step at a time, and the domains looked up.
+    std::vector<hizmetTablosu> kayitlar;
+    const QDate today = context_.platform.clock.now().date();
+    kayitlar.reserve(a->onizleme.dated.size() + a->sorgulanan.size());
+    for (const exchange::RowPlace& place : a->onizleme.dated) {
+        kayitlar.push_back(a->onizleme.row(place).kayit);
+        exchange::settle(kayitlar.back(), today);
+        if (kayitlar.size() % kRowsReadPerFrame == 0)
+            co_await scheduler_.pause(0);
+    }
+    for (hizmetTablosu k : a->sorgulanan) {
+        exchange::settle(k, today);
+        kayitlar.push_back(std::move(k));
+    }
+    a.reset();
+
     std::optional<std::vector<int>> ids;
     {
         std::optional<exchange::ImportWriter> writer;
@@ -260,9 +270,15 @@ platform::Task menuhareket::aktarimi_sakla(std::vector<hizmetTablosu> kayitlar) 
 
     // The records carry their reminders' identifiers; the reminders follow from them.
     bool reminders_kept = false;
-    std::optional<reminders::Reconciliation> plan = reminders::uzlastirma_hazirla(
-        db, notifications_, context_.platform.log, context_.platform.clock.now(), hatirlatma_metinleri(true),
-        hatirlatma_metinleri(false), sertifika_hatirlatmalari());
+    std::optional<reminders::Reconciliation> plan;
+    {
+        reminders::Hazirlik hazirlik(db, notifications_, context_.platform.log, context_.platform.clock.now(),
+                                     hatirlatma_metinleri(true), hatirlatma_metinleri(false),
+                                     sertifika_hatirlatmalari());
+        while (!hazirlik.adim(kRemindersPlannedPerFrame))
+            co_await scheduler_.pause(0);
+        plan = hazirlik.bitir();
+    }
     if (plan) {
         reminders_kept = true;
         const std::vector<platform::Notification>& all = plan->schedule;

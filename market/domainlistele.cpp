@@ -51,7 +51,9 @@ void domainlistele::fill_row(ui::Element& row, int i) {
     // Offers travel in the stored form; buyers read international names in Unicode.
     ui::at_path(row, paths_[domain]).set_text(shown_form(r.domain));
     ui::at_path(row, paths_[uzanti]).set_text(shown_form(r.uzanti));
-    ui::at_path(row, paths_[kategori]).set_text(r.kategori);
+    // An offer whose holder was never proven says so beside its category.
+    ui::at_path(row, paths_[kategori])
+        .set_text(r.kanitsiz ? r.kategori + u" · "_s + shared.t_kanitsiz : r.kategori);
     ui::at_path(row, paths_[fiyat]).set_text(shared.gosterim.price(r.fiyat));
     ui::at_path(row, paths_[iletisim]).set_text(r.iletisim);
     // The caption ends in the language's own separator, so that the contact follows it directly.

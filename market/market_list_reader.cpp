@@ -47,6 +47,7 @@ std::optional<domaintablosuClass> read_domain_list(const QString& wrapped) {
         r.fiyat = text_field(row, QLatin1StringView("fiyat"));
         r.iletisim = text_field(row, QLatin1StringView("iletisim"));
         r.neden = text_field(row, QLatin1StringView("neden"));
+        r.dogrulama = text_field(row, QLatin1StringView("dogrulama"));
     }
     return parsed;
 }

@@ -31,7 +31,8 @@ void menuhareket::server_domainlistesi_oku() {
     shared.domainler.clear();
     for (const serverdomaintablosu& row : serverdomainlistesi.serverdomainler) {
         shared.domainler.push_back(domainListesi{row.id, row.domain, row.uzanti, kategori_bul(row.kategori),
-                                                 row.fiyat, row.iletisim, whole_number(row.neden)});
+                                                 row.fiyat, row.iletisim, whole_number(row.neden),
+                                                 row.dogrulama == u"0"});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "market/offer_name.h"
 #include "market/owner_key.h"
 #include "names/domain_forms.h"
+#include "proof/proof_record.h"
 #include "shell/menuhareket.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ void menuhareket::satisakoyma_islemleri() {
     const QString name = secilen_domain();
     // Read in Unicode; the offer splits it back into the stored form.
     sbp_domain.set_text(shown_form(name));
+    kanit_hazirla(name);
     islemdevamediyor_paneli.set_active(true);
     scheduler_.start(satista_mi(name, shared.secilenhizmetID));
 }
@@ -108,11 +110,21 @@ platform::Task menuhareket::insertdomain(QString domain, QString uzanti, QString
         domain_kaydet_request(context_.server_url, domain, uzanti, kategori, fiyat, iletisim, *anahtar));
     if (answer.isEmpty() || answer == u"hata")
         context_.platform.log.error(u"Server hatası var."_s);
-    satis_cevabi(answer, ID, sirano);
+    QString neden;
+    if (answer == u"0") {
+        // "0" says only that the offer was refused: the check of the same name says why.
+        const OfferName name{domain, uzanti};
+        const QString why = co_await scheduler_.post(proof::kanit_kontrol_request(
+            context_.server_url, name, proof::token(*anahtar, proof::dns_name(name))));
+        // A check that fails too tells nothing: the general refusal stands.
+        if (!proof::is_proven(why) && !why.isEmpty() && why != u"hata")
+            neden = kanit_cevap_metni(why);
+    }
+    satis_cevabi(answer, ID, sirano, neden);
 }
 
 // Only "1" marks the record: any other answer means the server holds no offer of ours.
-void menuhareket::satis_cevabi(const QString& answer, int ID, int sirano) {
+void menuhareket::satis_cevabi(const QString& answer, int ID, int sirano, const QString& neden) {
     const bool stored = answer == u"1";
     if (stored) {
         uyari_goster(uyari[1]);
@@ -120,7 +132,7 @@ void menuhareket::satis_cevabi(const QString& answer, int ID, int sirano) {
     } else if (answer.isEmpty() || answer == u"hata") {
         uyari_goster(uyari[5]);
     } else if (answer == u"0") {
-        uyari_goster(pazar_metni[kOfferedOrRefused]);
+        uyari_goster(neden.isEmpty() ? pazar_metni[kOfferedOrRefused] : neden);
     } else {
         uyari_goster(pazar_metni[kRefused]);
     }

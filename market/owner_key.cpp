@@ -83,41 +83,78 @@ bool write_private(const QByteArray& path, const QByteArray& text, platform::Log
     return true;
 }
 
+QByteArray key_path(const QString& folder) {
+    return QFile::encodeName(folder + u"/"_s + QString::fromUtf16(kSahipAnahtariDosyasi));
+}
+
+struct KeyFile {
+    bool exists = false;
+    bool unreadable = false; // there, but read() fails (logged)
+    std::optional<QByteArray> key;
+};
+
+KeyFile read_key(const QByteArray& path, platform::Log& log) {
+    KeyFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        file.unreadable = errno != ENOENT;
+        if (file.unreadable)
+            log.error(system_error("The owner key cannot be read"));
+        return file;
+    }
+    file.exists = true;
+    // Room for a key with blanks around it; a longer file holds no key.
+    std::array<char, 4 * kKeyBytes> buffer{};
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    const int read_error = errno;
+    // A copy restored with looser rights is tightened again.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    ::close(fd);
+    if (got < 0) {
+        errno = read_error;
+        log.error(system_error("The owner key cannot be read"));
+        file.unreadable = true;
+        return file;
+    }
+    file.key = key_in(QByteArray(buffer.data(), got));
+    return file;
+}
+
+// The name a file that holds no key now has; empty when it could not be moved and stays (logged).
+QString set_aside(const QByteArray& path, platform::Log& log) {
+    const QByteArray aside = keep_aside(path);
+    if (aside.isEmpty()) {
+        log.error(
+            system_error("The owner key file holds no key and cannot be kept aside; it is left as it is"));
+        return {};
+    }
+    log.error(u"The owner key file holds no key; it is kept as %1 and a new key is made when one is needed, "
+              u"so offers made with the old one can be withdrawn only once it is put back."_s.arg(
+                  QFile::decodeName(aside)));
+    return QFile::decodeName(aside);
+}
+
 } // namespace
 
+QString bozuk_anahtari_ayir(const QString& folder, platform::Log& log) {
+    const QByteArray path = key_path(folder);
+    const KeyFile file = read_key(path, log);
+    if (!file.exists || file.unreadable || file.key)
+        return {};
+    return set_aside(path, log);
+}
+
 std::optional<QString> sahip_anahtari(const QString& folder, platform::Log& log) {
-    const QByteArray path = QFile::encodeName(folder + u"/"_s + QString::fromUtf16(kSahipAnahtariDosyasi));
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        // Room for a key with blanks around it; a longer file holds no key.
-        std::array<char, 4 * kKeyBytes> buffer{};
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        const int read_error = errno;
-        // A copy restored with looser rights is tightened again.
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
-            ::fchmod(fd, 0600);
-        ::close(fd);
-        if (got < 0) {
-            errno = read_error;
-            log.error(system_error("The owner key cannot be read"));
-            return std::nullopt;
-        }
-        if (const std::optional<QByteArray> key = key_in(QByteArray(buffer.data(), got)))
-            return QString::fromLatin1(*key);
-        const QByteArray aside = keep_aside(path);
-        if (aside.isEmpty()) {
-            log.error(system_error("The owner key file holds no key and cannot be kept aside; it is left as "
-                                   "it is"));
-            return std::nullopt;
-        }
-        log.error(
-            u"The owner key file holds no key; it is kept as %1 and a new key is made, so offers made "
-            u"with the old one can be withdrawn only once it is put back."_s.arg(QFile::decodeName(aside)));
-    } else if (errno != ENOENT) {
-        log.error(system_error("The owner key cannot be read"));
+    const QByteArray path = key_path(folder);
+    const KeyFile file = read_key(path, log);
+    if (file.unreadable)
         return std::nullopt;
-    }
+    if (file.key)
+        return QString::fromLatin1(*file.key);
+    if (file.exists && set_aside(path, log).isEmpty())
+        return std::nullopt;
     const std::optional<QByteArray> key = random_hex(log);
     if (!key || !write_private(path, *key, log))
         return std::nullopt;

@@ -25,7 +25,7 @@ reminders::Texts reminder_texts(Localizations& texts, int dil, bool domain) {
 } // namespace
 
 int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, platform::Http& http,
-                 platform::Log& log, NotificationManager& notifications, const QString& server_url,
+                 platform::Log& log, NotificationManager& notifications, const QString& server_url, QTime at,
                  int en_cok, qint64 sure_ms, const std::function<void(qint64 ms)>& bekle) {
     std::vector<hizmetTablosu> kayitlar;
     Durumlar durumlar;
@@ -47,7 +47,11 @@ int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, p
     Yenileyici yenileyici(
         {db, scheduler, clock, log, notifications, server_url}, durumlar,
         [&kayitlar]() -> const std::vector<hizmetTablosu>& { return kayitlar; },
-        [&] { return reminder_texts(texts, dil, true); },
+        [&] {
+            reminders::Texts domain = reminder_texts(texts, dil, true);
+            domain.time_of_day = at;
+            return domain;
+        },
         [&](const Karar& karar) {
             ++asked;
             const auto found = std::ranges::find(kayitlar, karar.kayit.ID, &hizmetTablosu::ID);

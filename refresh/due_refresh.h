@@ -15,10 +15,10 @@ namespace yenileme {
 
 // A bounded refresh without a screen, for a timer that runs while the app is closed: asks for at
 // most `en_cok` due domains at the refresh's pace, and stops at `sure_ms` whatever is left. Reminders
-// speak the stored language. `bekle(ms)` lets the device work for up to that long (its HTTP answers
-// arrive there). Returns how many names were asked.
+// speak the stored language and fire at the chosen time of day `at`. `bekle(ms)` lets the device work
+// for up to that long (its HTTP answers arrive there). Returns how many names were asked.
 int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, platform::Http& http,
-                 platform::Log& log, NotificationManager& notifications, const QString& server_url,
+                 platform::Log& log, NotificationManager& notifications, const QString& server_url, QTime at,
                  int en_cok, qint64 sure_ms, const std::function<void(qint64 ms)>& bekle);
 
 // Sets every reminder again from the records, in the stored language at the chosen time of day `at`,

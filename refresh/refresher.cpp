@@ -10,6 +10,13 @@ using namespace Qt::StringLiterals;
 
 namespace yenileme {
 
+namespace {
+
+// How often an answer that waits for an open transaction looks again, in seconds.
+constexpr double kIslemBeklemesi = 0.1;
+
+} // namespace
+
 Yenileyici::Yenileyici(Baglam baglam, Durumlar& durumlar,
                        std::function<const std::vector<hizmetTablosu>&()> kayitlar,
                        std::function<reminders::Texts()> metinler,
@@ -43,6 +50,10 @@ platform::Task Yenileyici::calis(std::optional<int> en_cok) {
         ++sorulan;
         const QString cevap =
             co_await baglam_.scheduler.post(domainkontrol_request(baglam_.server_url, domain));
+        // A window import holds a transaction over many frames: written now, the answer would join it
+        // and go or stay with the import's records. It waits for the import's end.
+        while (baglam_.db.islem_acik())
+            co_await baglam_.scheduler.pause(kIslemBeklemesi);
         // The record may have gone or changed while the answer was on its way.
         kayit = bul(ID);
         if (kayit && kayit->domain == domain) {

@@ -38,6 +38,14 @@ bool parse_millis(const std::string& text, std::chrono::milliseconds& out) {
     return true;
 }
 
+bool parse_hours(const std::string& text, std::chrono::hours& out, bool zero_allowed) {
+    long long value = 0;
+    if (!parse_number(text, value) || (value == 0 && !zero_allowed))
+        return false;
+    out = std::chrono::hours(value);
+    return true;
+}
+
 } // namespace
 
 std::string usage() {
@@ -72,6 +80,20 @@ std::string usage() {
                                     right is the client's (default 1)
   --list-recheck-ms N               how long the rendered market list is served before the
                                     database is asked for changes by other instances (default 200)
+  --resolver recursive|system|HOST[:PORT]|off
+                                    how the TXT record that proves an offer's holder is looked
+                                    up: from the root, through /etc/resolv.conf, through that
+                                    server, or not at all (offers then listed as not proven)
+                                    (default recursive)
+  --trust-anchor FILE               DNSSEC trust anchor (DS or DNSKEY records), repeatable
+                                    (default: the root zone's key)
+  --offers-per-key-per-day N        offers stored per owner key in 24 hours, 0 for no limit
+                                    (default 20)
+  --offers-per-address-per-day N    offers stored per client address in 24 hours (default 50)
+  --market-growth-per-day N         offers stored in all in 24 hours (default 2000)
+  --proof-grace-hours N             how long an offer whose record has gone stays listed
+                                    (default 72)
+  --proof-recheck-hours N           how often every offer's record is looked up again (default 24)
   --help                            this text
 )";
 }
@@ -124,6 +146,21 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
              return parse_number(v, out.trusted_proxy_hops) && out.trusted_proxy_hops > 0;
          }},
         {"--list-recheck-ms", [&](const std::string& v) { return parse_millis(v, out.list_recheck); }},
+        {"--resolver", [&](const std::string& v) { return !(out.resolver = v).empty(); }},
+        {"--trust-anchor",
+         [&](const std::string& v) {
+             out.trust_anchors.push_back(v);
+             return !v.empty();
+         }},
+        {"--offers-per-key-per-day",
+         [&](const std::string& v) { return parse_number(v, out.offers_per_key_per_day); }},
+        {"--offers-per-address-per-day",
+         [&](const std::string& v) { return parse_number(v, out.offers_per_address_per_day); }},
+        {"--market-growth-per-day",
+         [&](const std::string& v) { return parse_number(v, out.market_growth_per_day); }},
+        {"--proof-grace-hours", [&](const std::string& v) { return parse_hours(v, out.proof_grace, true); }},
+        {"--proof-recheck-hours",
+         [&](const std::string& v) { return parse_hours(v, out.proof_recheck, false); }},
     };
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -30,6 +30,13 @@ struct CommandLine {
     std::string client_address_header;
     std::size_t trusted_proxy_hops = 1;
     std::chrono::milliseconds list_recheck{200};
+    std::string resolver = "recursive"; // "system", HOST[:PORT], or "off": offers are not proven
+    std::vector<std::string> trust_anchors;
+    std::size_t offers_per_key_per_day = 20;
+    std::size_t offers_per_address_per_day = 50;
+    std::size_t market_growth_per_day = 2000;
+    std::chrono::hours proof_grace{72};
+    std::chrono::hours proof_recheck{24};
 };
 
 struct ParsedCommandLine {

@@ -229,12 +229,28 @@ std::optional<std::string> normalize_suffix(std::string_view suffix) {
     return joined;
 }
 
-std::optional<std::string> registrable_domain(std::string_view name) {
-    // Made once; libpsl's context is only read afterwards.
+namespace {
+
+// Made once; libpsl's context is only read afterwards.
+const psl_ctx_t* suffix_list() {
     static const psl_ctx_t* const list = [] {
         const psl_ctx_t* latest = psl_latest(nullptr);
         return latest ? latest : psl_builtin();
     }();
+    return list;
+}
+
+} // namespace
+
+bool is_listed_suffix(std::string_view suffix) {
+    const psl_ctx_t* list = suffix_list();
+    const std::string text(suffix);
+    return list != nullptr &&
+           psl_is_public_suffix2(list, text.c_str(), PSL_TYPE_ICANN | PSL_TYPE_NO_STAR_RULE) != 0;
+}
+
+std::optional<std::string> registrable_domain(std::string_view name) {
+    const psl_ctx_t* list = suffix_list();
     std::vector<std::size_t> starts = {0};
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (name[i] == '.')

@@ -32,6 +32,11 @@ std::optional<std::string> normalize_suffix(std::string_view suffix);
 // name is itself a public suffix.
 std::optional<std::string> registrable_domain(std::string_view name);
 
+// True when the registries' section of that list names the suffix itself ("com", "com.tr"), not
+// only its default rule that takes any last label for one: "evil-phish" and "123" are suffixes
+// nowhere, and a name under them is not for sale.
+bool is_listed_suffix(std::string_view suffix);
+
 // Code points of valid UTF-8 text (no overlong forms, no surrogates); empty on invalid input.
 std::optional<std::u32string> decode_utf8(std::string_view text);
 

@@ -100,9 +100,16 @@ std::string_view result_of(std::string_view answer) {
     return "text";
 }
 
+// The log's word for a name or offer refused before the market is asked.
+std::string_view name_result(OfferRefusal why) {
+    return why == OfferRefusal::suffix      ? "0:suffix"
+           : why == OfferRefusal::lookalike ? "0:lookalike"
+                                            : "0:invalid";
+}
+
 bool is_known(std::string_view command) {
     return command == "liste_oku" || command == "domain_kaydet" || command == "domain_sil" ||
-           command == "domainkontrol";
+           command == "domainkontrol" || command == "kanit_kontrol";
 }
 
 std::string_view status_line(int status) {
@@ -367,7 +374,8 @@ private:
         parser_.reset();
 
         // The list is served from memory; lookups and writes wait on others and go to pools of their own.
-        const bool lookup = command == "domainkontrol";
+        // A proof check waits on DNS as a lookup waits on a registry.
+        const bool lookup = command == "domainkontrol" || command == "kanit_kontrol";
         if (!lookup && command != "domain_kaydet" && command != "domain_sil") {
             auto answer = server_.handle(command, form, client, started_);
             return respond(200, std::move(answer));
@@ -707,7 +715,7 @@ void HttpServer::log_request(std::string_view command, std::string_view result,
 bool HttpServer::within_rate(const std::string& command, const std::string& client) {
     // A refused write must not read as stored: the app marks a record offered on any answer but
     // "hata" and the empty text, which is what a client over its rate gets.
-    if (command == "domainkontrol")
+    if (command == "domainkontrol" || command == "kanit_kontrol")
         return lookup_limiter_.allow(client);
     if (command == "domain_kaydet" || command == "domain_sil")
         return write_limiter_.allow(client);
@@ -739,17 +747,27 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
     }
     if (command == "domain_kaydet" || command == "domain_sil") {
         if (command == "domain_kaydet") {
-            const auto offer = parse_new_offer(form);
+            OfferRefusal why = OfferRefusal::invalid;
+            const auto offer = parse_new_offer(form, &why);
             if (!offer)
-                return whole(std::string(answer_refused), "0:invalid");
-            auto text = market_.offer(*offer);
-            return whole(text, text == answer_ok ? "1" : "0:duplicate");
+                return whole(std::string(answer_refused), name_result(why));
+            auto outcome = market_.offer(*offer, client);
+            return whole(std::move(outcome.answer), outcome.result);
         }
         const auto withdrawal = parse_withdrawal(form);
         if (!withdrawal)
             return whole(std::string(answer_refused), "0:invalid");
         auto text = market_.withdraw(*withdrawal);
         return whole(text, text == answer_ok ? "1" : "0:no-match");
+    }
+    if (command == "kanit_kontrol") {
+        OfferRefusal why = OfferRefusal::invalid;
+        const auto name = parse_offered_name(form, &why);
+        const std::string* kanit = form.get("kanit");
+        if (!name)
+            return whole(std::string(refusal_word(why)), name_result(why));
+        auto outcome = market_.check(*name, kanit == nullptr ? std::string() : *kanit);
+        return whole(std::move(outcome.answer), outcome.result);
     }
     if (command == "domainkontrol") {
         const std::string* domain = form.get("domain");

@@ -6,6 +6,7 @@
 #include "postgres_offer_store.h"
 #include "shipped_data.h"
 #include "sqlite_offer_store.h"
+#include "unbound_resolver.h"
 
 #include <algorithm>
 #include <csignal>
@@ -35,6 +36,20 @@ WhoisServerTable load_whois_servers(const CommandLine& options) {
     std::ostringstream text;
     text << in.rdbuf();
     return WhoisServerTable::parse(text.str(), shipped_new_gtlds);
+}
+
+MarketTrust make_trust(const CommandLine& options) {
+    MarketTrust trust;
+    if (options.resolver != "off") {
+        ResolverOptions resolver;
+        resolver.resolver = options.resolver;
+        resolver.trust_anchor_files = options.trust_anchors;
+        trust.resolver = std::make_shared<UnboundResolver>(resolver);
+    }
+    trust.quota = {options.offers_per_key_per_day, options.offers_per_address_per_day,
+                   options.market_growth_per_day};
+    trust.grace = options.proof_grace;
+    return trust;
 }
 
 } // namespace
@@ -72,8 +87,19 @@ int main(int argc, char** argv) {
 
     RequestLog log(stderr);
     try {
-        MarketService market(make_store(options), options.list_recheck,
-                             [&log](std::string_view what) { log.error(what); });
+        MarketService market(
+            make_store(options), options.list_recheck, [&log](std::string_view what) { log.error(what); },
+            make_trust(options));
+        std::unique_ptr<PeriodicRecheck> proofs;
+        if (options.resolver != "off") {
+            proofs = std::make_unique<PeriodicRecheck>(options.proof_recheck, [&market, &log] {
+                try {
+                    market.recheck_proofs();
+                } catch (const std::exception& error) {
+                    log.error(error.what());
+                }
+            });
+        }
 
         LookupOptions lookup_options;
         lookup_options.limits.connect = options.connect_timeout;

@@ -1,5 +1,9 @@
 #include "market_service.h"
 
+#include "proof_of_control.h"
+
+#include <openssl/evp.h>
+
 namespace vade::server {
 namespace {
 
@@ -9,13 +13,60 @@ constexpr std::chrono::seconds render_wait{5};
 constexpr std::chrono::milliseconds retry_after{200};
 constexpr std::chrono::milliseconds watched_recheck{10000};
 
+// A key's quota is counted under its hash, kept in memory only.
+std::string key_id(std::string_view key) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(key.data(), key.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 failed");
+    return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+std::string_view result_of(OfferRefusal why) {
+    switch (why) {
+    case OfferRefusal::offered:
+        return "0:duplicate";
+    case OfferRefusal::lookalike:
+        return "0:lookalike";
+    case OfferRefusal::no_record:
+        return "0:no-record";
+    case OfferRefusal::other_owner:
+        return "0:other-owner";
+    case OfferRefusal::bogus:
+        return "0:bogus";
+    default:
+        return "0:invalid";
+    }
+}
+
+MarketService::Outcome refusal(OfferRefusal why) {
+    return {std::string(answer_refused), result_of(why)};
+}
+
+// What DNS said, as a refusal; none when the record proves the holder, or DNS did not answer.
+std::optional<OfferRefusal> refusal_of(Proof proof) {
+    switch (proof) {
+    case Proof::missing:
+        return OfferRefusal::no_record;
+    case Proof::other_owner:
+        return OfferRefusal::other_owner;
+    case Proof::bogus:
+        return OfferRefusal::bogus;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 MarketService::MarketService(std::unique_ptr<OfferStore> store, std::chrono::milliseconds recheck,
-                             ErrorLog log_error)
-    : store_(std::move(store)), recheck_(recheck), log_error_(std::move(log_error)) {
+                             ErrorLog log_error, MarketTrust trust)
+    : store_(std::move(store)), recheck_(recheck), log_error_(std::move(log_error)), trust_(std::move(trust)),
+      quota_(trust_.quota) {
     rendered_version_ = store_->change_counter();
-    rendered_.store(std::make_shared<const std::string>(render_offer_list(store_->list())));
+    const auto offers = store_->list();
+    lookalikes_.rebuild(offers);
+    rendered_.store(std::make_shared<const std::string>(render_offer_list(offers)));
     // Told of other instances' writes, the counter is polled only as a safety net.
     if (store_->watch_changes([this] { notify_changed(); }))
         recheck_ = std::max(recheck_, watched_recheck);
@@ -33,11 +84,59 @@ MarketService::~MarketService() {
     store_.reset(); // before the members that a watcher of the store may still call
 }
 
-std::string MarketService::offer(const NewOffer& offer) {
-    const bool stored = store_->insert(offer, hash_owner_key(offer.anahtar));
-    if (stored)
+std::optional<OfferRefusal> MarketService::refused_before_dns(const OfferName& name) {
+    if (store_->find_owner(name.domain_key, name.uzanti_key))
+        return OfferRefusal::offered;
+    if (lookalikes_.taken(name.domain + "." + name.uzanti))
+        return OfferRefusal::lookalike;
+    return std::nullopt;
+}
+
+MarketService::Outcome MarketService::offer(const NewOffer& offer, const std::string& client) {
+    const auto now = trust_.now();
+    const std::string key = key_id(offer.anahtar);
+    if (!quota_.allows(key, client, now))
+        return {std::string(answer_error), "hata:over-quota"};
+    const OfferName name{offer.domain, offer.uzanti, offer.domain_key, offer.uzanti_key};
+    if (const auto why = refused_before_dns(name))
+        return refusal(*why);
+    OfferProof proven;
+    if (trust_.resolver) {
+        proven.kanit = proof_token(offer.anahtar, name.ascii());
+        const Proof proof = check_proof(*trust_.resolver, name.ascii(), proven.kanit);
+        if (proof == Proof::failed)
+            return {std::string(answer_error), "hata:dns"};
+        if (const auto why = refusal_of(proof))
+            return refusal(*why);
+        proven.dogrulama = proof == Proof::signed_zone ? proof_signed : proof_unsigned;
+    }
+    if (!store_->insert(offer, hash_owner_key(offer.anahtar), proven))
+        return refusal(OfferRefusal::offered);
+    quota_.count(key, client, now);
+    render_after_write();
+    return {std::string(answer_ok), "1"};
+}
+
+MarketService::Outcome MarketService::check(const OfferName& name, const std::string& kanit) {
+    if (const auto why = refused_before_dns(name))
+        return {std::string(refusal_word(*why)), result_of(*why)};
+    if (!trust_.resolver)
+        return {std::string(refusal_word(OfferRefusal::none)), "1:unchecked"};
+    const Proof proof = check_proof(*trust_.resolver, name.ascii(), kanit);
+    if (proof == Proof::failed)
+        return {std::string(answer_error), "hata:dns"};
+    if (const auto why = refusal_of(proof))
+        return {std::string(refusal_word(*why)), result_of(*why)};
+    return proof == Proof::signed_zone ? Outcome{"imzali", "1:signed"} : Outcome{"imzasiz", "1:unsigned"};
+}
+
+RecheckTally MarketService::recheck_proofs() {
+    if (!trust_.resolver)
+        return {};
+    const RecheckTally tally = recheck_proofs_of(*store_, *trust_.resolver, trust_, trust_.now());
+    if (tally.withdrawn > 0)
         render_after_write();
-    return std::string(stored ? answer_ok : answer_refused);
+    return tally;
 }
 
 std::string MarketService::withdraw(const Withdrawal& withdrawal) {
@@ -99,7 +198,9 @@ bool MarketService::render(bool forced) {
         const std::int64_t version = store_->change_counter();
         if (version == rendered_version_ && !forced)
             return true;
-        rendered_.store(std::make_shared<const std::string>(render_offer_list(store_->list())));
+        const auto offers = store_->list();
+        lookalikes_.rebuild(offers);
+        rendered_.store(std::make_shared<const std::string>(render_offer_list(offers)));
         generation_.fetch_add(1, std::memory_order_release);
         rendered_version_ = version;
         return true;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "lookalike.h"
+#include "market_trust.h"
+#include "offer_quota.h"
 #include "offer_store.h"
+#include "proof_recheck.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,19 +25,35 @@ namespace vade::server {
 // that another instance wrote (PostgreSQL's LISTEN/NOTIFY), and otherwise every `recheck` (10 s at
 // least for a store that tells) after reading the store's change counter. While the database fails, the last
 // list is served.
+//
+// An offer is stored only when the name's DNS proves that the sender controls it (`trust`), it looks
+// like no listed name, and the day's quotas have room.
 class MarketService {
 public:
     using ErrorLog = std::function<void(std::string_view)>;
 
+    // The answer to an offer, and the result word of its log line.
+    struct Outcome {
+        std::string answer;
+        std::string_view result;
+    };
+
     // Renders the first list before it returns. Throws StoreError.
     MarketService(std::unique_ptr<OfferStore> store, std::chrono::milliseconds recheck,
-                  ErrorLog log_error = nullptr);
+                  ErrorLog log_error = nullptr, MarketTrust trust = {});
     ~MarketService();
     MarketService(const MarketService&) = delete;
     MarketService& operator=(const MarketService&) = delete;
 
-    // "1" when stored, "0" when the name and extension are offered already. Throws StoreError.
-    std::string offer(const NewOffer& offer);
+    // "1" when stored; "0" when the name is offered already, looks like a listed one or its DNS does
+    // not prove the sender its holder; "hata" over a quota or when DNS does not answer.
+    // Throws StoreError.
+    Outcome offer(const NewOffer& offer, const std::string& client = {});
+    // The answer to "kanit_kontrol": would this name, with this token published, be listed? A word of
+    // refusal_word, or "imzali" / "imzasiz" when its record is there in a signed / unsigned zone.
+    Outcome check(const OfferName& name, const std::string& kanit);
+    // The daily re-check of every offer's proof (nothing without a resolver).
+    RecheckTally recheck_proofs();
     // "1" when removed, "0" when there is no such offer or the owner key does not match.
     std::string withdraw(const Withdrawal& withdrawal);
     // The answer to "liste_oku"; never blocks on the database.
@@ -49,9 +69,15 @@ private:
     void render_loop();
     bool render(bool forced);
 
+    // Why a name is refused before DNS is asked, if it is.
+    std::optional<OfferRefusal> refused_before_dns(const OfferName& name);
+
     std::unique_ptr<OfferStore> store_;
     std::chrono::milliseconds recheck_;
     ErrorLog log_error_;
+    MarketTrust trust_;
+    OfferQuota quota_;
+    LookalikeIndex lookalikes_;
 
     std::atomic<std::shared_ptr<const std::string>> rendered_;
     // Read by every list request: apart from the lock's line, which each write changes.

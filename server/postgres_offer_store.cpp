@@ -42,6 +42,14 @@ BEGIN
 END $$;
 CREATE OR REPLACE TRIGGER offers_changed AFTER INSERT OR DELETE ON offers
   FOR EACH ROW EXECUTE FUNCTION offers_changed();
+CREATE TABLE IF NOT EXISTS proofs (
+  offer_id integer PRIMARY KEY REFERENCES offers (id) ON DELETE CASCADE,
+  kanit text NOT NULL,
+  dogrulama integer NOT NULL,
+  missing_since bigint
+);
+CREATE OR REPLACE TRIGGER proofs_changed AFTER UPDATE OF dogrulama ON proofs
+  FOR EACH ROW WHEN (OLD.dogrulama IS DISTINCT FROM NEW.dogrulama) EXECUTE FUNCTION offers_changed();
 )sql";
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -277,16 +285,18 @@ void PostgresOfferStore::listen_loop(std::function<void()> on_change) {
     PQfinish(connection);
 }
 
-bool PostgresOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key) {
+bool PostgresOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key, const OfferProof& proof) {
     Lease lease(*this);
-    const auto result =
-        lease.run("INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, iletisim, "
-                  "owner_salt, owner_hash) VALUES ($1, $2, $3, $4, $5::integer, $6, $7, $8, $9) "
-                  "ON CONFLICT (domain_key, uzanti_key) DO NOTHING RETURNING id",
-                  std::array<std::string, 9>{offer.domain, offer.uzanti, offer.domain_key, offer.uzanti_key,
-                                             std::to_string(offer.kategori), offer.fiyat, offer.iletisim,
-                                             key.salt, key.hash},
-                  PGRES_TUPLES_OK);
+    const auto result = lease.run(
+        "WITH stored AS (INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, "
+        "iletisim, owner_salt, owner_hash) VALUES ($1, $2, $3, $4, $5::integer, $6, $7, $8, $9) "
+        "ON CONFLICT (domain_key, uzanti_key) DO NOTHING RETURNING id) "
+        "INSERT INTO proofs (offer_id, kanit, dogrulama) SELECT id, $10, $11::integer FROM stored "
+        "RETURNING offer_id",
+        std::array<std::string, 11>{offer.domain, offer.uzanti, offer.domain_key, offer.uzanti_key,
+                                    std::to_string(offer.kategori), offer.fiyat, offer.iletisim, key.salt,
+                                    key.hash, proof.kanit, std::to_string(proof.dogrulama)},
+        PGRES_TUPLES_OK);
     if (PQntuples(result.get()) == 1)
         return true;
     if (!lease.retried)
@@ -326,9 +336,10 @@ bool PostgresOfferStore::remove(std::int32_t id, const OwnerKeyHash& key) {
 
 std::vector<Offer> PostgresOfferStore::list() {
     Lease lease(*this);
-    const auto result =
-        lease.run("SELECT id, domain, uzanti, kategori, fiyat, iletisim, neden FROM offers ORDER BY id",
-                  std::array<std::string, 0>{}, PGRES_TUPLES_OK);
+    const auto result = lease.run(
+        "SELECT o.id, o.domain, o.uzanti, o.kategori, o.fiyat, o.iletisim, o.neden, "
+        "coalesce(p.dogrulama, 0) FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id",
+        std::array<std::string, 0>{}, PGRES_TUPLES_OK);
     std::vector<Offer> offers;
     const int rows = PQntuples(result.get());
     offers.reserve(static_cast<std::size_t>(rows));
@@ -336,9 +347,48 @@ std::vector<Offer> PostgresOfferStore::list() {
         const PGresult* r = result.get();
         offers.push_back({std::stoi(text_of(r, row, 0)), text_of(r, row, 1), text_of(r, row, 2),
                           std::stoi(text_of(r, row, 3)), text_of(r, row, 4), text_of(r, row, 5),
-                          std::stoi(text_of(r, row, 6))});
+                          std::stoi(text_of(r, row, 6)), std::stoi(text_of(r, row, 7))});
     }
     return offers;
+}
+
+std::vector<StoredProof> PostgresOfferStore::proofs() {
+    Lease lease(*this);
+    const auto result = lease.run("SELECT o.id, o.domain_key, o.uzanti_key, coalesce(p.kanit, ''), "
+                                  "coalesce(p.dogrulama, 0), p.missing_since FROM offers o "
+                                  "LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id",
+                                  std::array<std::string, 0>{}, PGRES_TUPLES_OK);
+    std::vector<StoredProof> proofs;
+    const int rows = PQntuples(result.get());
+    for (int row = 0; row < rows; ++row) {
+        const PGresult* r = result.get();
+        StoredProof proof{
+            std::stoi(text_of(r, row, 0)), text_of(r, row, 1), text_of(r, row, 2), text_of(r, row, 3),
+            std::stoi(text_of(r, row, 4)), std::nullopt};
+        if (PQgetisnull(r, row, 5) == 0)
+            proof.missing_since = std::stoll(text_of(r, row, 5));
+        proofs.push_back(std::move(proof));
+    }
+    return proofs;
+}
+
+void PostgresOfferStore::set_proof(std::int32_t id, int dogrulama,
+                                   std::optional<std::int64_t> missing_since) {
+    Lease lease(*this);
+    lease.run("INSERT INTO proofs (offer_id, kanit, dogrulama, missing_since) "
+              "SELECT id, '', $2::integer, nullif($3, '')::bigint FROM offers WHERE id = $1::integer "
+              "ON CONFLICT (offer_id) DO UPDATE SET dogrulama = excluded.dogrulama, "
+              "missing_since = excluded.missing_since",
+              std::array<std::string, 3>{std::to_string(id), std::to_string(dogrulama),
+                                         missing_since ? std::to_string(*missing_since) : std::string()},
+              PGRES_COMMAND_OK);
+}
+
+bool PostgresOfferStore::remove_lapsed(std::int32_t id) {
+    Lease lease(*this);
+    const auto result = lease.run("DELETE FROM offers WHERE id = $1::integer",
+                                  std::array<std::string, 1>{std::to_string(id)}, PGRES_COMMAND_OK);
+    return std::string(PQcmdTuples(result.get())) == "1";
 }
 
 std::int64_t PostgresOfferStore::change_counter() {

@@ -28,11 +28,14 @@ public:
     explicit PostgresOfferStore(std::string url, std::size_t connections = 8, PostgresLimits limits = {});
     ~PostgresOfferStore() override;
 
-    bool insert(const NewOffer& offer, const OwnerKeyHash& key) override;
+    bool insert(const NewOffer& offer, const OwnerKeyHash& key, const OfferProof& proof) override;
     std::optional<StoredOwner> find_owner(const std::string& domain_key,
                                           const std::string& uzanti_key) override;
     bool remove(std::int32_t id, const OwnerKeyHash& key) override;
     std::vector<Offer> list() override;
+    std::vector<StoredProof> proofs() override;
+    void set_proof(std::int32_t id, int dogrulama, std::optional<std::int64_t> missing_since) override;
+    bool remove_lapsed(std::int32_t id) override;
     std::int64_t change_counter() override;
     bool watch_changes(std::function<void()> on_change) override;
 

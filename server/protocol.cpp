@@ -1,8 +1,10 @@
 #include "protocol.h"
 
 #include "domain_name.h"
+#include "lookalike.h"
 
 #include <nlohmann/json.hpp>
+#include <unicode/uchar.h>
 
 namespace vade::server {
 namespace {
@@ -98,12 +100,6 @@ const std::string* Form::get(std::string_view name) const {
 
 namespace {
 
-// The offered name as sent and as compared: the name one valid label, the extension one or more
-// ("ornek" + "com.tr").
-struct OfferName {
-    std::string domain, uzanti, domain_key, uzanti_key;
-};
-
 std::optional<OfferName> parse_offer_name(const Form& form) {
     const std::string* domain = form.get("domain");
     const std::string* uzanti = form.get("uzanti");
@@ -120,32 +116,98 @@ bool is_owner_key(const std::string* anahtar) {
     return is_acceptable_text(anahtar, min_owner_key_length, max_owner_key_length);
 }
 
+// A contact or price has to show something: blanks, invisible characters (zero-width spaces, the
+// Hangul fillers, the blank Braille pattern) and controls alone would list an offer nobody can reach.
+bool has_visible_character(const std::string& text) {
+    const auto points = decode_utf8(text);
+    if (!points)
+        return false;
+    for (const char32_t cp : *points) {
+        const auto c = static_cast<UChar32>(cp);
+        const auto type = u_charType(c);
+        const bool invisible = u_isUWhiteSpace(c) || type == U_CONTROL_CHAR || type == U_FORMAT_CHAR ||
+                               u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || cp == 0x2800;
+        if (!invisible)
+            return true;
+    }
+    return false;
+}
+
+void say(OfferRefusal* why, OfferRefusal refusal) {
+    if (why != nullptr)
+        *why = refusal;
+}
+
 } // namespace
 
-std::optional<NewOffer> parse_new_offer(const Form& form) {
+std::string_view refusal_word(OfferRefusal refusal) {
+    switch (refusal) {
+    case OfferRefusal::none:
+        return "uygun";
+    case OfferRefusal::invalid:
+        return "gecersiz";
+    case OfferRefusal::suffix:
+        return "sonek";
+    case OfferRefusal::lookalike:
+        return "benzer";
+    case OfferRefusal::offered:
+        return "satista";
+    case OfferRefusal::no_record:
+        return "kayit_yok";
+    case OfferRefusal::other_owner:
+        return "baska_anahtar";
+    case OfferRefusal::bogus:
+        return "imza_gecersiz";
+    }
+    return "gecersiz";
+}
+
+std::optional<OfferName> parse_offered_name(const Form& form, OfferRefusal* why) {
     auto name = parse_offer_name(form);
-    // Only a registrable domain is for sale, split at its public suffix: "shop" + "example.com.tr"
-    // is a name under someone's domain. A withdrawal is not checked so, so that an offer made before
-    // can still be taken back.
-    if (name && registrable_domain(name->domain_key + "." + name->uzanti_key) !=
-                    name->domain_key + "." + name->uzanti_key)
-        name.reset();
+    if (!name) {
+        say(why, OfferRefusal::invalid);
+        return std::nullopt;
+    }
+    // Only a registrable domain is for sale, split at a public suffix that the list names:
+    // "shop" + "example.com.tr" is a name under someone's domain, "com" + "evil-phish" is under no
+    // registry. A withdrawal is not checked so, so that an offer made before can still be taken back.
+    const std::string whole = name->ascii();
+    if (!is_listed_suffix(name->uzanti_key) || registrable_domain(whole) != whole) {
+        say(why, OfferRefusal::suffix);
+        return std::nullopt;
+    }
+    if (reads_as_another_name(name->domain + "." + name->uzanti)) {
+        say(why, OfferRefusal::lookalike);
+        return std::nullopt;
+    }
+    say(why, OfferRefusal::none);
+    return name;
+}
+
+std::optional<NewOffer> parse_new_offer(const Form& form, OfferRefusal* why) {
+    auto name = parse_offered_name(form, why);
+    if (!name)
+        return std::nullopt;
     const auto kategori = parse_small_number(form.get("kategori"), 1, max_category);
     const std::string* fiyat = form.get("fiyat");
     const std::string* iletisim = form.get("iletisim");
     const std::string* anahtar = form.get("anahtar");
-    if (!name || !kategori || !is_acceptable_text(fiyat, 1, max_price_length) ||
-        !is_acceptable_text(iletisim, 1, max_contact_length) || !is_owner_key(anahtar)) {
+    if (!kategori || !is_acceptable_text(fiyat, 1, max_price_length) || !has_visible_character(*fiyat) ||
+        !is_acceptable_text(iletisim, 1, max_contact_length) || !has_visible_character(*iletisim) ||
+        !is_owner_key(anahtar)) {
+        say(why, OfferRefusal::invalid);
         return std::nullopt;
     }
-    return NewOffer{std::move(name->domain),
-                    std::move(name->uzanti),
-                    std::move(name->domain_key),
-                    std::move(name->uzanti_key),
-                    *kategori,
-                    *fiyat,
-                    *iletisim,
-                    *anahtar};
+    NewOffer offer;
+    offer.domain = std::move(name->domain);
+    offer.uzanti = std::move(name->uzanti);
+    offer.domain_key = std::move(name->domain_key);
+    offer.uzanti_key = std::move(name->uzanti_key);
+    offer.kategori = *kategori;
+    offer.fiyat = *fiyat;
+    offer.iletisim = *iletisim;
+    offer.anahtar = *anahtar;
+    return offer;
 }
 
 std::optional<Withdrawal> parse_withdrawal(const Form& form) {
@@ -168,7 +230,8 @@ std::string render_offer_list(const std::vector<Offer>& offers) {
                         {"kategori", std::to_string(offer.kategori)},
                         {"fiyat", offer.fiyat},
                         {"iletisim", offer.iletisim},
-                        {"neden", std::to_string(offer.neden)}});
+                        {"neden", std::to_string(offer.neden)},
+                        {"dogrulama", std::to_string(offer.dogrulama)}});
     }
     // Stored texts were checked as UTF-8 on the way in; replace rather than throw if one is not.
     return rows.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

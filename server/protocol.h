@@ -42,7 +42,13 @@ struct Offer {
     std::string fiyat;
     std::string iletisim;
     int neden = 0;
+    int dogrulama = 0; // how its holder was proven: one of the values below
 };
+
+// How an offer's holder was proven, as "liste_oku" lists it ("dogrulama").
+inline constexpr int proof_none = 0;     // offered before proof was asked for: not proven
+inline constexpr int proof_unsigned = 1; // the record is there, in a zone that is not signed
+inline constexpr int proof_signed = 2;   // the record is there, validated by DNSSEC
 
 // An offer request that passed every field check. The keys are the lower-case ASCII forms of the
 // name and extension under which duplicates are refused and withdrawals are matched.
@@ -60,8 +66,36 @@ struct Withdrawal {
     std::string anahtar;
 };
 
-// Empty when a field is missing, malformed or outside its limits.
-std::optional<NewOffer> parse_new_offer(const Form& form);
+// Why an offer is not listed. Each has a word of its own in the answer to "kanit_kontrol", so that
+// the app can say which rule the name broke.
+enum class OfferRefusal {
+    none,
+    invalid,     // a field missing, malformed or outside its limits
+    suffix,      // not a registrable name under a listed public suffix
+    lookalike,   // reads as another name, or looks like a listed one
+    offered,     // on the market already
+    no_record,   // no TXT record at "_vade.<name>" holds the owner's token
+    other_owner, // the record there holds another key's token
+    bogus,       // the zone is signed but its answer failed validation
+};
+
+// The word "kanit_kontrol" answers for a refusal.
+std::string_view refusal_word(OfferRefusal refusal);
+
+// Empty when a field is missing, malformed or outside its limits, or the name is not one that may be
+// offered; `why`, when given, says which.
+std::optional<NewOffer> parse_new_offer(const Form& form, OfferRefusal* why = nullptr);
+
+// The offered name as sent and as compared: the name one valid label, the extension one or more
+// ("ornek" + "com.tr").
+struct OfferName {
+    std::string domain, uzanti, domain_key, uzanti_key;
+    // The whole name in ASCII, as DNS is asked about it: "ornek.com.tr".
+    std::string ascii() const { return domain_key + "." + uzanti_key; }
+};
+
+// The fields "domain" and "uzanti" checked as an offer's are; empty as above.
+std::optional<OfferName> parse_offered_name(const Form& form, OfferRefusal* why);
 std::optional<Withdrawal> parse_withdrawal(const Form& form);
 
 // The list answer: a JSON array of the offers, or "0" when there is none (the app keeps stale rows

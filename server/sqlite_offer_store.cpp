@@ -27,6 +27,14 @@ CREATE TABLE IF NOT EXISTS market_version (
   version INTEGER NOT NULL
 );
 INSERT OR IGNORE INTO market_version (id, version) VALUES (1, 0);
+CREATE TABLE IF NOT EXISTS proofs (
+  offer_id INTEGER PRIMARY KEY REFERENCES offers (id) ON DELETE CASCADE,
+  kanit TEXT NOT NULL,
+  dogrulama INTEGER NOT NULL,
+  missing_since INTEGER
+);
+CREATE TRIGGER IF NOT EXISTS proofs_changed AFTER UPDATE OF dogrulama ON proofs
+BEGIN UPDATE market_version SET version = version + 1; END;
 CREATE TRIGGER IF NOT EXISTS offers_inserted AFTER INSERT ON offers
 BEGIN UPDATE market_version SET version = version + 1; END;
 CREATE TRIGGER IF NOT EXISTS offers_deleted AFTER DELETE ON offers
@@ -81,6 +89,9 @@ SqliteOfferStore::SqliteOfferStore(const std::filesystem::path& data_dir) {
     if (rc != SQLITE_OK)
         fail("cannot open market.db");
     sqlite3_busy_timeout(db_.get(), 5000);
+    // A proof goes with its offer.
+    if (sqlite3_exec(db_.get(), "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("PRAGMA foreign_keys=ON");
     // WAL lets readers of other processes go on while one writes; FULL makes an answered "1" survive
     // a power cut, not only a killed process.
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
@@ -94,10 +105,20 @@ SqliteOfferStore::SqliteOfferStore(const std::filesystem::path& data_dir) {
         prepare("INSERT INTO offers (domain, uzanti, domain_key, uzanti_key, kategori, fiyat, iletisim, "
                 "owner_salt, owner_hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
                 "ON CONFLICT (domain_key, uzanti_key) DO NOTHING");
+    insert_proof_ = prepare("INSERT INTO proofs (offer_id, kanit, dogrulama) VALUES (?, ?, ?)");
+    proofs_ =
+        prepare("SELECT o.id, o.domain_key, o.uzanti_key, coalesce(p.kanit, ''), coalesce(p.dogrulama, 0), "
+                "p.missing_since FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id");
+    set_proof_ = prepare("INSERT INTO proofs (offer_id, kanit, dogrulama, missing_since) "
+                         "SELECT id, '', ?2, ?3 FROM offers WHERE id = ?1 ON CONFLICT (offer_id) DO UPDATE "
+                         "SET dogrulama = excluded.dogrulama, missing_since = excluded.missing_since");
+    remove_lapsed_ = prepare("DELETE FROM offers WHERE id = ?");
     find_owner_ =
         prepare("SELECT id, owner_salt, owner_hash FROM offers WHERE domain_key = ? AND uzanti_key = ?");
     remove_ = prepare("DELETE FROM offers WHERE id = ? AND owner_hash = ?");
-    list_ = prepare("SELECT id, domain, uzanti, kategori, fiyat, iletisim, neden FROM offers ORDER BY id");
+    list_ = prepare(
+        "SELECT o.id, o.domain, o.uzanti, o.kategori, o.fiyat, o.iletisim, o.neden, "
+        "coalesce(p.dogrulama, 0) FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id");
     counter_ = prepare("SELECT version FROM market_version WHERE id = 1");
 }
 
@@ -118,22 +139,42 @@ void SqliteOfferStore::fail(const char* what) {
     throw StoreError(message);
 }
 
-bool SqliteOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key) {
+bool SqliteOfferStore::insert(const NewOffer& offer, const OwnerKeyHash& key, const OfferProof& proof) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* s = insert_.get();
-    Use use(s);
-    bind_text(s, 1, offer.domain);
-    bind_text(s, 2, offer.uzanti);
-    bind_text(s, 3, offer.domain_key);
-    bind_text(s, 4, offer.uzanti_key);
-    sqlite3_bind_int(s, 5, offer.kategori);
-    bind_text(s, 6, offer.fiyat);
-    bind_text(s, 7, offer.iletisim);
-    bind_text(s, 8, key.salt);
-    bind_text(s, 9, key.hash);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        fail("cannot insert an offer");
-    return sqlite3_changes(db_.get()) == 1;
+    // The offer and its proof together: a listed offer never lacks the token it was proven with.
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("cannot begin an insert");
+    try {
+        sqlite3_stmt* s = insert_.get();
+        Use use(s);
+        bind_text(s, 1, offer.domain);
+        bind_text(s, 2, offer.uzanti);
+        bind_text(s, 3, offer.domain_key);
+        bind_text(s, 4, offer.uzanti_key);
+        sqlite3_bind_int(s, 5, offer.kategori);
+        bind_text(s, 6, offer.fiyat);
+        bind_text(s, 7, offer.iletisim);
+        bind_text(s, 8, key.salt);
+        bind_text(s, 9, key.hash);
+        if (sqlite3_step(s) != SQLITE_DONE)
+            fail("cannot insert an offer");
+        const bool stored = sqlite3_changes(db_.get()) == 1;
+        if (stored) {
+            sqlite3_stmt* p = insert_proof_.get();
+            Use use_proof(p);
+            sqlite3_bind_int64(p, 1, sqlite3_last_insert_rowid(db_.get()));
+            bind_text(p, 2, proof.kanit);
+            sqlite3_bind_int(p, 3, proof.dogrulama);
+            if (sqlite3_step(p) != SQLITE_DONE)
+                fail("cannot insert a proof");
+        }
+        if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail("cannot commit an insert");
+        return stored;
+    } catch (...) {
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 std::optional<StoredOwner> SqliteOfferStore::find_owner(const std::string& domain_key,
@@ -171,11 +212,53 @@ std::vector<Offer> SqliteOfferStore::list() {
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         offers.push_back({sqlite3_column_int(s, 0), column_text(s, 1), column_text(s, 2),
                           sqlite3_column_int(s, 3), column_text(s, 4), column_text(s, 5),
-                          sqlite3_column_int(s, 6)});
+                          sqlite3_column_int(s, 6), sqlite3_column_int(s, 7)});
     }
     if (rc != SQLITE_DONE)
         fail("cannot list the offers");
     return offers;
+}
+
+std::vector<StoredProof> SqliteOfferStore::proofs() {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = proofs_.get();
+    Use use(s);
+    std::vector<StoredProof> proofs;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        StoredProof proof{sqlite3_column_int(s, 0), column_text(s, 1),        column_text(s, 2),
+                          column_text(s, 3),        sqlite3_column_int(s, 4), std::nullopt};
+        if (sqlite3_column_type(s, 5) != SQLITE_NULL)
+            proof.missing_since = sqlite3_column_int64(s, 5);
+        proofs.push_back(std::move(proof));
+    }
+    if (rc != SQLITE_DONE)
+        fail("cannot list the proofs");
+    return proofs;
+}
+
+void SqliteOfferStore::set_proof(std::int32_t id, int dogrulama, std::optional<std::int64_t> missing_since) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = set_proof_.get();
+    Use use(s);
+    sqlite3_bind_int(s, 1, id);
+    sqlite3_bind_int(s, 2, dogrulama);
+    if (missing_since)
+        sqlite3_bind_int64(s, 3, *missing_since);
+    else
+        sqlite3_bind_null(s, 3);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail("cannot record a proof");
+}
+
+bool SqliteOfferStore::remove_lapsed(std::int32_t id) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* s = remove_lapsed_.get();
+    Use use(s);
+    sqlite3_bind_int(s, 1, id);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        fail("cannot remove an offer");
+    return sqlite3_changes(db_.get()) == 1;
 }
 
 std::int64_t SqliteOfferStore::change_counter() {

@@ -18,11 +18,14 @@ public:
     explicit SqliteOfferStore(const std::filesystem::path& data_dir);
     ~SqliteOfferStore() override;
 
-    bool insert(const NewOffer& offer, const OwnerKeyHash& key) override;
+    bool insert(const NewOffer& offer, const OwnerKeyHash& key, const OfferProof& proof) override;
     std::optional<StoredOwner> find_owner(const std::string& domain_key,
                                           const std::string& uzanti_key) override;
     bool remove(std::int32_t id, const OwnerKeyHash& key) override;
     std::vector<Offer> list() override;
+    std::vector<StoredProof> proofs() override;
+    void set_proof(std::int32_t id, int dogrulama, std::optional<std::int64_t> missing_since) override;
+    bool remove_lapsed(std::int32_t id) override;
     std::int64_t change_counter() override;
 
 private:
@@ -39,7 +42,8 @@ private:
 
     std::mutex mutex_;
     std::unique_ptr<sqlite3, ConnectionDeleter> db_;
-    Statement insert_, find_owner_, remove_, list_, counter_;
+    Statement insert_, insert_proof_, find_owner_, remove_, list_, counter_, proofs_, set_proof_,
+        remove_lapsed_;
 };
 
 } // namespace vade::server

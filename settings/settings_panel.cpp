@@ -147,9 +147,12 @@ void SettingsPanel::restored(const QString& path) {
     const backup::Restored result = backup::restore_database(
         path, database(), context_.platform.services.assets_folder() + u"/manager.db"_s,
         context_.platform.clock.now());
-    if (!result.error.isEmpty()) {
+    if (!result.error.isEmpty())
         context_.platform.log.error(result.error);
-        controller_.uyari_goster(line(exchange_lines::kCannotRead));
+    const bool records_restored = result.failure == backup::RestoreFailure::None ||
+                                  result.failure == backup::RestoreFailure::KeyNotPlaced;
+    if (!records_restored) {
+        controller_.uyari_goster(restore_failure(result.failure));
         return;
     }
     if (!result.kept.isEmpty())
@@ -157,5 +160,34 @@ void SettingsPanel::restored(const QString& path) {
     controller_.hatirlatmalari_uzlastir();
     close();
     controller_.hizmet_degerlendirme();
-    controller_.uyari_goster(line(settings_lines::kRestored));
+    controller_.uyari_goster(line(result.failure == backup::RestoreFailure::None
+                                      ? settings_lines::kRestored
+                                      : settings_lines::kRestoredWithoutKey));
+}
+
+// What the user is told of a restore that did not take place: that the file could not be read and why,
+// or that the data folder could not be written.
+QString SettingsPanel::restore_failure(backup::RestoreFailure failure) const {
+    int why = settings_lines::kRestoreUnreadable;
+    switch (failure) {
+    case backup::RestoreFailure::NotWritten:
+        return line(settings_lines::kRestoreNotWritten);
+    case backup::RestoreFailure::NotADatabase:
+        why = settings_lines::kRestoreNotADatabase;
+        break;
+    case backup::RestoreFailure::NotVade:
+        why = settings_lines::kRestoreNotVade;
+        break;
+    case backup::RestoreFailure::RefusedValue:
+        why = settings_lines::kRestoreRefusedValue;
+        break;
+    case backup::RestoreFailure::InUse:
+        why = settings_lines::kRestoreInUse;
+        break;
+    case backup::RestoreFailure::None:
+    case backup::RestoreFailure::Unreadable:
+    case backup::RestoreFailure::KeyNotPlaced:
+        break;
+    }
+    return line(exchange_lines::kCannotRead) + u'\n' + line(why);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/file_chooser.h"
 #include "shell/process_context.h"
+#include "storage/backup.h"
 #include "ui/tree.h"
 
 #include <QTime>
@@ -36,6 +37,7 @@ private:
     void restore();
     void backed_up(const QString& path);
     void restored(const QString& path);
+    QString restore_failure(backup::RestoreFailure failure) const;
     QString database() const;
     // Asks for a file; `chosen` runs only while this screen exists.
     void choose(platform::FileChooser::Purpose purpose, int title_line, const QString& suggested,

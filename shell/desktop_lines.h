@@ -13,5 +13,9 @@ inline constexpr int kDateUnreadable = 275;
 // What a screen reader says of the date picker's month arrows.
 inline constexpr int kPreviousMonth = 276;
 inline constexpr int kNextMonth = 277;
+// A contact address that nothing on the desktop opens: why it is shown, its button, and the copy done.
+inline constexpr int kContactFallback = 285;
+inline constexpr int kContactCopy = 286;
+inline constexpr int kContactCopied = 287;
 
 } // namespace desktop_lines

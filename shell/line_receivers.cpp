@@ -1,8 +1,10 @@
 #include "shell/line_receivers.h"
 
+#include "shell/desktop_lines.h"
 #include "shell/displayed_lines.h"
 #include "shell/exchange_lines.h"
 #include "shell/names_lines.h"
+#include "shell/proof_lines.h"
 #include "shell/refresh_lines.h"
 #include "shell/undo_lines.h"
 #include "shell/watch_lines.h"
@@ -114,12 +116,19 @@ std::vector<LineReceivers> build() {
         {undo_lines::kOfferStays, {u"ssp_t1"_s}},
         {undo_lines::kKeepRecord, {u"ssp_t2"_s}},
         {undo_lines::kDeleteAnyway, {u"ssp_t3"_s}},
+        // The proof of control in the sale-details panel.
+        {proof_lines::kRecordCaption, {u"sbp_t7"_s}},
+        {proof_lines::kCopy, {u"sbp_t8"_s}},
+        {proof_lines::kCheckNow, {u"sbp_t9"_s}},
         // Watching the registry.
         {watch_lines::kHistoryCaption, {u"dtp_t17"_s}},
         {watch_lines::kCertificateCaption, {u"dtp_t18"_s}},
         {watch_lines::kCertificateRemindersCaption, {u"dtp_t19"_s}},
         {watch_lines::kAnotherHostCaption, {u"dtp_t20"_s}},
         {watch_lines::kAddHost, {u"dtp_t21"_s}},
+        // A contact address nothing on the desktop opens.
+        {desktop_lines::kContactFallback, {u"iletisim_yedegi_metni"_s}},
+        {desktop_lines::kContactCopy, {u"iletisim_kopyala_text"_s}},
     };
     table.insert(table.end(), rest.begin(), rest.end());
     return table;

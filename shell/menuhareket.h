@@ -6,6 +6,7 @@
 #include "platform/scheduler.h"
 #include "shell/exchange_lines.h"
 #include "shell/process_context.h"
+#include "shell/proof_lines.h"
 #include "shell/refresh_lines.h"
 #include "shell/undo_lines.h"
 #include "storage/market_records.h"
@@ -101,6 +102,8 @@ public:
     void websitesi();
     void whatsup();
     void uygulama_guncelle_buton();
+    // The address of a contact button that nothing on the desktop opens, shown to be copied instead.
+    void iletisim_kopyala_buton();
     // The push client's handlers; they outlive any screen, so they reach only the log.
     static void OnTokenReceived(platform::Log& log, const QString& sender, const QString& token);
     static void OnMessageReceived(platform::Log& log, const QString& sender, const platform::PushMessage& e);
@@ -209,8 +212,19 @@ public:
     void _insert_domain();
     platform::Task insertdomain(QString domain, QString uzanti, QString kategori, QString fiyat,
                                 QString iletisim, int ID, int sirano);
-    // An offer's answer, applied to the record and row it was asked for.
-    void satis_cevabi(const QString& answer, int ID, int sirano);
+    // An offer's answer, applied to the record and row it was asked for; `neden` is the alert of a
+    // refusal whose reason the server told.
+    void satis_cevabi(const QString& answer, int ID, int sirano, const QString& neden = {});
+
+    // The proof of control in the sale-details panel: the record to publish, its copy and its check.
+    void kanit_hazirla(const QString& name);
+    void sbp_kopyala_buton();
+    void sbp_kontrol_buton();
+    // Asks the server whether `name` would be listed with this token; the answer goes to the panel
+    // when it is still open for record `ID`.
+    platform::Task kanit_kontrol_et(OfferName name, QString token, int ID);
+    // The plain words for the server's answer to a check; empty for an answer the app does not know.
+    QString kanit_cevap_metni(const QString& answer) const;
     void satistan_cikar();
     void satistancikar_onay_buton();
     void satistancikaronay_geri_buton();
@@ -229,21 +243,25 @@ private:
     void show_count(ui::Element& label, int count);
     void apply_language();
     void show_storage_failure(const QString& what);
-    // The days an evaluation counted are stored right after the frame that shows them.
+    // The days an evaluation counted are handed to the day writer right after the frame that shows
+    // them; what its batches came to is looked at every frame.
     void gunleri_yaz();
+    void gun_yazimlarina_bak(const std::vector<DayWriter::Outcome>& sonuclar);
     // The data folder's notices (shell/menuhareket_storage_notices.cpp): each shows once in the
     // window, logs one line and switches off what would write.
     void show_records_unknown(const QString& notice);
     void show_read_only(const QString& what);
     void show_damaged_records(const QString& what);
     void show_lost_reminders();
+    // An owner key file that holds no key is set aside at start, and said so (market/).
+    void show_owner_key_kept_aside();
     void disable_writing();
     void show_date(QDate today);
     void follow_the_date();
     void geri_tusu();
     void back_to_main(ui::Element& panel);
     void open_from_menu(ui::Element& panel, int state);
-    void baglanti_ac(const QString& adres);
+    bool baglanti_ac(const QString& adres);
     // Start-up's last step: asks the push client to check its dependencies and, if it can, to start.
     void push_kaydi();
     // An element of `panel`, so that a name that a list row also uses never reaches the row.
@@ -324,7 +342,7 @@ private:
     // An import: the answer for one name without dates, and the store once every name was looked up.
     void aktarim_sorgusu(const QString& domain, const QString& answer);
     void aktarimi_yaz();
-    platform::Task aktarimi_sakla(std::vector<hizmetTablosu> kayitlar);
+    platform::Task aktarimi_sakla(std::shared_ptr<const CsvAktarimi> aktarim);
     void aktarim_ilerlemesi(int line, std::size_t done, std::size_t total);
     void dosyaya_aktar(const QString& path, bool takvim);
     // Asks for a file; `chosen` runs only while this controller exists.
@@ -550,6 +568,10 @@ public:
     std::array<QString, exchange_lines::kCount + exchange_lines::kLaterCount> aktarim_metinleri;
     // The texts of deleting with undo and of the withdrawal's answers, from `undo_lines::kFirst` on.
     std::array<QString, undo_lines::kCount> geri_alma_metinleri;
+    // The texts of the proof of control, from `proof_lines::kFirst` on.
+    std::array<QString, proof_lines::kCount> kanit_metinleri;
+    // The record the sale-details panel shows, as it was made for its name.
+    QString kanit_kaydi_;
     // The date picker's locale and button captions in the current language.
     platform::DatePickerWords takvim_sozleri;
 };

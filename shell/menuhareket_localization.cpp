@@ -71,6 +71,9 @@ void menuhareket::dil_degisimini_yap() {
         durum_sozleri[k] = lines[refresh_lines::kActive + k];
     for (int k = 0; k < undo_lines::kCount; ++k)
         geri_alma_metinleri[k] = lines[undo_lines::kFirst + k];
+    for (int k = 0; k < proof_lines::kCount; ++k)
+        kanit_metinleri[k] = lines[proof_lines::kFirst + k];
+    shared.t_kanitsiz = lines[proof_lines::kNotProven];
     takvim_sozleri = {Localizations::locale(lookup_lang), lines[69], lines[68],
                       lines[desktop_lines::kPreviousMonth], lines[desktop_lines::kNextMonth]};
 }

@@ -1,11 +1,27 @@
+#include "shell/contact_address.h"
+#include "shell/desktop_lines.h"
 #include "shell/menuhareket.h"
 
 using namespace Qt::StringLiterals;
 
-// Only the five configured addresses ever reach the system; none of them changes a panel.
-void menuhareket::baglanti_ac(const QString& adres) {
-    if (!adres.isEmpty())
-        context_.platform.links.open(adres);
+// Only the five configured addresses ever reach the system. One that nothing on the desktop opens is
+// shown on the about panel with a button that copies it, instead of failing without a word.
+bool menuhareket::baglanti_ac(const QString& adres) {
+    if (adres.isEmpty())
+        return false;
+    ui::Element& fallback = element(u"iletisim_yedegi");
+    if (context_.platform.links.open(adres)) {
+        fallback.set_active(false);
+        return true;
+    }
+    element_in(fallback, u"iletisim_yedegi_adres").set_text(contact_shown_form(adres));
+    fallback.set_active(true);
+    return false;
+}
+
+void menuhareket::iletisim_kopyala_buton() {
+    context_.platform.links.copy(element(u"iletisim_yedegi_adres").text());
+    uyari_goster(context_.localizations.language(shared.dildegeri, desktop_lines::kContactCopied));
 }
 
 void menuhareket::telefonla_arama() {
@@ -26,7 +42,13 @@ void menuhareket::whatsup() {
 
 // Nothing is saved first: every change is stored as it is made.
 void menuhareket::uygulama_guncelle_buton() {
-    baglanti_ac(context_.link_settings.guncelleme_adresi);
+    const QString& adres = context_.link_settings.guncelleme_adresi;
+    if (!adres.isEmpty() && !baglanti_ac(adres)) {
+        // Quitting would take away the address the user needs to update by hand: the about panel shows it.
+        menu_hakkinda_buton();
+        element(u"iletisim_yedegi").set_active(true);
+        return;
+    }
     context_.platform.services.quit();
 }
 

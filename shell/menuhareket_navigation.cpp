@@ -154,6 +154,7 @@ void menuhareket::menu_yardim_buton() {
 }
 
 void menuhareket::menu_hakkinda_buton() {
+    element(u"iletisim_yedegi").set_active(false); // an address shown earlier is no longer the question
     open_from_menu(hakkindapaneli, kAbout);
 }
 

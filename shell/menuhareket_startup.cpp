@@ -49,6 +49,7 @@ void menuhareket::start_up() {
 
     apply_language();
     show_lost_reminders();
+    show_owner_key_kept_aside();
     if (const QString engel = db.yazma_engeli(); !engel.isEmpty())
         show_read_only(engel);
     scheduler_.start(domainliste_oku());
@@ -166,5 +167,6 @@ void menuhareket::frame() {
 
 void menuhareket::on_quit() {
     gunleri_yaz();
+    gun_yazimlarina_bak(context_.days.finish());
     db.closeDB();
 }

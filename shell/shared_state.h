@@ -73,6 +73,7 @@ struct SharedState {
     QString t_satistancikar;
     QString t_iletisim;
     QString t_uyari;
+    QString t_kanitsiz; // the mark of an offer whose holder was never proven
     QString t_sureuyarisi;
     // Kinds, reasons, dates and prices as the interface language shows them.
     DisplayedValues gosterim;

@@ -106,14 +106,18 @@ QString keep_copy(const QString& database, const QString& target) {
 }
 
 QString check_vade_database(const QString& file) {
+    return check_backup(file).error;
+}
+
+Checked check_backup(const QString& file) {
     if (!QFileInfo(file).isFile())
-        return u"%1 is not a file"_s.arg(file);
+        return {u"%1 is not a file"_s.arg(file), RestoreFailure::Unreadable};
     Connection db;
     if (QString e = db.open(file, SQLITE_OPEN_READONLY); !e.isEmpty())
-        return e;
+        return {e, RestoreFailure::Unreadable};
     const QString verdict = sqlite_file::integrity(db.get());
     if (verdict != u"ok"_s)
-        return u"%1 is not a sound database (%2)"_s.arg(file, verdict);
+        return {u"%1 is not a sound database (%2)"_s.arg(file, verdict), RestoreFailure::NotADatabase};
     // The app reads the records' columns by position: the first sixteen must be these, in this order.
     static const QStringList record_columns = {
         u"ID"_s,
@@ -136,8 +140,9 @@ QString check_vade_database(const QString& file) {
     const QStringList records = sqlite_file::columns(db.get(), "hizmetler");
     const QStringList settings = sqlite_file::columns(db.get(), "ayar");
     if (records.mid(0, record_columns.size()) != record_columns || settings.value(0) != u"dil"_s)
-        return u"%1 is not a Vade database (its records or settings table is missing or different)"_s.arg(
-            file);
+        return {
+            u"%1 is not a Vade database (its records or settings table is missing or different)"_s.arg(file),
+            RestoreFailure::NotVade};
     return {};
 }
 

@@ -22,13 +22,34 @@ QString backup_database(const QString& database, const QString& target);
 // the integrity check says, and without the owner key (which stays in the folder).
 QString keep_copy(const QString& database, const QString& target);
 
-// Empty when `file` is a sound Vade database: it passes SQLite's integrity check, and its tables
+// Why a restore did not take place, in words the app can say in the interface language; the sentence
+// in `Restored::error` says the same with its details, for the log.
+enum class RestoreFailure {
+    None,
+    Unreadable,   // no file, or one that cannot be opened
+    NotADatabase, // not an SQLite database, or one that fails its integrity check
+    NotVade,      // a database, but its records or settings table is missing or different
+    RefusedValue, // a value that a record of the app cannot hold
+    InUse,        // the database itself
+    NotWritten,   // the data folder could not be written; the database is as it was
+    KeyNotPlaced, // the records are restored, but the backup's owner key could not be put in place
+};
+
+struct Checked {
+    QString error; // empty when the file passed
+    RestoreFailure failure = RestoreFailure::None;
+};
+
+// Passes when `file` is a sound Vade database: it passes SQLite's integrity check, and its tables
 // `hizmetler` and `ayar` have the columns the app reads by position. Further tables are accepted.
+Checked check_backup(const QString& file);
+// The same, as a sentence: empty when it passed.
 QString check_vade_database(const QString& file);
 
 struct Restored {
     QString error; // empty on success
     QString kept;  // the database as it was before, kept beside it (empty when there was none)
+    RestoreFailure failure = RestoreFailure::None;
 };
 
 // Replaces the content of `database` by the records, the language and the refresh state of `source`,

@@ -12,7 +12,8 @@ struct serverdomaintablosu {
     QString kategori; // decimal category index
     QString fiyat;
     QString iletisim;
-    QString neden; // decimal reason code
+    QString neden;     // decimal reason code
+    QString dogrulama; // how the holder was proven: "2" DNSSEC, "1" DNS, "0" never; empty from older servers
 };
 
 // The server's list, as the value of the key "serverdomainler".
@@ -29,4 +30,5 @@ struct domainListesi {
     QString fiyat;
     QString iletisim;
     int neden = 0;
+    bool kanitsiz = false; // listed before the market asked for proof of control, and never proven
 };

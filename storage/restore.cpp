@@ -472,10 +472,10 @@ namespace backup {
 
 Restored restore_database(const QString& source, const QString& database, const QString& template_db,
                           const QDateTime& now) {
-    if (QString e = check_vade_database(source); !e.isEmpty())
-        return {e, {}};
+    if (Checked checked = check_backup(source); !checked.error.isEmpty())
+        return {checked.error, {}, checked.failure};
     if (sqlite_file::same_file(source, database))
-        return {u"%1 is the database itself"_s.arg(source), {}};
+        return {u"%1 is the database itself"_s.arg(source), {}, RestoreFailure::InUse};
     Backup b;
     {
         Connection from;
@@ -485,12 +485,13 @@ Restored restore_database(const QString& source, const QString& database, const 
         if (!error.isEmpty())
             return {
                 u"%1 holds a value Vade does not accept, so nothing was restored: %2"_s.arg(source, error),
-                {}};
+                {},
+                RestoreFailure::RefusedValue};
     }
     const QString fresh = database + u".restoring"_s;
     if (QString e = make_fresh(fresh, template_db, b); !e.isEmpty()) {
         QFile::remove(fresh);
-        return {u"the restore failed and the database is as it was: "_s + e, {}};
+        return {u"the restore failed and the database is as it was: "_s + e, {}, RestoreFailure::NotWritten};
     }
 
     const QString stamp = now.toString(u"yyyyMMdd-HHmmss"_s);
@@ -500,11 +501,12 @@ Restored restore_database(const QString& source, const QString& database, const 
         if (QString e = keep_copy(database, kept); !e.isEmpty()) {
             QFile::remove(fresh);
             return {u"the database could not be kept before the restore, so nothing was replaced: "_s + e,
-                    {}};
+                    {},
+                    RestoreFailure::NotWritten};
         }
     } else if (!sqlite_file::create_private(database)) {
         QFile::remove(fresh);
-        return {u"cannot write %1"_s.arg(database), {}};
+        return {u"cannot write %1"_s.arg(database), {}, RestoreFailure::NotWritten};
     }
     QString error;
     {
@@ -517,10 +519,11 @@ Restored restore_database(const QString& source, const QString& database, const 
     }
     QFile::remove(fresh);
     if (!error.isEmpty())
-        return {u"the restore failed and the database is as it was: "_s + error, kept};
+        return {u"the restore failed and the database is as it was: "_s + error, kept,
+                RestoreFailure::NotWritten};
     if (!b.owner_key.isEmpty())
         if (QString e = place_owner_key(QFileInfo(database).absolutePath(), b.owner_key, stamp); !e.isEmpty())
-            return {u"the records are restored, but "_s + e, kept};
+            return {u"the records are restored, but "_s + e, kept, RestoreFailure::KeyNotPlaced};
     return {{}, kept};
 }
 

@@ -1,5 +1,6 @@
 #include "storage/veritabani.h"
 
+#include "storage/change_counter.h"
 #include "storage/db_error.h"
 #include "storage/migration.h"
 #include "storage/shared_texts.h"
@@ -17,13 +18,12 @@ const char* const kAyarOku = "SELECT * FROM ayar";
 const char* const kUpdateAyar = "UPDATE ayar SET dil = ?1";
 // Letter case makes no other domain (ASCII only, as SQLite's lower() folds).
 const char* const kDomainKayitKontrol = "SELECT 1 FROM hizmetler WHERE lower(domain) = lower(?1) LIMIT 1";
-const char* const kHizmetOku = "SELECT * FROM hizmetler";
+// In the order of their IDs, as a scan of the table gives them: the records as last read are found by ID.
+const char* const kHizmetOku = "SELECT * FROM hizmetler ORDER BY ID";
 const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
 const char* const kUpdateKalanGun = "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2";
-const char* const kUpdateKalanGunIf =
-    "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2 AND kalangunsayisi = ?3";
 const char* const kInsert =
     "INSERT INTO hizmetler (hizmettur, domain, register, bastarih, bittarih, kalangunsayisi, "
     "notification1ID, "
@@ -94,13 +94,20 @@ struct veritabani::Cache {
     std::map<const char*, std::unique_ptr<Statement>> statements;
 
     bool records_valid = false;
-    std::vector<hizmetTablosu> records;
-    std::unordered_map<int, std::size_t> position; // of each record ID in `records`
-    sqlite3_int64 changes_at_read = 0;             // sqlite3_total_changes64 when they were read
-    int data_version_at_read = 0;                  // PRAGMA data_version: commits of other connections
+    std::vector<hizmetTablosu> records;     // by ID
+    sqlite3_int64 changes_at_read = 0;      // sqlite3_total_changes64 when they were read
+    int data_version_at_read = 0;           // PRAGMA data_version: commits of other connections
+    std::optional<quint32> counter_at_read; // the file's change counter while they were read
+    std::optional<quint32> days_handed_at;  // `counter_at_read` when the day writer's days came in
 
     int data_version_seen = -1; // when the restore stamp was last looked at
     std::optional<QString> restore_stamp;
+
+    hizmetTablosu* record(int id) {
+        auto at = std::lower_bound(records.begin(), records.end(), id,
+                                   [](const hizmetTablosu& r, int key) { return r.ID < key; });
+        return at != records.end() && at->ID == id ? &*at : nullptr;
+    }
 };
 
 veritabani::veritabani(const QString& dosyayolu, platform::Log& log, std::function<void()> rebuild_screen)
@@ -134,6 +141,10 @@ sqlite3* veritabani::startDB() {
                    QString::fromStdString(failed));
     dbConnection = db;
     return dbConnection;
+}
+
+bool veritabani::islem_acik() const {
+    return dbConnection && sqlite3_get_autocommit(dbConnection) == 0;
 }
 
 void veritabani::closeDB() {
@@ -231,8 +242,11 @@ int veritabani::data_version() {
 }
 
 bool veritabani::records_unchanged() {
-    return cache_->records_valid && sqlite3_total_changes64(startDB()) == cache_->changes_at_read &&
-           data_version() == cache_->data_version_at_read;
+    return records_unchanged_but_for_others() && data_version() == cache_->data_version_at_read;
+}
+
+bool veritabani::records_unchanged_but_for_others() {
+    return cache_->records_valid && sqlite3_total_changes64(startDB()) == cache_->changes_at_read;
 }
 
 bool veritabani::geri_yuklendi() {
@@ -256,28 +270,35 @@ bool veritabani::kayit_duruyor(const hizmetTablosu& kayit) {
 }
 
 void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
-    if (records_unchanged()) {
-        hizmetler = cache_->records;
-        return;
-    }
+    hizmetler.clear(); // a read that fails gives nothing
+    hizmetler = this->hizmetler();
+}
+
+const std::vector<hizmetTablosu>& veritabani::hizmetler() {
+    if (records_unchanged())
+        return cache_->records;
     cache_->records_valid = false;
-    read_records(hizmetler);
-    cache_->records = hizmetler;
-    cache_->position.clear();
-    for (std::size_t i = 0; i < hizmetler.size(); ++i)
-        cache_->position[hizmetler[i].ID] = i;
+    cache_->days_handed_at.reset();
+    std::vector<hizmetTablosu>& records = cache_->records;
+    read_records(records, cache_->counter_at_read);
+    records.shrink_to_fit(); // the array grew by doubling as it was read; it is kept until the next read
     cache_->changes_at_read = sqlite3_total_changes64(startDB());
     cache_->data_version_at_read = data_version();
     cache_->records_valid = true;
+    return records;
 }
 
-void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler) {
+void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler, std::optional<quint32>& counter) {
     const std::size_t last_count = hizmetler.size();
     hizmetler.clear();
     hizmetler.reserve(last_count);
     SharedTexts repeated;
     StatementUse s(prepared(kHizmetOku));
+    counter.reset();
     while (s->step()) {
+        // The statement holds the file's lock: the counter is that of the records read.
+        if (hizmetler.empty())
+            counter = change_counter(startDB());
         hizmetTablosu& r = hizmetler.emplace_back();
         r.ID = s->column_int(0);
         r.hizmettur = s->column_int(1);
@@ -334,38 +355,40 @@ bool veritabani::updatehizmet_kalangunsayisi(int hizmetID, int durum) {
         return false;
     // The evaluation writes the days of many records: the records as last read follow, so that the
     // next evaluation need not read them all again.
-    auto at = cache_->position.find(hizmetID);
+    hizmetTablosu* cached = cache_->record(hizmetID);
     const sqlite3_int64 changes = sqlite3_total_changes64(db);
-    if (was_unchanged && at != cache_->position.end() && changes == cache_->changes_at_read + 1) {
-        cache_->records[at->second].kalangunsayisi = durum;
+    if (was_unchanged && cached && changes == cache_->changes_at_read + 1) {
+        cached->kalangunsayisi = durum;
         cache_->changes_at_read = changes;
     }
     return true;
 }
 
-void veritabani::kalan_gunleri_yaz(const std::vector<GunYazimi>& gunler) {
-    sqlite3* db = startDB();
-    const bool was_unchanged = records_unchanged();
-    std::vector<const GunYazimi*> written;
-    written.reserve(gunler.size());
-    {
-        Transaction transaction(*this);
-        for (const GunYazimi& g : gunler) {
-            StatementUse s(prepared(kUpdateKalanGunIf));
-            s->bind(1, g.yeni).bind(2, g.ID).bind(3, g.eski).run();
-            if (sqlite3_changes(db) == 1)
-                written.push_back(&g);
-        }
-        transaction.commit();
-    }
-    // The records as last read follow, so that the next evaluation need not read them all again.
-    const sqlite3_int64 changes = sqlite3_total_changes64(db);
-    if (!was_unchanged || changes != cache_->changes_at_read + static_cast<sqlite3_int64>(written.size()))
+void veritabani::kalan_gunler_verildi(const std::vector<GunYazimi>& gunler) {
+    cache_->days_handed_at.reset();
+    if (!records_unchanged() || !cache_->counter_at_read)
         return;
-    for (const GunYazimi* g : written)
-        if (auto at = cache_->position.find(g->ID); at != cache_->position.end())
-            cache_->records[at->second].kalangunsayisi = g->yeni;
-    cache_->changes_at_read = changes;
+    for (const GunYazimi& g : gunler)
+        if (hizmetTablosu* r = cache_->record(g.ID); r && r->kalangunsayisi == g.eski)
+            r->kalangunsayisi = g.yeni;
+    cache_->days_handed_at = cache_->counter_at_read;
+}
+
+void veritabani::kalan_gunler_bitti(bool yazildi, std::optional<quint32> sayac) {
+    const std::optional<quint32> handed_at = std::exchange(cache_->days_handed_at, std::nullopt);
+    if (!handed_at)
+        return; // the records were not changed for them, or were read again since
+    // The data version first, the counter after: a commit of anyone else that the version could miss
+    // has moved the counter by then.
+    const bool still = yazildi && sayac == handed_at && records_unchanged_but_for_others();
+    const int version = data_version();
+    const std::optional<quint32> now = change_counter(startDB());
+    if (still && now && *now == *sayac + 1) {
+        cache_->data_version_at_read = version;
+        cache_->counter_at_read = now;
+        return;
+    }
+    cache_->records_valid = false;
 }
 
 bool veritabani::inserthizmet(int hizmettur, const QString& domain, const QString& register_,

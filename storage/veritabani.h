@@ -30,6 +30,9 @@ public:
     sqlite3* startDB();
     void closeDB();
     bool is_open() const { return dbConnection != nullptr; }
+    // A transaction is open on the connection (a window import holds one over many frames): what is
+    // written now would join it.
+    bool islem_acik() const;
 
     // Reads (Part of the settings and records).
     void ayar_oku(int& dildegeri);
@@ -43,6 +46,9 @@ public:
     // as SQLite's lower() folds. Two names with one key are duplicates.
     static QString ad_anahtari(const QString& domain);
     void hizmet_oku(std::vector<hizmetTablosu>& hizmetler);
+    // The records as `hizmet_oku` gives them, without a copy: for a reader that only looks. Valid until
+    // the next call on this connection.
+    const std::vector<hizmetTablosu>& hizmetler();
     // Whether another process restored a backup into the file since the last call (the first call
     // only takes note). Cheap while nobody else writes: it looks only after another commit.
     bool geri_yuklendi();
@@ -52,16 +58,20 @@ public:
     int soneklenenID_bul();
     // False when the write failed (it is logged).
     bool updatehizmet_kalangunsayisi(int hizmetID, int durum);
-    // A record's remaining days as an evaluation read them and as it counted them.
+    // A record's remaining days as an evaluation read them and as it counted them (stored by DayWriter).
     struct GunYazimi {
         int ID = 0;
         int eski = 0;
         int yeni = 0;
     };
-    // Stores the counted days in one transaction, each only where the record still holds the days
-    // that were read: a record written since keeps what was written. Throws DbError when a write or
-    // the commit fails, and then nothing is stored.
-    void kalan_gunleri_yaz(const std::vector<GunYazimi>& gunler);
+    // The counted days were handed to the day writer. The records as last read take them now, where
+    // they hold the days that were read, as the writer will store them: an evaluation meanwhile finds
+    // nothing more to write, and the records need not be read again once the writer is done.
+    void kalan_gunler_verildi(const std::vector<GunYazimi>& gunler);
+    // The writer's batch ended: stored in one commit made when the file's change counter stood at
+    // `sayac`, or not stored (`yazildi` false). The records as last read stay valid only when that
+    // commit is all that was written since they were read; else the next read takes them from the file.
+    void kalan_gunler_bitti(bool yazildi, std::optional<quint32> sayac);
 
     // Writes.
     bool inserthizmet(int hizmettur, const QString& domain, const QString& register_, const QString& bastarih,
@@ -122,9 +132,11 @@ public:
 
 private:
     Statement& prepared(const char* sql);
-    void read_records(std::vector<hizmetTablosu>& hizmetler);
+    void read_records(std::vector<hizmetTablosu>& hizmetler, std::optional<quint32>& counter);
     int data_version();
     bool records_unchanged();
+    // Nothing written on this connection since the records were read (others may have).
+    bool records_unchanged_but_for_others();
     // Runs one write with the values `bind` gives it; a failure is logged and reported as false.
     bool logged_write(const char* sql, const std::function<void(Statement&)>& bind);
     // The same for a table beside the records, which keeps the records as last read valid.

@@ -9,17 +9,32 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Fewest days first; records with the same days keep the order they were read in. The keys are sorted
-// and the records moved once, which is far cheaper than sorting the records themselves.
+// and the records moved once, which is far cheaper than sorting the records themselves. They move
+// round the cycles of the order in place: a second array of every record would double the peak.
 void sort_by_days(std::vector<hizmetTablosu>& records) {
     std::vector<std::pair<int, int>> keys(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
         keys[i] = {records[i].kalangunsayisi, static_cast<int>(i)};
     std::sort(keys.begin(), keys.end());
-    std::vector<hizmetTablosu> sorted;
-    sorted.reserve(records.size());
-    for (const auto& [days, index] : keys)
-        sorted.push_back(std::move(records[index]));
-    records = std::move(sorted);
+    std::vector<bool> placed(records.size());
+    for (std::size_t start = 0; start < records.size(); ++start) {
+        if (placed[start])
+            continue;
+        // The record at `start` steps aside; each place takes the one that belongs there, until the
+        // place whose record stepped aside.
+        hizmetTablosu aside = std::move(records[start]);
+        std::size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const auto from = static_cast<std::size_t>(keys[to].second);
+            if (from == start) {
+                records[to] = std::move(aside);
+                break;
+            }
+            records[to] = std::move(records[from]);
+            to = from;
+        }
+    }
 }
 
 } // namespace
@@ -55,11 +70,11 @@ void menuhareket::hizmet_degerlendirme() {
         sort_by_days(shared.hizmetler);
         // The rows say what the certificates found, beside these days.
         sertifika_isaretleri();
-        RecordList::Records shown;
-        shown.reserve(shared.hizmetler.size());
-        for (const hizmetTablosu& r : shared.hizmetler)
-            if (r.kalangunsayisi > 0)
-                shown.push_back(r);
+        // The lapsed (no days left) come first; the upcoming are the rest, copied at their exact size.
+        const auto first_upcoming =
+            std::partition_point(shared.hizmetler.begin(), shared.hizmetler.end(),
+                                 [](const hizmetTablosu& r) { return r.kalangunsayisi <= 0; });
+        RecordList::Records shown(first_upcoming, shared.hizmetler.end());
         const int upcoming = static_cast<int>(shown.size());
         shared.listelenecekhizmetler.assign(std::move(shown));
 
@@ -89,27 +104,40 @@ void menuhareket::hizmet_degerlendirme() {
     }
 }
 
-// One commit for all records, and only the values that changed: a statement of its own per record
-// would cost a disk sync each.
+// One commit for all records, and only the values that changed, on the day writer's own connection:
+// on a new day every record changes, which would hold up a frame.
 void menuhareket::gunleri_yaz() {
-    const std::vector<veritabani::GunYazimi> gunler = std::exchange(bekleyen_gunler_, {});
-    if (gunler.empty() || salt_okunur_)
+    gun_yazimlarina_bak(context_.days.take_finished());
+    // Not into a transaction this connection holds open (a window import's): they wait for its end.
+    // One batch at a time: a later evaluation's days replace those still waiting here.
+    if (bekleyen_gunler_.empty() || db.islem_acik() || context_.days.busy())
         return;
-    try {
-        db.kalan_gunleri_yaz(gunler);
-    } catch (const DbError& e) {
-        // A file that takes no write at all is said so once. (Another writer that holds the file
-        // for now is no reason: the next evaluation writes again.)
-        if (const QString engel = db.yazma_engeli(); !engel.isEmpty())
+    std::vector<veritabani::GunYazimi> gunler = std::exchange(bekleyen_gunler_, {});
+    if (salt_okunur_)
+        return;
+    db.kalan_gunler_verildi(gunler);
+    context_.days.write(std::move(gunler));
+}
+
+void menuhareket::gun_yazimlarina_bak(const std::vector<DayWriter::Outcome>& sonuclar) {
+    for (const DayWriter::Outcome& sonuc : sonuclar) {
+        db.kalan_gunler_bitti(sonuc.error.isEmpty(), sonuc.counter);
+        if (sonuc.error.isEmpty() || salt_okunur_)
+            continue;
+        // A file that takes no write at all is said so once. (Another writer that held the file is no
+        // reason: the next evaluation writes again.)
+        if (const QString engel = sonuc.waits() || db.islem_acik() ? QString() : db.yazma_engeli();
+            !engel.isEmpty())
             show_read_only(engel);
         else
-            context_.platform.log.error(u"The remaining days could not be stored: "_s +
-                                        QString::fromUtf8(e.what()));
+            context_.platform.log.error(u"The remaining days could not be stored: "_s + sonuc.error);
     }
 }
 
 void menuhareket::gecmis_hizmet_degerlendirme() {
-    gunleri_yaz(); // the lapsed are read from the stored days: those just counted come first
+    // The lapsed are read from the stored days: those just counted are written first.
+    gunleri_yaz();
+    gun_yazimlarina_bak(context_.days.finish());
     shared.listelenecekhizmetler.clear();
     try {
         db.hizmet_oku(shared.hizmetler);

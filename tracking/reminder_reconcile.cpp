@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -45,126 +46,9 @@ bool not_before(const Wall& a, const Wall& b) {
     return a.day != b.day ? a.day > b.day : a.time >= b.time;
 }
 
-} // namespace
-
-Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
-                                const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                                const Texts& domain, const Texts& hosting, const Derived& derived) {
-    Reconciliation plan;
-    QHash<std::int32_t, const platform::HeldNotification*> by_id;
-    by_id.reserve(static_cast<qsizetype>(held.size()));
-    for (const platform::HeldNotification& h : held)
-        by_id.insert(h.id, &h);
-
-    // The identifiers each record keeps: the first slot to name one keeps it; a second one gets another.
-    std::vector<Identifiers> ids(records.size());
-    QSet<std::int32_t> taken(derived.keep.begin(), derived.keep.end());
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        const Flags on = slots_on(records[r]);
-        const Identifiers stored = stored_ids(records[r]);
-        for (int k = 0; k < kSlots; ++k) {
-            ids[r][k] = stored[k];
-            if (on[k] && stored[k] != 0 && !taken.contains(stored[k]))
-                taken.insert(stored[k]);
-            else if (on[k])
-                ids[r][k] = 0; // given a new one below
-        }
-    }
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        const Flags on = slots_on(records[r]);
-        bool renamed = false;
-        for (int k = 0; k < kSlots; ++k) {
-            if (!on[k] || ids[r][k] != 0)
-                continue;
-            const std::optional<std::int32_t> id = free_id(records[r].ID, now, k + 1, taken);
-            if (!id) {
-                ++plan.unscheduled;
-                continue; // stays 0: a duplicate it had belongs to the other slot
-            }
-            ids[r][k] = *id;
-            taken.insert(*id);
-            renamed = true;
-        }
-        if (renamed)
-            plan.store.push_back({records[r].ID, ids[r]});
-    }
-
-    const QDate today = now.date();
-    const Wall wall_now{today, now.time()};
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        const hizmetTablosu& k = records[r];
-        const std::optional<int> R = kalan_gun(today, k.bittarih);
-        if (!R)
-            continue;
-        const Flags on = slots_on(k);
-        const Texts& texts = k.hizmettur == 1 ? domain : hosting;
-        bool past_one_held = false;
-        int latest_past = -1; // the slot of the latest time already past, nearest the expiry
-        for (int slot = 0; slot < kSlots; ++slot) {
-            if (!on[slot] || ids[r][slot] == 0)
-                continue;
-            if (not_before({today.addDays(*R - kLeadDays[slot]), texts.time_of_day}, wall_now))
-                continue;
-            if (by_id.contains(ids[r][slot]))
-                past_one_held = true;
-            else if (latest_past < 0)
-                latest_past = slot;
-        }
-        for (int slot = 0; slot < kSlots; ++slot) {
-            if (!on[slot] || ids[r][slot] == 0)
-                continue;
-            const std::int32_t id = ids[r][slot];
-            const Wall when{today.addDays(*R - kLeadDays[slot]), texts.time_of_day};
-            const QString title = k.domain + texts.title_suffix;
-            const platform::HeldNotification* h = by_id.value(id, nullptr);
-            // A held one whose time has passed is shown or about to be: changing it would show it again.
-            const bool wanted =
-                h ? (!(Wall{h->day, h->time} == when) || h->title != title ||
-                     h->text != texts.bodies[slot]) &&
-                        not_before(when, wall_now)
-                  : not_before(when, wall_now) || (slot == latest_past && !past_one_held && *R >= 1);
-            if (!wanted)
-                continue;
-            platform::Notification n;
-            n.id = id;
-            n.fire_time = fire_time(now, *R, kLeadDays[slot], texts.time_of_day);
-            n.title = title;
-            n.text = texts.bodies[slot];
-            plan.schedule.push_back(std::move(n));
-        }
-    }
-
-    for (const platform::Notification& n : derived.wanted) {
-        taken.insert(n.id);
-        const platform::HeldNotification* h = by_id.value(n.id, nullptr);
-        if (!h || !(Wall{h->day, h->time} == Wall{n.fire_time.date(), n.fire_time.time()}) ||
-            h->title != n.title || h->text != n.text)
-            plan.schedule.push_back(n);
-    }
-    for (const platform::HeldNotification& h : held)
-        if (!taken.contains(h.id) && !is_change_notice(h.id))
-            plan.cancel.push_back(h.id);
-    return plan;
-}
-
-std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
-                                                 platform::Log& log, const QDateTime& now,
-                                                 const Texts& domain, const Texts& hosting,
-                                                 const Derived& derived) {
-    std::vector<hizmetTablosu> records;
-    try {
-        db.hizmet_oku(records);
-    } catch (const std::exception& e) {
-        log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
-                  QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
-    const std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
-    if (!held) {
-        log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
-        return std::nullopt;
-    }
-    Reconciliation plan = uzlastirma_plani(records, *held, now, domain, hosting, derived);
+// The plan once its new identifiers are stored (one transaction, before any reminder is scheduled
+// under them); nothing when they could not be (logged).
+std::optional<Reconciliation> kept(veritabani& db, platform::Log& log, Reconciliation plan) {
     if (!plan.store.empty()) {
         try {
             veritabani::Transaction transaction(db);
@@ -182,6 +66,173 @@ std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationMan
         log.error(u"%1 reminders of records beyond the reminder identifiers are not scheduled."_s.arg(
             plan.unscheduled));
     return plan;
+}
+
+} // namespace
+
+PlanAdimlari::PlanAdimlari(const std::vector<hizmetTablosu>& records,
+                           const std::vector<platform::HeldNotification>& held, const QDateTime& now,
+                           const Texts& domain, const Texts& hosting, Derived derived)
+    : records_(records), held_(held), now_(now), domain_(domain), hosting_(hosting),
+      derived_(std::move(derived)), ids_(records.size()) {
+    taken_ = QSet<std::int32_t>(derived_.keep.begin(), derived_.keep.end());
+    by_id_.reserve(static_cast<qsizetype>(held.size()));
+    for (const platform::HeldNotification& h : held)
+        by_id_.insert(h.id, &h);
+
+    // The identifiers each record keeps: the first slot to name one keeps it; a second one gets another.
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Flags on = slots_on(records[r]);
+        const Identifiers stored = stored_ids(records[r]);
+        for (int k = 0; k < kSlots; ++k) {
+            ids_[r][k] = stored[k];
+            if (on[k] && stored[k] != 0 && !taken_.contains(stored[k]))
+                taken_.insert(stored[k]);
+            else if (on[k])
+                ids_[r][k] = 0; // given a new one below
+        }
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Flags on = slots_on(records[r]);
+        bool renamed = false;
+        for (int k = 0; k < kSlots; ++k) {
+            if (!on[k] || ids_[r][k] != 0)
+                continue;
+            const std::optional<std::int32_t> id = free_id(records[r].ID, now, k + 1, taken_);
+            if (!id) {
+                ++plan_.unscheduled;
+                continue; // stays 0: a duplicate it had belongs to the other slot
+            }
+            ids_[r][k] = *id;
+            taken_.insert(*id);
+            renamed = true;
+        }
+        if (renamed)
+            plan_.store.push_back({records[r].ID, ids_[r]});
+    }
+}
+
+bool PlanAdimlari::adim(std::size_t count) {
+    const QDate today = now_.date();
+    const Wall wall_now{today, now_.time()};
+    for (const std::size_t end = std::min(records_.size(), next_ + count); next_ < end; ++next_) {
+        const std::size_t r = next_;
+        const hizmetTablosu& k = records_[r];
+        const std::optional<int> R = kalan_gun(today, k.bittarih);
+        if (!R)
+            continue;
+        const Flags on = slots_on(k);
+        const Texts& texts = k.hizmettur == 1 ? domain_ : hosting_;
+        bool past_one_held = false;
+        int latest_past = -1; // the slot of the latest time already past, nearest the expiry
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (!on[slot] || ids_[r][slot] == 0)
+                continue;
+            if (not_before({today.addDays(*R - kLeadDays[slot]), texts.time_of_day}, wall_now))
+                continue;
+            if (by_id_.contains(ids_[r][slot]))
+                past_one_held = true;
+            else if (latest_past < 0)
+                latest_past = slot;
+        }
+        for (int slot = 0; slot < kSlots; ++slot) {
+            if (!on[slot] || ids_[r][slot] == 0)
+                continue;
+            const std::int32_t id = ids_[r][slot];
+            const Wall when{today.addDays(*R - kLeadDays[slot]), texts.time_of_day};
+            const QString title = k.domain + texts.title_suffix;
+            const platform::HeldNotification* h = by_id_.value(id, nullptr);
+            // A held one whose time has passed is shown or about to be: changing it would show it again.
+            const bool wanted =
+                h ? (!(Wall{h->day, h->time} == when) || h->title != title ||
+                     h->text != texts.bodies[slot]) &&
+                        not_before(when, wall_now)
+                  : not_before(when, wall_now) || (slot == latest_past && !past_one_held && *R >= 1);
+            if (!wanted)
+                continue;
+            platform::Notification n;
+            n.id = id;
+            n.fire_time = fire_time(now_, *R, kLeadDays[slot], texts.time_of_day);
+            n.title = title;
+            n.text = texts.bodies[slot];
+            plan_.schedule.push_back(std::move(n));
+        }
+    }
+    return next_ == records_.size();
+}
+
+Reconciliation PlanAdimlari::bitir() {
+    while (!adim(records_.size()))
+        ;
+    for (platform::Notification& n : derived_.wanted) {
+        taken_.insert(n.id);
+        const platform::HeldNotification* h = by_id_.value(n.id, nullptr);
+        if (!h || !(Wall{h->day, h->time} == Wall{n.fire_time.date(), n.fire_time.time()}) ||
+            h->title != n.title || h->text != n.text)
+            plan_.schedule.push_back(std::move(n));
+    }
+    for (const platform::HeldNotification& h : held_)
+        if (!taken_.contains(h.id) && !is_change_notice(h.id))
+            plan_.cancel.push_back(h.id);
+    return std::move(plan_);
+}
+
+Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
+                                const std::vector<platform::HeldNotification>& held, const QDateTime& now,
+                                const Texts& domain, const Texts& hosting, const Derived& derived) {
+    return PlanAdimlari(records, held, now, domain, hosting, derived).bitir();
+}
+
+Hazirlik::Hazirlik(veritabani& db, NotificationManager& notifications, platform::Log& log,
+                   const QDateTime& now, const Texts& domain, const Texts& hosting, Derived derived)
+    : db_(db), log_(log) {
+    try {
+        // A copy: the plan is made over frames, and the records as read may be read anew meanwhile.
+        db.hizmet_oku(records_);
+    } catch (const std::exception& e) {
+        log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
+                  QString::fromUtf8(e.what()));
+        return;
+    }
+    std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
+    if (!held) {
+        log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
+        return;
+    }
+    held_ = std::move(*held);
+    plan_.emplace(records_, held_, now, domain, hosting, std::move(derived));
+}
+
+bool Hazirlik::adim(std::size_t count) {
+    return !plan_ || plan_->adim(count);
+}
+
+std::optional<Reconciliation> Hazirlik::bitir() {
+    if (!plan_)
+        return std::nullopt;
+    Reconciliation plan = plan_->bitir();
+    plan_.reset();
+    return kept(db_, log_, std::move(plan));
+}
+
+std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
+                                                 platform::Log& log, const QDateTime& now,
+                                                 const Texts& domain, const Texts& hosting,
+                                                 const Derived& derived) {
+    const std::vector<hizmetTablosu>* records = nullptr;
+    try {
+        records = &db.hizmetler(); // looked at only until the plan is made
+    } catch (const std::exception& e) {
+        log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
+                  QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+    const std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
+    if (!held) {
+        log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
+        return std::nullopt;
+    }
+    return kept(db, log, uzlastirma_plani(*records, *held, now, domain, hosting, derived));
 }
 
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,

@@ -7,6 +7,8 @@
 #include "tracking/reminder_plan.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -46,6 +48,32 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
                                 const Texts& domain, const Texts& hosting, const Derived& derived = {});
 
+// `uzlastirma_plani` a number of records at a time, so that a large plan can be spread over frames.
+// The records and what is held must stay as they are until the plan is made.
+class PlanAdimlari {
+public:
+    PlanAdimlari(const std::vector<hizmetTablosu>& records,
+                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
+                 const Texts& domain, const Texts& hosting, Derived derived = {});
+    // Plans up to `count` more records; true once every record is planned.
+    bool adim(std::size_t count);
+    // The plan, with what was left planned first.
+    Reconciliation bitir();
+
+private:
+    const std::vector<hizmetTablosu>& records_;
+    const std::vector<platform::HeldNotification>& held_;
+    QDateTime now_;
+    Texts domain_;
+    Texts hosting_;
+    Derived derived_;
+    QHash<std::int32_t, const platform::HeldNotification*> by_id_;
+    std::vector<Identifiers> ids_;
+    QSet<std::int32_t> taken_;
+    Reconciliation plan_;
+    std::size_t next_ = 0;
+};
+
 struct Uzlasma {
     bool ok = false; // false: some reminders may still be missing (logged)
     int scheduled = 0;
@@ -59,6 +87,28 @@ std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationMan
                                                  platform::Log& log, const QDateTime& now,
                                                  const Texts& domain, const Texts& hosting,
                                                  const Derived& derived = {});
+
+// `uzlastirma_hazirla` in steps: the reads when made, the plan a number of records at a time, then the
+// new identifiers stored.
+class Hazirlik {
+public:
+    Hazirlik(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
+             const Texts& domain, const Texts& hosting, Derived derived = {});
+    Hazirlik(const Hazirlik&) = delete;
+    Hazirlik& operator=(const Hazirlik&) = delete;
+    // Plans up to `count` more records; true once the plan is made (or the reads failed).
+    bool adim(std::size_t count);
+    std::size_t records() const { return records_.size(); }
+    // As `uzlastirma_hazirla` ends: nothing when a read or the store failed (logged).
+    std::optional<Reconciliation> bitir();
+
+private:
+    veritabani& db_;
+    platform::Log& log_;
+    std::vector<hizmetTablosu> records_;
+    std::vector<platform::HeldNotification> held_;
+    std::optional<PlanAdimlari> plan_;
+};
 
 // All of it: prepared as above, then scheduled and cancelled in one change.
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,

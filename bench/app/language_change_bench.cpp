@@ -75,10 +75,11 @@ struct TextSwapFloor {
         QCoreApplication::processEvents();
     }
     // The view lays its rows out on a timer of its own: laid out and painted here, so that none of
-    // its work falls into the next measurement.
+    // its work falls into the next measurement. Only posted events are handled, no timers: the app's
+    // window in the same process would otherwise run one of its frames in here now and then.
     void change(int to) {
         model.setStringList(languages[static_cast<std::size_t>(to)]);
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         list->doItemsLayout();
         window.repaint();
     }
@@ -110,6 +111,7 @@ void BM_LanguageChangeAgainstFloor(benchmark::State& state) {
         QCoreApplication::processEvents();
         shown.window->repaint();
         vade_ms.push_back(elapsed_ms(clock));
+        QCoreApplication::sendPostedEvents(); // what the app left for later is not the floor's
         clock.restart();
         floor.change(next);
         floor_ms.push_back(elapsed_ms(clock));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <string>
 
 // Whether a widget of the real window shows its whole text. (Header only: its users link the desktop
@@ -20,7 +22,7 @@ inline bool cut(const QWidget& widget, const QRect& room, const QString& text, b
     return needed.width() > room.width() + 1 || needed.height() > room.height() + 1;
 }
 
-// The text a label or button cuts; the empty text when it shows all of it.
+// The text a label, button or drop-down cuts; the empty text when it shows all of it.
 inline std::string clipped_text(const QWidget& widget) {
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
         if (label->text().isEmpty() || label->textFormat() == Qt::RichText)
@@ -38,6 +40,18 @@ inline std::string clipped_text(const QWidget& widget) {
         option.text = button->text();
         const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         return cut(*button, room, button->text(), false) ? button->text().toStdString() : std::string();
+    }
+    // A drop-down shows its choice in its edit field, beside the arrow.
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
+        if (combo->currentText().isEmpty())
+            return {};
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.currentText = combo->currentText();
+        const QRect room =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        return cut(*combo, room, combo->currentText(), false) ? combo->currentText().toStdString()
+                                                              : std::string();
     }
     return {};
 }

@@ -25,7 +25,8 @@ TEST(ScreenRebuild, FirstLaunchAndLanguageChangesInTheRealWindow) {
         window.frame();
         app.element(u"dil").select(dil);
         app.press(u"dilpaneli_kaydetbuton");
-        window.frame();
+        window.frame(); // the rebuild and start-up
+        window.frame(); // the new screen's first frame, which lists the records
         QCoreApplication::processEvents();
 
         ASSERT_EQ(app.shared().dildegeri, dil);

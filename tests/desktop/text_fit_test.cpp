@@ -10,6 +10,7 @@
 #include "test_record.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -168,6 +169,47 @@ TEST(TextFit, NothingIsCutInAnyLanguage) {
                     << " | " << laid.sale_caption.text.toStdString();
                 EXPECT_EQ(laid.sale_button.isEmpty(), !row->find(u"satisakoybuton")->active());
             }
+        }
+    }
+}
+
+// The drop-downs above the list show whichever choice is made whole, in the narrowest window, the
+// usual one and the list pane of a wide one, and take no more lines than the pane needs.
+TEST(TextFit, EveryChoiceAboveTheListShowsWhole) {
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        RenderedApp shown(portfolio(), dil);
+        for (const int width : {360, 420, 900, 1400}) {
+            shown.window->resize(width, 800);
+            shown.app.rows()[0]->click(); // a wide window shows the record beside the list
+            for (int i = 0; i < 2; ++i) {
+                shown.window->frame();
+                QCoreApplication::processEvents();
+            }
+            for (const char16_t* name : {u"kind_filter", u"within_filter", u"order_choice"}) {
+                auto* combo = shown.widget<QComboBox>(QStringView(name));
+                ASSERT_TRUE(combo && combo->isVisible());
+                const int chosen = combo->currentIndex();
+                for (int k = 0; k < combo->count(); ++k) {
+                    combo->setCurrentIndex(k);
+                    EXPECT_EQ(clipped_text(*combo), std::string())
+                        << language << " " << width << " " << QString::fromUtf16(name).toStdString()
+                        << " is cut";
+                }
+                combo->setCurrentIndex(chosen);
+            }
+            // On one line when there is room for it.
+            int wanted = 0;
+            for (const char16_t* name : {u"kind_filter", u"within_filter", u"order_choice"})
+                wanted += shown.widget(QStringView(name))->sizeHint().width();
+            const bool room = wanted <= shown.widget(u"browse_choices")->contentsRect().width();
+            const bool one_line = shown.widget(u"kind_filter")->y() == shown.widget(u"order_choice")->y();
+            EXPECT_EQ(one_line, room) << language << " " << width;
+            if (language == "EN") {
+                EXPECT_EQ(one_line, width >= 1400) << "English fits the widest list pane";
+            }
+            shown.app.press(u"domaindetay_geri_buton");
+            shown.app.press(u"host_gun_paneli_geri_buton");
         }
     }
 }
@@ -396,10 +438,11 @@ TEST(TextFit, AMarketRowShowsItsCategoryPriceContactAndNoticeWhole) {
                 EXPECT_EQ(laid.category_text, kategori_adi(dil, longest)) << where;
                 EXPECT_EQ(laid.price_text, row.find(u"fiyat")->text()) << where;
                 EXPECT_EQ(laid.notice, r == 1) << where;
-                EXPECT_EQ(laid.contact_text,
-                          r == 1 ? shown.app.shared().t_uyari.simplified()
-                                 : shown.app.shared().gosterim.captioned(shown.app.shared().t_iletisim,
-                                                                         u"satis@bahce-mobilyalari.com.tr"_s))
+                // The contact comes isolated from its caption (U+2068 ... U+2069).
+                EXPECT_EQ(laid.contact_text, r == 1 ? shown.app.shared().t_uyari.simplified()
+                                                    : shown.app.shared().gosterim.captioned(
+                                                          shown.app.shared().t_iletisim,
+                                                          u"\u2068satis@bahce-mobilyalari.com.tr\u2069"_s))
                     << where;
             }
         }

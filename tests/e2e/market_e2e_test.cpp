@@ -185,7 +185,10 @@ TEST_F(MarketEndToEnd, AnOfferOfANameOnTheMarketAlreadyIsRefusedAndNotMarked) {
     }
     EXPECT_EQ(first.stored_state(), 1);
     EXPECT_EQ(second.stored_state(), 0);
-    EXPECT_EQ(second.alert(), second.app.app().screen().controller().pazar_metni[0]);
+    // The server says why: the name is on the market already.
+    const menuhareket& controller = second.app.app().screen().controller();
+    EXPECT_EQ(second.alert(),
+              controller.kanit_metinleri[proof_lines::kFirstAnswer + 5 - proof_lines::kFirst]);
     EXPECT_EQ(second.market().size(), 1u);
 }
 

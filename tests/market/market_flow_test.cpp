@@ -1,5 +1,6 @@
 #include "app_driver.h"
 #include "market/owner_key.h"
+#include "shell/reminder_lines.h"
 #include "test_record.h"
 
 #include <QFile>
@@ -31,6 +32,8 @@ struct MarketApp {
         for (const QString& name : names)
             app.seed(test_record(1, name, u"2025-09-01"_s));
         app.http.answer_always(u"liste_oku"_s, market);
+        // As a server from before the proof of control answers a command it does not know.
+        app.http.answer_always(u"kanit_kontrol"_s, u"hata"_s);
         app.start();
         app.frames(2);
     }
@@ -433,6 +436,38 @@ TEST_F(Market, TheWithdrawalAnswerDecidesTheRecordsState) {
         EXPECT_FALSE(t.app.shown(u"islemdevamediyor_paneli")) << c.what;
         EXPECT_FALSE(t.app.shown(u"satistancikaronay_paneli")) << c.what;
     }
+}
+
+// An owner key file that holds no key is set aside at start-up and the user is told, in their
+// language, where it is: a new key would otherwise take its place unseen at the next offer.
+TEST(OwnerKeyNotice, AKeyFileThatHoldsNoKeyIsSetAsideAndSaidAtStartInEveryLanguage) {
+    for (int dil = 0; dil < 6; ++dil) {
+        SCOPED_TRACE(dil);
+        AppDriver app;
+        app.seed_language(dil);
+        QFile key(app.data_folder() + u"/owner.key"_s);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("not a key\n");
+        key.close();
+        app.start();
+        app.frames(2);
+        EXPECT_TRUE(app.shown(u"kullaniciuyaripaneli"));
+        EXPECT_EQ(app.text(u"kullaniciuyaripaneli_mesaj"),
+                  app.context()
+                      .localizations.language(dil, reminder_lines::kOwnerKeyKeptAside)
+                      .arg(u"owner.key.unreadable"_s));
+        QFile kept(app.data_folder() + u"/owner.key.unreadable"_s);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "not a key\n");
+        EXPECT_FALSE(QFile::exists(app.data_folder() + u"/owner.key"_s))
+            << "no key is made before it is needed";
+    }
+    AppDriver sound;
+    ASSERT_TRUE(sahip_anahtari(sound.data_folder(), sound.log));
+    sound.seed_language(1);
+    sound.start();
+    sound.frames(2);
+    EXPECT_FALSE(sound.shown(u"kullaniciuyaripaneli")) << "a sound key says nothing";
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #include "desktop/reminder_store.h"
 #include "desktop/reminder_time.h"
 #include "private_bus.h"
+#include "shell/localizations.h"
 #include "storage/veritabani.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +76,44 @@ TEST_F(DeliverDue, WithoutAServiceLogsKeepsAndEndsWell) {
     EXPECT_TRUE(result.errors.contains(u"Reminder 1 not shown, kept for later"_s))
         << result.errors.toStdString();
     EXPECT_FALSE(ReminderStore(dir.path()).find(1)->shown);
+}
+
+// A reminder scheduled while the app spoke English and shown after a switch to French speaks French:
+// its words are made from its record when it is shown. One whose record is gone keeps its words.
+TEST_F(DeliverDue, ShowsAReminderInTheLanguageInUse) {
+    ASSERT_TRUE(bus.start_service());
+    ASSERT_TRUE(QFile::copy(test_assets_folder() + u"/manager.db"_s, dir.filePath(u"manager.db"_s)));
+    {
+        RecordingLog log;
+        const QString folder = dir.path(); // the connection keeps the name
+        veritabani db(folder, log, {});
+        const QString expiry = QDate::currentDate().addDays(3).toString(u"yyyy-MM-dd"_s);
+        // Reminder 1 is this domain's 3-day one; reminder 3 belongs to no record.
+        ASSERT_TRUE(db.inserthizmet(1, u"lapsed.com"_s, u"Registrar"_s, u"2020-01-01"_s, expiry, 3, 1, 1, 0,
+                                    0, 0, 0, 0, 0, 0));
+        db.updateayar(3);
+    }
+    ReminderStore(dir.path())
+        .put({3, reminder_time::wall_key(QDateTime::currentDateTime().addDays(-1)),
+              u"gone.com: expiry reminder"_s, u"Your domain expires in 7 days."_s, u"channel_id"_s, false});
+    const Outcome result = deliver_due(dir.path(), bus.address);
+    EXPECT_EQ(result.status, 0) << result.errors.toStdString();
+    RecordingLog log;
+    Localizations texts(test_assets_folder() + u"/lang"_s, log);
+    const QStringList shown = bus.calls_of(u"Notify"_s);
+    ASSERT_EQ(shown.size(), 2);
+    const QString french =
+        u"\t"_s + u"lapsed.com"_s + texts.language(3, 49) + u"\t"_s + texts.language(3, 50) + u"\t"_s;
+    EXPECT_EQ(std::ranges::count_if(shown, [&](const QString& call) { return call.contains(french); }), 1)
+        << shown.join(u'\n').toStdString();
+    EXPECT_EQ(
+        std::ranges::count_if(shown,
+                              [](const QString& call) {
+                                  return call.contains(
+                                      u"\tgone.com: expiry reminder\tYour domain expires in 7 days.\t"_s);
+                              }),
+        1)
+        << shown.join(u'\n').toStdString();
 }
 
 // The timer runs while the window is closed: a store it finds damaged is set again from the records

@@ -20,13 +20,13 @@ struct DueRefresh {
             app.seed(r);
         }
     }
-    int run(int names) {
+    int run(int names, QTime at = QTime(10, 0)) {
         const QString folder = app.data_folder(); // the connection keeps a reference to it
         veritabani db(folder, app.log, {});
         Localizations texts(test_assets_folder() + u"/lang"_s, app.log);
         NotificationManager manager(app.notifications);
         return yenileme::toplu_yenile(db, texts, app.clock, app.http, app.log, manager,
-                                      u"http://127.0.0.1:1"_s, names, 60'000,
+                                      u"http://127.0.0.1:1"_s, at, names, 60'000,
                                       [this](qint64 ms) { app.clock.advance_ms(ms); });
     }
     AppDriver app;
@@ -48,6 +48,18 @@ TEST(DueRefresh, AsksABoundedNumberAtThePaceAndReschedulesInTheStoredLanguage) {
     // A second run asks only those not yet confirmed today.
     EXPECT_EQ(t.run(10), 2);
     EXPECT_EQ(t.app.http.requests.size(), 5u);
+}
+
+// The reminders it sets again fire at the time of day the user chose, not the default.
+TEST(DueRefresh, ReschedulesAtTheChosenTimeOfDay) {
+    DueRefresh t;
+    t.app.http.answer_always(u"domainkontrol"_s,
+                             u"Registrar: R\nRegistrar IANA ID: 1\nCreation Date: 2020-01-01T00:00:00Z\n"
+                             u"Registry Expiry Date: 2026-03-20T00:00:00Z"_s);
+    EXPECT_EQ(t.run(2, QTime(7, 30)), 2);
+    ASSERT_EQ(t.app.notifications.pending.size(), 2u);
+    for (const auto& [id, reminder] : t.app.notifications.pending)
+        EXPECT_EQ(reminder.fire_time.time(), QTime(7, 30)) << id;
 }
 
 TEST(DueRefresh, TheServersErrorEndsTheRun) {

@@ -250,6 +250,27 @@ TEST(RefreshFlow, ARefreshCutOffHalfWayLeavesTheRecordWhole) {
     EXPECT_TRUE(t.app.notifications.cancelled.empty());
 }
 
+// A window import keeps its transaction open over many frames. An answer that comes meanwhile waits
+// for its end: written into it, it would be lost with an import that fails.
+TEST(RefreshFlow, AnAnswerDuringAWindowImportWaitsForItsEnd) {
+    Refresh t;
+    const int id = t.app.seed(test_record(1, u"bekle.com"_s, u"2025-04-01"_s, 18));
+    const int other = t.app.seed(test_record(1, u"ithal.com"_s, u"2025-09-01"_s, 171));
+    t.start();
+    t.pass(61'000);
+    ASSERT_EQ(t.asked(), std::vector<QString>{u"bekle.com"_s});
+    {
+        veritabani::Transaction import(t.app.context().db);
+        ASSERT_TRUE(t.app.context().db.updatehizmet_kalangunsayisi(other, 171));
+        ASSERT_TRUE(t.app.http.answer_next(registered(u"bekle.com"_s, u"2026-04-01"_s)));
+        t.pass(500);
+        EXPECT_EQ(t.stored(id).bittarih, u"2025-04-01") << "not into the import's transaction";
+    } // the import fails: rolled back
+    t.pass(500);
+    EXPECT_EQ(t.stored(id).bittarih, u"2026-04-01");
+    EXPECT_TRUE(t.app.log.errors.isEmpty()) << t.app.log.errors.join(u'\n').toStdString();
+}
+
 // Days go by while the app runs, and the registry's word changes: not renewed yet, then renewed,
 // then (another name) released; each day's refresh finds it, and no name is asked twice a day.
 TEST(RefreshFlow, AcrossDaysTheRowsFollowWhatTheRegistrySays) {

@@ -21,10 +21,10 @@ TEST(Form, DecodesFieldsAndKeepsTheFirstOfTwins) {
 }
 
 TEST(OfferList, RendersStringsWhereTheAppExpectsThem) {
-    const std::vector<Offer> offers = {{12, "alan", "com", 4, "100", "\"tırnak\" \\ ", 1}};
+    const std::vector<Offer> offers = {{12, "alan", "com", 4, "100", "\"tırnak\" \\ ", 1, proof_signed}};
     EXPECT_EQ(
         render_offer_list(offers),
-        R"([{"domain":"alan","fiyat":"100","id":12,"iletisim":"\"tırnak\" \\ ","kategori":"4","neden":"1","uzanti":"com"}])");
+        R"([{"dogrulama":"2","domain":"alan","fiyat":"100","id":12,"iletisim":"\"tırnak\" \\ ","kategori":"4","neden":"1","uzanti":"com"}])");
     EXPECT_EQ(render_offer_list({}), "0");
 }
 

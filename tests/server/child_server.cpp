@@ -15,7 +15,19 @@ namespace vade::server::testing {
 
 ChildServer::ChildServer(const std::vector<std::string>& arguments, const std::filesystem::path& log_file,
                          unsigned long descriptor_limit) {
-    std::vector<std::string> all = {VADE_SERVER_BINARY, "--listen", "127.0.0.1:0"};
+    // Tests never ask the world's DNS, and offer as much as they like: a test of proofs or quotas
+    // names its own resolver and limits, which come later and win.
+    std::vector<std::string> all = {VADE_SERVER_BINARY,
+                                    "--listen",
+                                    "127.0.0.1:0",
+                                    "--resolver",
+                                    "off",
+                                    "--offers-per-key-per-day",
+                                    "0",
+                                    "--offers-per-address-per-day",
+                                    "0",
+                                    "--market-growth-per-day",
+                                    "0"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& argument : all)

@@ -239,8 +239,9 @@ TEST_F(HttpTransport, ALongListReachesASlowReaderWholeAndFollowsWrites) {
     const std::string contact(200, 'c');
     for (int i = 0; i < 600; ++i) {
         const std::string name = "uzun-liste-" + std::to_string(i);
-        ASSERT_EQ(market_.offer({name, "com", name, "com", 3, "10 TL", contact, "bench-owner-key-0001"}),
-                  "1");
+        ASSERT_EQ(
+            market_.offer({name, "com", name, "com", 3, "10 TL", contact, "bench-owner-key-0001"}).answer,
+            "1");
     }
     const auto expected = market_.list();
     ASSERT_GT(expected->size(), 150'000u);
@@ -260,8 +261,9 @@ TEST_F(HttpTransport, ALongListReachesASlowReaderWholeAndFollowsWrites) {
             << "answer " << i << ": " << body_of(response).size() << " bytes of " << expected->size();
     }
 
-    ASSERT_EQ(market_.offer({"sonuncu", "com", "sonuncu", "com", 3, "10 TL", "x", "bench-owner-key-0001"}),
-              "1");
+    ASSERT_EQ(
+        market_.offer({"sonuncu", "com", "sonuncu", "com", 3, "10 TL", "x", "bench-owner-key-0001"}).answer,
+        "1");
     reader.send(post(list_body));
     const std::string after = body_of(reader.read_response(10s));
     EXPECT_TRUE(after == *market_.list());
@@ -271,7 +273,8 @@ TEST_F(HttpTransport, ALongListReachesASlowReaderWholeAndFollowsWrites) {
 // The list leaves from a file that starts with the usual head; other heads are written apart. The
 // bytes are the same either way, and the same as for any other answer.
 TEST_F(HttpTransport, EveryAnswerCarriesExactlyTheHeadOfItsRequest) {
-    ASSERT_EQ(market_.offer({"ornek", "com", "ornek", "com", 3, "10 TL", "x", "bench-owner-key-0001"}), "1");
+    ASSERT_EQ(market_.offer({"ornek", "com", "ornek", "com", 3, "10 TL", "x", "bench-owner-key-0001"}).answer,
+              "1");
     const std::string list = *market_.list();
     const std::string ok = "200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: ";
     const std::string listed = ok + std::to_string(list.size());

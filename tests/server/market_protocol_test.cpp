@@ -284,7 +284,7 @@ TEST_P(MarketProtocol, WritesOfAnotherInstanceAppearAfterTheRecheck) {
     ASSERT_EQ(listed().size(), 1u);
     MarketService other(place_->open(), std::chrono::milliseconds(200));
     NewOffer offer{"ikinci", "com", "ikinci", "com", 3, "10", "iletisim", owner_key};
-    ASSERT_EQ(other.offer(offer), "1");
+    ASSERT_EQ(other.offer(offer).answer, "1");
     // Bounded: the recheck is 200 ms, so this gives it ten times that.
     std::size_t seen = 0;
     for (int i = 0; i < 100 && seen != 2; ++i) {
@@ -325,7 +325,7 @@ TEST_P(MarketProtocol, ConcurrentWritersAreAllListedAndReadersAlwaysGetAWholeLis
             for (int i = 0; i < offers_each; ++i) {
                 const std::string name = "yazar" + std::to_string(w) + "-" + std::to_string(i);
                 NewOffer offer{name, "com", name, "com", 3, "10", "iletisim", owner_key};
-                if (market_->offer(offer) == "1") {
+                if (market_->offer(offer).answer == "1") {
                     ++stored;
                     // The writer's own write is in the very next list it reads.
                     if (market_->list()->find("\"" + name + "\"") == std::string::npos)

@@ -32,15 +32,15 @@ protected:
 
 TEST_F(PostgresStore, StalePooledConnectionsAreRetriedOnFreshOnes) {
     MarketService market(std::make_unique<PostgresOfferStore>(place_->storage_argument(), 4), 200ms);
-    ASSERT_EQ(market.offer(offer_named("birinci")), "1");
-    ASSERT_EQ(market.offer(offer_named("ikinci")), "1");
+    ASSERT_EQ(market.offer(offer_named("birinci")).answer, "1");
+    ASSERT_EQ(market.offer(offer_named("ikinci")).answer, "1");
     // What a restart of the server does to every pooled connection (and to the listener's).
     run_admin_sql(admin_url_,
                   "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" +
                       place_->schema() + "' AND pid <> pg_backend_pid()");
-    EXPECT_EQ(market.offer(offer_named("ucuncu")), "1");
+    EXPECT_EQ(market.offer(offer_named("ucuncu")).answer, "1");
     EXPECT_EQ(market.withdraw({"birinci", "com", 0, owner_key}), "1");
-    EXPECT_EQ(market.offer(offer_named("ikinci")), "0") << "still a duplicate";
+    EXPECT_EQ(market.offer(offer_named("ikinci")).answer, "0") << "still a duplicate";
     const std::string list = *market.list();
     EXPECT_EQ(list.find("birinci"), std::string::npos);
     EXPECT_NE(list.find("ucuncu"), std::string::npos);
@@ -51,7 +51,7 @@ TEST_F(PostgresStore, AHungDatabaseFailsWithinTheLimitAndTheListIsStillServed) {
     limits.statement = 500ms;
     limits.pool_wait = 500ms;
     MarketService market(std::make_unique<PostgresOfferStore>(place_->storage_argument(), 2, limits), 200ms);
-    ASSERT_EQ(market.offer(offer_named("birinci")), "1");
+    ASSERT_EQ(market.offer(offer_named("birinci")).answer, "1");
     const auto before = market.list();
 
     // Another session holds every table of the market: each statement of ours waits on it.
@@ -60,14 +60,14 @@ TEST_F(PostgresStore, AHungDatabaseFailsWithinTheLimitAndTheListIsStillServed) {
     PQclear(PQexec(holder, ("BEGIN; LOCK TABLE " + place_->schema() + ".offers, " + place_->schema() +
                             ".market_version IN ACCESS EXCLUSIVE MODE")
                                .c_str()));
-    auto write = std::async(std::launch::async, [&] { return market.offer(offer_named("ikinci")); });
+    auto write = std::async(std::launch::async, [&] { return market.offer(offer_named("ikinci")).answer; });
     EXPECT_EQ(write.wait_for(10s), std::future_status::ready) << "the write must give up on its own";
     EXPECT_THROW(write.get(), StoreError);
     EXPECT_EQ(*market.list(), *before) << "readers keep the last list";
     PQclear(PQexec(holder, "ROLLBACK"));
     PQfinish(holder);
 
-    EXPECT_EQ(market.offer(offer_named("ikinci")), "1");
+    EXPECT_EQ(market.offer(offer_named("ikinci")).answer, "1");
     EXPECT_NE(market.list()->find("ikinci"), std::string::npos);
 }
 

@@ -1,9 +1,14 @@
 #include "app_driver.h"
 #include "settings/preferences.h"
+#include "settings/settings_lines.h"
+#include "shell/exchange_lines.h"
 #include "storage/backup.h"
 #include "test_record.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -129,19 +134,56 @@ TEST_F(Settings, ABackupIsASoundCopyAndARestoreBringsItsRecordsBack) {
         << "the restored record's reminder is held again";
 }
 
-TEST_F(Settings, ARestoreOfAFileThatIsNoBackupChangesNothing) {
-    const QString wrong = app.data_folder() + u"/notes.db"_s;
-    QFile file(wrong);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("no database here");
-    file.close();
-    app.files.path = wrong;
-    open();
-    app.press(u"settings_restore");
-    app.frames(1);
-    EXPECT_EQ(alert(), u"The file could not be read."_s);
-    ASSERT_EQ(app.stored().size(), 1u);
-    EXPECT_EQ(app.stored().front().domain, u"kept.com"_s);
+// A restore that cannot take place says why in the interface language, and changes nothing.
+TEST_F(Settings, ARestoreThatFailsSaysWhyAndChangesNothing) {
+    const QString folder = app.data_folder();
+    auto write = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    auto sql = [](const QString& path, const char* statements) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    write(folder + u"/notes.db"_s, "no database here");
+    sql(folder + u"/other.db"_s, "CREATE TABLE t (x)");
+    ASSERT_EQ(backup::backup_database(app.database_path(), folder + u"/bad-value.db"_s), QString());
+    sql(folder + u"/bad-value.db"_s, "UPDATE hizmetler SET hizmettur = 9");
+    const struct {
+        QString file;
+        int why; // the line said under "The file could not be read."
+    } cases[] = {
+        {u"/notes.db"_s, settings_lines::kRestoreNotADatabase},
+        {u"/other.db"_s, settings_lines::kRestoreNotVade},
+        {u"/bad-value.db"_s, settings_lines::kRestoreRefusedValue},
+        {u"/manager.db"_s, settings_lines::kRestoreInUse},
+        {u"/absent.db"_s, settings_lines::kRestoreUnreadable},
+    };
+    for (const int dil : {1, 4}) {
+        app.press(u"menu_dil_buton");
+        app.element(u"dil").select(dil);
+        app.press(u"dilpaneli_kaydetbuton");
+        app.frames(2);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file.toStdString() + " in language " + std::to_string(dil));
+            app.files.path = folder + c.file;
+            open();
+            app.press(u"settings_restore");
+            app.frames(1);
+            Localizations& lines = app.context().localizations;
+            EXPECT_EQ(alert(),
+                      lines.language(dil, exchange_lines::kCannotRead) + u'\n' + lines.language(dil, c.why));
+            ASSERT_EQ(app.stored().size(), 1u);
+            EXPECT_EQ(app.stored().front().domain, u"kept.com"_s);
+            app.press(u"uyaripaneli_kapat");
+            app.press(u"settings_back");
+            app.frames(1);
+        }
+    }
+    EXPECT_EQ(alert(), QString());
 }
 
 } // namespace

@@ -120,11 +120,18 @@ TEST_F(Backup, RestoreRefusesWhatIsNotAVadeDatabaseAndReplacesNothing) {
     broken.close();
 
     const QByteArray before = bytes(app.database_path());
-    for (const QString& name : {u"no_records.db"_s, u"other_columns.db"_s, u"no_settings.db"_s, u"empty.db"_s,
-                                u"notes.txt"_s, u"damaged.db"_s, u"absent.db"_s}) {
+    using backup::RestoreFailure;
+    const std::pair<QString, RestoreFailure> refused[] = {
+        {u"no_records.db"_s, RestoreFailure::NotVade},  {u"other_columns.db"_s, RestoreFailure::NotVade},
+        {u"no_settings.db"_s, RestoreFailure::NotVade}, {u"empty.db"_s, RestoreFailure::NotVade},
+        {u"notes.txt"_s, RestoreFailure::NotADatabase}, {u"damaged.db"_s, RestoreFailure::NotADatabase},
+        {u"absent.db"_s, RestoreFailure::Unreadable},   {u"manager.db"_s, RestoreFailure::InUse},
+    };
+    for (const auto& [name, failure] : refused) {
         const backup::Restored r =
             backup::restore_database(file(name), app.database_path(), kTemplate(), kNow);
         EXPECT_FALSE(r.error.isEmpty()) << name.toStdString();
+        EXPECT_EQ(r.failure, failure) << name.toStdString() << ": " << r.error.toStdString();
         EXPECT_TRUE(r.kept.isEmpty()) << name.toStdString();
     }
     EXPECT_EQ(bytes(app.database_path()), before);
@@ -279,6 +286,7 @@ TEST_F(Backup, ValuesOutOfRangeAreRefusedAndReplaceNothing) {
         exec(crafted, c.sql);
         const backup::Restored r = backup::restore_database(crafted, app.database_path(), kTemplate(), kNow);
         EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(r.failure, backup::RestoreFailure::RefusedValue) << c.what;
         EXPECT_TRUE(r.kept.isEmpty()) << c.what;
     }
     EXPECT_EQ(bytes(app.database_path()), before);

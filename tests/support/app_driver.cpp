@@ -22,6 +22,9 @@ AppDriver::AppDriver(QDateTime now, platform::Http* real_http, const QString& se
         platform::Platform{clock, services, real_http ? *real_http : http, log, date_picker, notifications,
                            links, push, files, certificates},
         server_url);
+    // The counted days are written where the frame hands them over, so that a test reads them right
+    // after it; a test that holds them back gives a runner of its own.
+    context_->days.set_runner([](std::function<void()> work) { work(); });
     app_ = std::make_unique<App>(*context_);
 }
 

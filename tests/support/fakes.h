@@ -213,9 +213,15 @@ public:
 // Keeps every address the app asked the system to open, in order.
 class RecordingLinks : public platform::Links {
 public:
-    void open(const QString& address) override { opened.append(address); }
+    bool open(const QString& address) override {
+        opened.append(address);
+        return can_open;
+    }
+    void copy(const QString& text) override { copied.append(text); }
 
     QStringList opened;
+    QStringList copied;
+    bool can_open = true; // whether the desktop has a program for every address
 };
 
 // Holds each dependency check until the test answers it, as a real client answers later; keeps the

@@ -1,7 +1,10 @@
 #include "app_driver.h"
 #include "refuse_writes.h"
 #include "test_record.h"
+#include "tracking/remaining_days.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -58,6 +61,34 @@ TEST_F(Evaluation, SortsByTheDaysJustComputed) {
     ASSERT_EQ(app.rows().size(), 4u);
     EXPECT_EQ(AppDriver::row_text(*app.rows()[0], u"domain"), u"near.com"_s);
     EXPECT_EQ(AppDriver::row_text(*app.rows()[3], u"kalangunsayisi"), u"400"_s);
+}
+
+// Many records in an order far from their days: each lands in its place by the days, ties in the
+// order they were stored in, the lapsed first among all the records read.
+TEST_F(Evaluation, ManyRecordsAreSortedByDaysStably) {
+    const QDate today(2025, 3, 14);
+    std::vector<std::pair<int, QString>> expected; // (days, name) as stored
+    for (int i = 0; i < 60; ++i) {
+        // Expiries from a week ago to two weeks ahead, in an order far from theirs, each several times.
+        const QString expiry = today.addDays((i * 37) % 23 - 7).toString(Qt::ISODate);
+        const QString name = u"r%1.com"_s.arg(i);
+        app.seed(test_record(1, name, expiry, 500 - i));
+        expected.emplace_back(std::max(kalan_gun(today, expiry).value_or(0), 0), name);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    start();
+    QStringList all, upcoming;
+    for (const auto& [days, name] : expected) {
+        all.append(name);
+        if (days > 0)
+            upcoming.append(name);
+    }
+    QStringList read;
+    for (const hizmetTablosu& r : app.shared().hizmetler)
+        read.append(r.domain);
+    EXPECT_EQ(read, all);
+    EXPECT_EQ(names(app.shared().listelenecekhizmetler), upcoming);
 }
 
 // A window left open over midnight (or woken from a suspend days later) shows the new date and
@@ -203,6 +234,44 @@ TEST_F(Evaluation, TheCountedDaysShowFirstAndAreStoredRightAfter) {
     EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{6, 90, 0}));
     hizmetTablosu read = app.stored(a);
     EXPECT_EQ(read.kalangunsayisi, 6) << "the app's own reads follow";
+}
+
+// The day's writes leave the app thread: the frame hands them over, and they reach the file when the
+// writer's thread runs them. A save made before that keeps what it saved.
+TEST_F(Evaluation, TheDaysAreWrittenOffTheFrameWhereTheRecordStillHoldsWhatWasRead) {
+    std::vector<std::function<void()>> held;
+    app.context().days.set_runner([&held](std::function<void()> work) { held.push_back(std::move(work)); });
+    const int a = app.seed(test_record(1, u"a.com"_s, u"2025-03-20"_s, 7)); // counted yesterday
+    const int b = app.seed(test_record(1, u"b.com"_s, u"2025-04-20"_s, 38));
+    app.seed(test_record(1, u"c.com"_s, u"2025-03-10"_s, 1));
+    start();
+    ASSERT_EQ(held.size(), 1u) << "one batch for the whole day";
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{7, 38, 1})) << "the frame wrote nothing";
+
+    ASSERT_TRUE(app.context().db.updatehizmet_kalangunsayisi(b, 90)); // a save before the batch runs
+    held.front()();
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{6, 90, 0}));
+    app.frames(1);
+    EXPECT_EQ(app.stored(a).kalangunsayisi, 6) << "the app's own reads see what the writer stored";
+    EXPECT_TRUE(app.log.errors.isEmpty()) << app.log.errors.join(u'\n').toStdString();
+    EXPECT_EQ(held.size(), 1u) << "nothing more to write";
+}
+
+// A window import keeps a transaction open over many frames. The days wait for its end: had they
+// joined it, an import that fails would take them back with its records.
+TEST_F(Evaluation, TheDaysWaitForATransactionOfTheWindowToEnd) {
+    const int a = app.seed(test_record(1, u"a.com"_s, u"2025-03-20"_s, 7));
+    app.start();
+    app.frames(1);
+    {
+        veritabani::Transaction import(app.context().db);
+        ASSERT_TRUE(app.context().db.updatehizmet_kalangunsayisi(a, 7));
+        app.frames(2);
+        EXPECT_TRUE(app.log.errors.isEmpty()) << app.log.errors.join(u'\n').toStdString();
+    } // rolled back, as a failed import is
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{7}));
+    app.frames(1);
+    EXPECT_EQ(stored_days(app.database_path()), (std::vector<int>{6}));
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+#include "channels/delivery_pass.h"
+
+#include "channels/mail_format.h"
+#include "storage/db_error.h"
+
+#include <QRandomGenerator>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace channels {
+
+namespace {
+
+QByteArray unique_part() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+}
+
+SendResult send(Channel channel, const ChannelSettings& settings, SecretVault& secrets,
+                const Message& message, const QDateTime& now) {
+    QString error;
+    if (channel == Channel::Mail) {
+        const QString password = secrets.read(kMailPassword, error);
+        return send_mail(settings.mail, password, mail_bytes(settings.mail, message, now, unique_part()));
+    }
+    return post_hook(settings.hook, secrets.read(kHookToken, error), message);
+}
+
+bool is_on(Channel channel, const ChannelSettings& settings) {
+    return channel == Channel::Mail ? settings.mail.on : settings.hook.on;
+}
+
+// A channel that is on but cannot be used sends nothing and keeps its start, so that once it is
+// mended what came due meanwhile still goes out.
+bool usable(Channel channel, const ChannelSettings& settings) {
+    ChannelSettings alone = settings;
+    (channel == Channel::Mail ? alone.hook.on : alone.mail.on) = false;
+    return check(alone) == SettingsFault::None;
+}
+
+// The records are read once a pass, and only when something is due.
+class LazyIndex {
+public:
+    explicit LazyIndex(const QString& folder) : folder_(folder) {}
+    const RecordFacts* find(std::int32_t id) {
+        if (!index_)
+            index_ = RecordIndex::read(folder_);
+        return index_->find(id);
+    }
+
+private:
+    QString folder_;
+    std::optional<RecordIndex> index_;
+};
+
+void one_by_one(Channel channel, DeliveryLedger& ledger, const std::vector<DueReminder>& due,
+                const ChannelSettings& settings, SecretVault& secrets, const MessageTexts& texts,
+                LazyIndex& records, const QDateTime& now, PassReport& report) {
+    for (const DueReminder& reminder : due) {
+        if (!ledger.claim(channel, reminder, now))
+            continue; // another process has it, or it waits for its retry
+        const SendResult result = send(channel, settings, secrets,
+                                       reminder_message(reminder, records.find(reminder.id), texts), now);
+        if (result.ok)
+            ledger.confirm(channel, reminder);
+        else
+            ledger.failed(channel, reminder, now, result.error);
+        report.outcomes.push_back({channel, reminder.id, reminder.fire_key, result.ok, result.error});
+    }
+}
+
+void as_digest(Channel channel, DeliveryLedger& ledger, const std::vector<DueReminder>& due,
+               const ChannelSettings& settings, SecretVault& secrets, const MessageTexts& texts,
+               LazyIndex& records, const QDateTime& now, PassReport& report) {
+    const QString today = now.toLocalTime().date().toString(Qt::ISODate);
+    if (ledger.digest_day(channel) == today)
+        return; // what came due since waits for tomorrow's
+    std::vector<DigestItem> items;
+    for (const DueReminder& reminder : due)
+        if (ledger.claim(channel, reminder, now))
+            items.push_back({reminder, records.find(reminder.id)});
+    if (items.empty())
+        return;
+    const SendResult result = send(channel, settings, secrets, digest_message(items, texts), now);
+    for (const DigestItem& item : items) {
+        if (result.ok)
+            ledger.confirm(channel, item.reminder);
+        else
+            ledger.failed(channel, item.reminder, now, result.error);
+        report.outcomes.push_back(
+            {channel, item.reminder.id, item.reminder.fire_key, result.ok, result.error});
+    }
+    if (result.ok)
+        ledger.set_digest_day(channel, today);
+}
+
+} // namespace
+
+PassReport deliver_due(const QString& folder, const ChannelSettings& settings, SecretVault& secrets,
+                       const MessageTexts& texts, const QDateTime& now) {
+    PassReport report;
+    try {
+        const std::unique_ptr<DeliveryLedger> ledger = DeliveryLedger::open(folder);
+        if (!ledger)
+            return report;
+        LazyIndex records(folder);
+        for (Channel channel : {Channel::Mail, Channel::Hook}) {
+            const bool on = is_on(channel, settings);
+            if (on && !usable(channel, settings)) {
+                report.problems << u"The %1 channel is incomplete: nothing is sent on it"_s.arg(
+                    channel_key(channel));
+                continue;
+            }
+            ledger->follow(channel, on, now);
+            if (!on)
+                continue;
+            const std::vector<DueReminder> due = ledger->due(channel, now);
+            if (due.empty())
+                continue;
+            (settings.digest ? as_digest : one_by_one)(channel, *ledger, due, settings, secrets, texts,
+                                                       records, now, report);
+        }
+        report.late = ledger->late(now);
+    } catch (const DbError& e) {
+        report.problems << u"Reminders not sent: "_s + QString::fromUtf8(e.what());
+    }
+    return report;
+}
+
+SendResult send_test(Channel channel, const ChannelSettings& settings, SecretVault& secrets,
+                     const MessageTexts& texts, const QDateTime& now) {
+    return send(channel, settings, secrets, test_message(texts), now);
+}
+
+} // namespace channels

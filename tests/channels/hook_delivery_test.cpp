@@ -1,0 +1,93 @@
+#include "channel_folder.h"
+#include "channels/delivery_pass.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace channels;
+
+namespace {
+
+const QDateTime kMorning(QDate(2026, 3, 17), QTime(10, 0));
+const QString kToken = u"Bearer tok-8842-unique"_s;
+
+class HookDelivery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(certificate.error.isEmpty()) << certificate.error.toStdString();
+        folder.add_record(7, 1, u"example.com"_s, u"2026-03-20"_s, 1007);
+        folder.add_reminder(1007, kMorning, u"example.com: expiry reminder"_s, u"3 days left"_s);
+        QString error;
+        secrets.vault.write(kHookToken, kToken, error);
+    }
+    PassReport pass(const ChannelSettings& settings, const QDateTime& now) {
+        return deliver_due(folder.path(), settings, secrets.vault, ChannelFolder::english(now.date()), now);
+    }
+    TestCertificate certificate;
+    ChannelFolder folder;
+    FileSecrets secrets{folder.path()};
+};
+
+TEST_F(HookDelivery, PostsTheReminderAsJsonWithItsTokenOnce) {
+    HookReceiver hook(certificate);
+    ASSERT_NE(hook.port, 0) << hook.error.toStdString();
+    const ChannelSettings settings = ChannelFolder::hook_to(hook, certificate);
+    EXPECT_EQ(pass(settings, kMorning).outcomes.size(), 1u);
+    EXPECT_TRUE(pass(settings, kMorning.addSecs(120)).outcomes.empty());
+    const QStringList received = hook.received();
+    ASSERT_EQ(received.size(), 1);
+    const QString& request = received[0];
+    EXPECT_TRUE(request.startsWith(u"POST /hook HTTP/1.1\r\n"_s)) << request.toStdString();
+    EXPECT_TRUE(request.contains(u"Authorization: "_s + kToken)) << request.toStdString();
+    EXPECT_TRUE(request.contains(u"Content-Type: application/json"_s));
+    const QJsonObject json =
+        QJsonDocument::fromJson(request.mid(request.indexOf(u"\r\n\r\n"_s) + 4).toUtf8()).object();
+    EXPECT_EQ(json[u"name"_s].toString(), u"example.com"_s);
+    EXPECT_EQ(json[u"kind"_s].toString(), u"domain"_s);
+    EXPECT_EQ(json[u"expiry"_s].toString(), u"2026-03-20"_s);
+    EXPECT_EQ(json[u"days_left"_s].toInt(), 3);
+    EXPECT_EQ(json[u"lead_time"_s].toInt(), 3);
+}
+
+TEST_F(HookDelivery, PlainTextGoesAsTheMessageItselfAndNoTokenWithoutAHeader) {
+    HookReceiver hook(certificate);
+    ASSERT_NE(hook.port, 0) << hook.error.toStdString();
+    ChannelSettings settings = ChannelFolder::hook_to(hook, certificate);
+    settings.hook.format = HookFormat::Text;
+    settings.hook.token_header.clear();
+    pass(settings, kMorning);
+    const QStringList received = hook.received();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_TRUE(received[0].contains(u"Content-Type: text/plain; charset=utf-8"_s));
+    EXPECT_TRUE(received[0].contains(u"\r\n\r\nexample.com expires on 3/20/2026\n\nName: example.com\n"_s))
+        << received[0].toStdString();
+    EXPECT_FALSE(received[0].contains(kToken));
+}
+
+TEST_F(HookDelivery, AnAnswerOutside2xxIsAFailureTriedAgain) {
+    HookReceiver hook(certificate, 500);
+    ASSERT_NE(hook.port, 0) << hook.error.toStdString();
+    const ChannelSettings settings = ChannelFolder::hook_to(hook, certificate);
+    const PassReport first = pass(settings, kMorning);
+    ASSERT_EQ(first.outcomes.size(), 1u);
+    EXPECT_FALSE(first.outcomes[0].sent);
+    EXPECT_EQ(first.outcomes[0].error, u"the web hook answered 500"_s);
+    EXPECT_EQ(pass(settings, kMorning.addSecs(60)).outcomes.size(), 1u);
+    EXPECT_EQ(hook.received().size(), 2);
+}
+
+TEST_F(HookDelivery, AHookThatIsNotHttpsSendsNothing) {
+    HookReceiver hook(certificate);
+    ChannelSettings settings = ChannelFolder::hook_to(hook, certificate);
+    settings.hook.url.replace(u"https://"_s, u"http://"_s);
+    const PassReport report = pass(settings, kMorning);
+    EXPECT_TRUE(report.outcomes.empty());
+    EXPECT_EQ(report.problems.size(), 1);
+    // Mended, the hook still sends what came due meanwhile.
+    settings.hook.url.replace(u"http://"_s, u"https://"_s);
+    EXPECT_EQ(pass(settings, kMorning.addSecs(60)).outcomes.size(), 1u);
+}
+
+} // namespace
