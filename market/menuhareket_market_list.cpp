@@ -3,6 +3,8 @@
 #include "market/market_requests.h"
 #include "shell/menuhareket.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 // Each option remembers its category's number, so that a Turkish list in Turkish order still sends
@@ -44,8 +46,21 @@ platform::Task menuhareket::domainliste_oku() {
     shared.server_cevap_durum = true;
 }
 
-// Whatever the answer, the records are evaluated: at start-up this is their first evaluation.
+// Whatever the answer, the records are evaluated: at start-up this may be their first evaluation.
+// When the first frame has just evaluated them (the answer came in at its end) and nothing was written
+// since, that evaluation stands: a second one would list the same rows again.
 void menuhareket::liste_cevabi() {
+    const std::optional<qint64> writes = std::exchange(answer_may_keep_evaluation_, std::nullopt);
+    bool keep = false;
+    try {
+        keep = writes && *writes == db.yazim_sayaci();
+    } catch (const std::exception&) {
+        keep = false; // the evaluation says what is wrong
+    }
+    const auto evaluate = [this, keep] {
+        if (!keep)
+            hizmet_degerlendirme();
+    };
     std::optional<domaintablosuClass> parsed;
     const QString& answer = shared.server_cevap;
     if (!answer.isEmpty() && answer != u"hata" && answer != u"0") {
@@ -62,14 +77,14 @@ void menuhareket::liste_cevabi() {
         serverdomainlistesi = std::move(*parsed);
         shared.server_cevap_durum = false;
         server_domainlistesi_oku();
-        hizmet_degerlendirme();
+        evaluate();
         if (!shared.domainler.empty())
             shared.domain_listele_emri = 1;
     } else {
         shared.domainler.clear();
         if (shared.domainelemanlar)
             shared.domain_listesil_emri = 1;
-        hizmet_degerlendirme();
+        evaluate();
         shared.server_cevap_durum = false;
     }
 }

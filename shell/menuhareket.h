@@ -368,6 +368,10 @@ private:
     NotificationManager& notifications_;
     int evaluations_ = 0;
     bool evaluate_in_first_frame_ = false;
+    // The first frame evaluated the records (with the database's write count then), and the next frame
+    // has not ended: a market answer then need not evaluate them again while nothing was written.
+    std::optional<qint64> first_evaluation_writes_;
+    std::optional<qint64> answer_may_keep_evaluation_;
     QDate shown_date_;
     bool back_key_down_ = false;
     // The single lookup: the number of the last one asked for, whether it still runs, and its

@@ -106,12 +106,17 @@ void menuhareket::follow_the_date() {
 }
 
 void menuhareket::frame() {
+    answer_may_keep_evaluation_ = std::exchange(first_evaluation_writes_, std::nullopt);
     // The days the last frame's evaluation showed: written now, after that frame was painted.
     gunleri_yaz();
     // A market answer that already waits evaluates the records itself, later in this frame.
     const bool market_answer_waits = shared.server_cevap_durum && shared.server_fonk_no == 1;
-    if (std::exchange(evaluate_in_first_frame_, false) && !market_answer_waits)
+    if (std::exchange(evaluate_in_first_frame_, false) && !market_answer_waits) {
         hizmet_degerlendirme();
+        // The answer often comes in at the end of this frame, when its request's task resumes.
+        if (evaluations_ > 0)
+            first_evaluation_writes_ = db.yazim_sayaci();
+    }
     // Not over a file that cannot be read or written: its notice says what is wrong, and the
     // reminders could neither be read from it nor kept beside it.
     if (std::exchange(reconcile_in_first_frame_, false) && !kayitlar_okunamadi_ && !salt_okunur_ &&

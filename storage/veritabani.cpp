@@ -232,6 +232,10 @@ bool veritabani::records_unchanged() {
     return records_unchanged_but_for_others() && data_version() == cache_->data_version_at_read;
 }
 
+qint64 veritabani::yazim_sayaci() {
+    return sqlite3_total_changes64(startDB());
+}
+
 bool veritabani::records_unchanged_but_for_others() {
     return cache_->records_valid && sqlite3_total_changes64(startDB()) == cache_->changes_at_read;
 }

@@ -48,6 +48,9 @@ public:
     // The records as `hizmet_oku` gives them, without a copy: for a reader that only looks. Valid until
     // the next call on this connection.
     const std::vector<hizmetTablosu>& hizmetler();
+    // The rows written on this connection so far: the same count before and after, nothing was written
+    // in between.
+    qint64 yazim_sayaci();
     // Whether another process restored a backup into the file since the last call (the first call
     // only takes note). Cheap while nobody else writes: it looks only after another commit.
     bool geri_yuklendi();

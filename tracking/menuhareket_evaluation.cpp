@@ -133,6 +133,9 @@ void menuhareket::gun_yazimlarina_bak(const std::vector<DayWriter::Outcome>& son
 }
 
 void menuhareket::gecmis_hizmet_degerlendirme() {
+    // The list is the other view now: a market answer lists the upcoming again.
+    first_evaluation_writes_.reset();
+    answer_may_keep_evaluation_.reset();
     // The lapsed are read from the stored days: those just counted are written first.
     gunleri_yaz();
     gun_yazimlarina_bak(context_.days.finish());

@@ -2,6 +2,7 @@
 #include "market/market_list_reader.h"
 #include "test_record.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -19,8 +20,9 @@ struct ListCase {
     int market_rows;
 };
 
-// Every answer reaches the frame loop, evaluates the records and clears the hand-over flag.
-TEST(MarketListAnswer, EveryAnswerEvaluatesAndClearsTheFlag) {
+// Every answer reaches the frame loop, lists what it holds and clears the hand-over flag. Handed over at
+// the end of the first frame, which has just evaluated the records, it leaves that evaluation as it is.
+TEST(MarketListAnswer, EveryAnswerListsAndClearsTheFlag) {
     const ListCase cases[] = {
         {"no offer", u"0"_s, 0, 0},
         {"server error", u"hata"_s, 0, 0},
@@ -42,9 +44,47 @@ TEST(MarketListAnswer, EveryAnswerEvaluatesAndClearsTheFlag) {
         EXPECT_EQ(app.element(u"domainlistesi").row_count(), c.market_rows) << c.what;
         EXPECT_EQ(app.shared().domain_listele_emri, 0) << "consumed by the list view: " << c.what;
         EXPECT_FALSE(app.shared().server_cevap_durum) << c.what;
-        EXPECT_EQ(app.app().screen().controller().evaluations(), 2)
-            << "start-up, then the answer: " << c.what;
+        EXPECT_EQ(app.app().screen().controller().evaluations(), 1)
+            << "the first frame's evaluation stands: " << c.what;
         EXPECT_EQ(app.rows().size(), 1u) << c.what;
+    }
+}
+
+// The answer evaluates the records again unless it comes right after the first frame's evaluation with
+// nothing written since: later, or after a write, the records may have changed; after a switch to the
+// lapsed, the answer evaluates the upcoming again, as it always has.
+TEST(MarketListAnswer, ALaterAnswerOrAChangeInBetweenEvaluatesAgain) {
+    struct Case {
+        const char* what;
+        int frames_before; // frames run before the answer comes in
+        std::function<void(AppDriver&)> between;
+        int evaluations;
+    };
+    const auto nothing = [](AppDriver&) {};
+    const Case cases[] = {
+        {"at the end of the first frame", 1, nothing, 1},
+        {"a frame later", 2, nothing, 2},
+        {"some frames later", 5, nothing, 2},
+        {"after a write of the stored days", 1,
+         [](AppDriver& app) {
+             ASSERT_TRUE(app.context().db.updatehizmet_kalangunsayisi(app.shared().hizmetler.at(0).ID, 77));
+         },
+         2},
+        {"after a switch to the lapsed", 1, [](AppDriver& app) { app.press(u"gecmishizmet_buton"); }, 2},
+    };
+    for (const Case& c : cases) {
+        AppDriver app;
+        app.seed_language(1);
+        app.seed(test_record(1, u"mine.com"_s, u"2025-04-01"_s));
+        app.http = FakeHttp(); // the market answers when the case says so
+        app.start();
+        app.frames(c.frames_before - 1);
+        ASSERT_TRUE(app.http.answer_next(kTwoOffers)) << c.what;
+        app.frames(1); // the answer is handed over at the end of this frame
+        c.between(app);
+        app.frames(2);
+        EXPECT_EQ(app.shared().domainler.size(), 2u) << c.what;
+        EXPECT_EQ(app.app().screen().controller().evaluations(), c.evaluations) << c.what;
     }
 }
 
