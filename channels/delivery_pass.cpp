@@ -18,14 +18,27 @@ QByteArray unique_part() {
     return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
 }
 
+// What every message of a pass shares: its moment, and the Date header made of it once.
+struct PassMoment {
+    explicit PassMoment(const QDateTime& at) : now(at), date(mail_date(at)) {}
+    QDateTime now;
+    QByteArray date;
+};
+
 SendResult send(Channel channel, const ChannelSettings& settings, SecretVault& secrets,
-                const Message& message, const QDateTime& now) {
+                const Message& message, const PassMoment& moment) {
     QString error;
     if (channel == Channel::Mail) {
         const QString password = secrets.read(kMailPassword, error);
-        return send_mail(settings.mail, password, mail_bytes(settings.mail, message, now, unique_part()));
+        return send_mail(settings.mail, password,
+                         mail_bytes(settings.mail, message, moment.date, unique_part()));
     }
     return post_hook(settings.hook, secrets.read(kHookToken, error), message);
+}
+
+MessageForm form_of(Channel channel, const ChannelSettings& settings) {
+    return channel == Channel::Hook && settings.hook.format == HookFormat::Json ? MessageForm::Json
+                                                                                : MessageForm::Text;
 }
 
 bool is_on(Channel channel, const ChannelSettings& settings) {
@@ -57,12 +70,14 @@ private:
 
 void one_by_one(Channel channel, DeliveryLedger& ledger, const std::vector<DueReminder>& due,
                 const ChannelSettings& settings, SecretVault& secrets, const MessageTexts& texts,
-                LazyIndex& records, const QDateTime& now, PassReport& report) {
+                LazyIndex& records, const PassMoment& moment, PassReport& report) {
+    const QDateTime& now = moment.now;
     for (const DueReminder& reminder : due) {
         if (!ledger.claim(channel, reminder, now))
             continue; // another process has it, or it waits for its retry
-        const SendResult result = send(channel, settings, secrets,
-                                       reminder_message(reminder, records.find(reminder.id), texts), now);
+        const SendResult result = send(
+            channel, settings, secrets,
+            reminder_message(reminder, records.find(reminder.id), texts, form_of(channel, settings)), moment);
         if (result.ok)
             ledger.confirm(channel, reminder);
         else
@@ -73,7 +88,8 @@ void one_by_one(Channel channel, DeliveryLedger& ledger, const std::vector<DueRe
 
 void as_digest(Channel channel, DeliveryLedger& ledger, const std::vector<DueReminder>& due,
                const ChannelSettings& settings, SecretVault& secrets, const MessageTexts& texts,
-               LazyIndex& records, const QDateTime& now, PassReport& report) {
+               LazyIndex& records, const PassMoment& moment, PassReport& report) {
+    const QDateTime& now = moment.now;
     const QString today = now.toLocalTime().date().toString(Qt::ISODate);
     if (ledger.digest_day(channel) == today)
         return; // what came due since waits for tomorrow's
@@ -83,7 +99,8 @@ void as_digest(Channel channel, DeliveryLedger& ledger, const std::vector<DueRem
             items.push_back({reminder, records.find(reminder.id)});
     if (items.empty())
         return;
-    const SendResult result = send(channel, settings, secrets, digest_message(items, texts), now);
+    const SendResult result =
+        send(channel, settings, secrets, digest_message(items, texts, form_of(channel, settings)), moment);
     for (const DigestItem& item : items) {
         if (result.ok)
             ledger.confirm(channel, item.reminder);
@@ -106,6 +123,7 @@ PassReport deliver_due(const QString& folder, const ChannelSettings& settings, S
         if (!ledger)
             return report;
         LazyIndex records(folder);
+        const PassMoment moment(now);
         for (Channel channel : {Channel::Mail, Channel::Hook}) {
             const bool on = is_on(channel, settings);
             if (on && !usable(channel, settings)) {
@@ -120,7 +138,7 @@ PassReport deliver_due(const QString& folder, const ChannelSettings& settings, S
             if (due.empty())
                 continue;
             (settings.digest ? as_digest : one_by_one)(channel, *ledger, due, settings, secrets, texts,
-                                                       records, now, report);
+                                                       records, moment, report);
         }
         report.late = ledger->late(now);
     } catch (const DbError& e) {
@@ -131,7 +149,7 @@ PassReport deliver_due(const QString& folder, const ChannelSettings& settings, S
 
 SendResult send_test(Channel channel, const ChannelSettings& settings, SecretVault& secrets,
                      const MessageTexts& texts, const QDateTime& now) {
-    return send(channel, settings, secrets, test_message(texts), now);
+    return send(channel, settings, secrets, test_message(texts, form_of(channel, settings)), PassMoment(now));
 }
 
 } // namespace channels

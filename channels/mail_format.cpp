@@ -25,22 +25,22 @@ bool starts_character(const QByteArray& utf8, qsizetype i) {
     return i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
 }
 
-// RFC 5322's date: English names whatever the interface language, and the zone as an offset.
-QByteArray mail_date(const QDateTime& now) {
-    const QDateTime local = now.toLocalTime();
-    const int offset = local.offsetFromUtc() / 60;
-    const QString zone =
-        QString(offset < 0 ? u'-' : u'+') + u"%1%2"_s.arg(std::abs(offset) / 60, 2, 10, QChar(u'0'))
-                                                .arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
-    return (QLocale::c().toString(local, u"ddd, d MMM yyyy HH:mm:ss "_s) + zone).toLatin1();
-}
-
 QByteArray domain_of(const QString& address) {
     const QString domain = address.mid(address.lastIndexOf(u'@') + 1);
     return domain.isEmpty() ? QByteArrayLiteral("vade.invalid") : QUrl::toAce(domain);
 }
 
 } // namespace
+
+// English names whatever the interface language, and the zone as an offset.
+QByteArray mail_date(const QDateTime& moment) {
+    const QDateTime local = moment.toLocalTime();
+    const int offset = local.offsetFromUtc() / 60;
+    const QString zone =
+        QString(offset < 0 ? u'-' : u'+') + u"%1%2"_s.arg(std::abs(offset) / 60, 2, 10, QChar(u'0'))
+                                                .arg(std::abs(offset) % 60, 2, 10, QChar(u'0'));
+    return (QLocale::c().toString(local, u"ddd, d MMM yyyy HH:mm:ss "_s) + zone).toLatin1();
+}
 
 QByteArray header_text(const QString& text) {
     if (plain_ascii(text))
@@ -59,13 +59,13 @@ QByteArray header_text(const QString& text) {
     return out;
 }
 
-QByteArray mail_bytes(const MailChannel& mail, const Message& message, const QDateTime& now,
+QByteArray mail_bytes(const MailChannel& mail, const Message& message, const QByteArray& date,
                       const QByteArray& unique) {
     QByteArray body = message.body.toUtf8();
     body.replace("\n", "\r\n");
     const QByteArray encoded = body.toBase64();
     QByteArray out;
-    out += "Date: " + mail_date(now) + "\r\n";
+    out += "Date: " + date + "\r\n";
     out += "From: <" + mail.from.toUtf8() + ">\r\n";
     out += "To: <" + mail.to.toUtf8() + ">\r\n";
     out += "Subject: " + header_text(message.subject) + "\r\n";

@@ -33,7 +33,9 @@ RecordIndex RecordIndex::read(const QString& folder) {
     Statement s(raw, "SELECT hizmettur, domain, bittarih, notification1ID, notification2ID, notification3ID, "
                      "notification4ID FROM hizmetler");
     while (s.step()) {
-        const RecordFacts record{shown_form(s.column_text(1)), s.column_int(0), s.column_text(2), 0};
+        const QString expiry = s.column_text(2);
+        const RecordFacts record{shown_form(s.column_text(1)), s.column_int(0), expiry,
+                                 stored_date(expiry).value_or(QDate()), 0};
         for (int k = 0; k < reminders::kSlots; ++k)
             if (const int id = s.column_int(3 + k); id != 0) {
                 RecordFacts slot = record;
@@ -55,10 +57,21 @@ MessageTexts::MessageTexts(int dil, const std::function<QString(int)>& line, QDa
         lines_.insert(n, line(n));
 }
 
+QString MessageTexts::date(QDate day) const {
+    auto it = dates_.constFind(day);
+    if (it == dates_.cend())
+        it = dates_.insert(day, values.date(day));
+    return *it;
+}
+
 namespace {
 
 int days_left(const RecordFacts& facts, QDate today) {
-    return kalan_gun(today, facts.expiry).value_or(0);
+    return facts.expiry_date.isValid() ? kalan_gun(today, facts.expiry_date) : 0;
+}
+
+QString shown_expiry(const RecordFacts& facts, const MessageTexts& t) {
+    return facts.expiry_date.isValid() ? t.date(facts.expiry_date) : facts.expiry;
 }
 
 QJsonObject document(const DueReminder& reminder, const RecordFacts* facts, const MessageTexts& t) {
@@ -84,7 +97,7 @@ QString details(const DueReminder& reminder, const RecordFacts* facts, const Mes
         return reminder.title + u'\n' + reminder.text + u'\n';
     return t.line(channel_lines::kName).arg(facts->name) + u'\n' +
            t.line(channel_lines::kKind).arg(t.values.kind(facts->hizmettur)) + u'\n' +
-           t.line(channel_lines::kExpiry).arg(t.values.date(facts->expiry)) + u'\n' +
+           t.line(channel_lines::kExpiry).arg(shown_expiry(*facts, t)) + u'\n' +
            t.line(channel_lines::kDaysLeft).arg(days_left(*facts, t.today)) + u'\n' +
            t.line(channel_lines::kLeadTime).arg(facts->lead_days) + u'\n';
 }
@@ -92,7 +105,7 @@ QString details(const DueReminder& reminder, const RecordFacts* facts, const Mes
 QString subject_of(const DueReminder& reminder, const RecordFacts* facts, const MessageTexts& t) {
     if (!facts)
         return reminder.title;
-    return t.line(channel_lines::kSubject).arg(facts->name, t.values.date(facts->expiry));
+    return t.line(channel_lines::kSubject).arg(facts->name, shown_expiry(*facts, t));
 }
 
 QByteArray compact(const QJsonObject& o) {
@@ -101,29 +114,38 @@ QByteArray compact(const QJsonObject& o) {
 
 } // namespace
 
-Message reminder_message(const DueReminder& reminder, const RecordFacts* facts, const MessageTexts& t) {
+Message reminder_message(const DueReminder& reminder, const RecordFacts* facts, const MessageTexts& t,
+                         MessageForm form) {
+    if (form == MessageForm::Json)
+        return {subject_of(reminder, facts, t), {}, compact(document(reminder, facts, t))};
     return {subject_of(reminder, facts, t),
             details(reminder, facts, t) + u'\n' + t.line(channel_lines::kFooter) + u'\n',
-            compact(document(reminder, facts, t))};
+            {}};
 }
 
-Message digest_message(const std::vector<DigestItem>& items, const MessageTexts& t) {
+Message digest_message(const std::vector<DigestItem>& items, const MessageTexts& t, MessageForm form) {
+    const QString subject = t.line(channel_lines::kDigestSubject).arg(items.size());
+    if (form == MessageForm::Json) {
+        QJsonArray all;
+        for (const DigestItem& item : items)
+            all.append(document(item.reminder, item.facts, t));
+        return {subject, {}, compact(QJsonObject{{u"reminders"_s, all}})};
+    }
     QString body = t.line(channel_lines::kDigestIntro) + u"\n\n"_s;
-    QJsonArray all;
-    for (const DigestItem& item : items) {
+    for (const DigestItem& item : items)
         body +=
             subject_of(item.reminder, item.facts, t) + u'\n' + details(item.reminder, item.facts, t) + u'\n';
-        all.append(document(item.reminder, item.facts, t));
-    }
     body += t.line(channel_lines::kFooter) + u'\n';
-    return {t.line(channel_lines::kDigestSubject).arg(items.size()), body,
-            compact(QJsonObject{{u"reminders"_s, all}})};
+    return {subject, body, {}};
 }
 
-Message test_message(const MessageTexts& t) {
+Message test_message(const MessageTexts& t, MessageForm form) {
     const QString text = t.line(channel_lines::kTestBody);
-    return {t.line(channel_lines::kTestSubject), text + u'\n',
-            compact(QJsonObject{{u"test"_s, true}, {u"text"_s, text}})};
+    if (form == MessageForm::Json)
+        return {t.line(channel_lines::kTestSubject),
+                {},
+                compact(QJsonObject{{u"test"_s, true}, {u"text"_s, text}})};
+    return {t.line(channel_lines::kTestSubject), text + u'\n', {}};
 }
 
 } // namespace channels

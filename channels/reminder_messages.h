@@ -16,7 +16,8 @@ namespace channels {
 struct RecordFacts {
     QString name; // as shown (Unicode)
     int hizmettur = 1;
-    QString expiry; // stored, "yyyy-MM-dd"
+    QString expiry;    // stored, "yyyy-MM-dd"
+    QDate expiry_date; // the same read; invalid when the text is no date
     int lead_days = 0;
 };
 
@@ -36,28 +37,38 @@ private:
 struct MessageTexts {
     MessageTexts(int dil, const std::function<QString(int)>& line, QDate today);
     QString line(int n) const { return lines_.value(n); }
+    // A date as the language shows it; a portfolio shares few expiry days, so each is formatted once.
+    // Not to be used by two threads at once (each job has its own copy).
+    QString date(QDate day) const;
     DisplayedValues values;
     QDate today;
 
 private:
     QHash<int, QString> lines_;
+    mutable QHash<QDate, QString> dates_;
 };
+
+// Only the form a channel sends is made: a mail or a plain-text hook takes the text, a JSON hook
+// the document (its subject stays, for the log).
+enum class MessageForm { Text, Json };
 
 struct Message {
     QString subject;
-    QString body;    // plain text, lines ended by "\n"
-    QByteArray json; // for a hook that takes JSON
+    QString body;    // plain text, lines ended by "\n" (Text)
+    QByteArray json; // (Json)
     QString plain() const { return subject + QStringLiteral("\n\n") + body; }
 };
 
 // One reminder. A reminder that is not a record's (`facts` null) says what the store holds for it.
-Message reminder_message(const DueReminder& reminder, const RecordFacts* facts, const MessageTexts& texts);
+Message reminder_message(const DueReminder& reminder, const RecordFacts* facts, const MessageTexts& texts,
+                         MessageForm form = MessageForm::Text);
 struct DigestItem {
     DueReminder reminder;
     const RecordFacts* facts = nullptr;
 };
 // Everything due on a channel at once.
-Message digest_message(const std::vector<DigestItem>& items, const MessageTexts& texts);
-Message test_message(const MessageTexts& texts);
+Message digest_message(const std::vector<DigestItem>& items, const MessageTexts& texts,
+                       MessageForm form = MessageForm::Text);
+Message test_message(const MessageTexts& texts, MessageForm form = MessageForm::Text);
 
 } // namespace channels

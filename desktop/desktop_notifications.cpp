@@ -53,6 +53,24 @@ DesktopNotifications::DesktopNotifications(const QString& data_folder, platform:
     });
 }
 
+void DesktopNotifications::open_when_clicked(std::function<QString()> caption,
+                                             std::function<void(std::int32_t id)> opened) {
+    open_caption_ = std::move(caption);
+    notifier_.on_opened([this, opened = std::move(opened)](std::uint32_t desktop_id) {
+        if (!store_)
+            return;
+        try {
+            for (const ReminderStore::Entry& held : store_->all())
+                if (held.shown && held.desktop_id == desktop_id) {
+                    opened(held.reminder.id);
+                    return;
+                }
+        } catch (const std::exception& e) {
+            log_.error(what(e));
+        }
+    });
+}
+
 void DesktopNotifications::register_channel(const platform::NotificationChannel& channel) {
     if (!store_)
         return;
@@ -215,7 +233,8 @@ DesktopNotifications::Delivery DesktopNotifications::deliver_due() {
             QString error;
             const std::optional<std::uint32_t> desktop_id =
                 notifier_.show({said.title, footnote.isEmpty() ? said.text : said.text + u'\n' + footnote,
-                                urgency_of(store_->channel(reminder.channel)), reminder.resident},
+                                urgency_of(store_->channel(reminder.channel)), reminder.resident,
+                                open_caption_ ? open_caption_() : QString()},
                                error);
             if (!desktop_id) {
                 store_->release(reminder.id);

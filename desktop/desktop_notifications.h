@@ -62,6 +62,10 @@ public:
     using Wording =
         std::function<std::unordered_map<std::int32_t, Words>(const std::vector<std::int32_t>& ids)>;
     void word_when_shown(Wording wording) { wording_ = std::move(wording); }
+    // Each notification shown from now on can be clicked to open the app: `opened` is told the
+    // reminder's identifier (of one this process or a --deliver-due run showed, while it is on screen).
+    // `caption()` names the action when a reminder is shown, for a desktop that shows it as a button.
+    void open_when_clicked(std::function<QString()> caption, std::function<void(std::int32_t id)> opened);
 
     struct Delivery {
         int shown = 0;
@@ -88,4 +92,5 @@ private:
     bool failing_ = false; // the last delivery found no service
     std::function<QString()> footnote_;
     Wording wording_;
+    std::function<QString()> open_caption_;
 };

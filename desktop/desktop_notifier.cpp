@@ -18,9 +18,12 @@ const QString kAppId = u"app.vade.Vade"_s;
 } // namespace
 
 DesktopNotifier::DesktopNotifier(QDBusConnection bus) : bus_(std::move(bus)) {
-    if (bus_.isConnected())
+    if (bus_.isConnected()) {
         bus_.connect(kService, kPath, kInterface, u"NotificationClosed"_s, this,
                      SLOT(notification_closed(uint, uint)));
+        bus_.connect(kService, kPath, kInterface, u"ActionInvoked"_s, this,
+                     SLOT(action_invoked(uint, QString)));
+    }
 }
 
 std::optional<QDBusMessage> DesktopNotifier::call(const QString& method, const QVariantList& arguments,
@@ -45,8 +48,11 @@ std::optional<std::uint32_t> DesktopNotifier::show(const Message& message, QStri
     hints.insert(u"desktop-entry"_s, kAppId);
     if (message.resident)
         hints.insert(u"resident"_s, true);
+    // The "default" action is the click on the notification itself.
+    const QStringList actions =
+        message.open.isEmpty() ? QStringList() : QStringList{u"default"_s, message.open};
     const QVariantList arguments{
-        u"Vade"_s, QVariant::fromValue(0u), kAppId, message.title, message.text, QStringList(),
+        u"Vade"_s, QVariant::fromValue(0u), kAppId, message.title, message.text, actions,
         hints,     QVariant::fromValue(-1)}; // -1: the service's own display time
     const std::optional<QDBusMessage> reply = call(u"Notify"_s, arguments, error);
     if (!reply)
@@ -67,4 +73,9 @@ bool DesktopNotifier::close(std::uint32_t desktop_id, QString& error) {
 void DesktopNotifier::notification_closed(uint id, uint /*reason*/) {
     if (closed_)
         closed_(id);
+}
+
+void DesktopNotifier::action_invoked(uint id, const QString& action) {
+    if (action == u"default"_s && opened_)
+        opened_(id);
 }

@@ -21,6 +21,7 @@ public:
         QString text;
         Urgency urgency = Urgency::Normal;
         bool resident = false; // stays when clicked
+        QString open;          // the caption of the default action, which opens the app; none without
     };
 
     explicit DesktopNotifier(QDBusConnection bus);
@@ -30,13 +31,17 @@ public:
     bool close(std::uint32_t desktop_id, QString& error);
     // Told when the desktop closes one of its notifications (expired, dismissed, clicked).
     void on_closed(std::function<void(std::uint32_t)> closed) { closed_ = std::move(closed); }
+    // Told when the user chose the default action of one of its notifications (clicked it).
+    void on_opened(std::function<void(std::uint32_t)> opened) { opened_ = std::move(opened); }
 
 private Q_SLOTS:
     void notification_closed(uint id, uint reason);
+    void action_invoked(uint id, const QString& action);
 
 private:
     std::optional<QDBusMessage> call(const QString& method, const QVariantList& arguments, QString& error);
 
     QDBusConnection bus_;
     std::function<void(std::uint32_t)> closed_;
+    std::function<void(std::uint32_t)> opened_;
 };

@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/reminder_opening.h"
 #include "channels/delivery_worker.h"
 #include "channels/late_notice.h"
 #include "desktop/assets_location.h"
@@ -19,6 +20,7 @@
 #include "desktop/single_instance.h"
 #include "refresh/due_refresh.h"
 #include "settings/preferences.h"
+#include "shell/desktop_lines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,6 +98,13 @@ int deliver_due(const QString& data_dir, const QString& server) {
     Localizations texts(assets_folder() + u"/lang"_s, log);
     int dil = 100;
     notifications.word_when_shown(reminder_wording(data_dir, texts, [&dil] { return dil; }));
+    // This run ends before anyone clicks; a window that is open then hears the click and opens the record.
+    notifications.open_when_clicked(
+        [&texts, &dil] {
+            return texts.language(dil >= 0 && dil < Localizations::kLanguageCount ? dil : 1,
+                                  desktop_lines::kOpenReminder);
+        },
+        [](std::int32_t) {});
     {
         QtHttp http;
         veritabani db(data_dir, log, {});
@@ -263,6 +272,16 @@ int main(int argc, char* argv[]) {
     });
     App app(context);
     MainWindow window(app);
+    // A click on a reminder brings the window forward at its record.
+    notifications.open_when_clicked(
+        [&context] {
+            return context.localizations.language(context.shared.dildegeri, desktop_lines::kOpenReminder);
+        },
+        [&app, &context, &window](std::int32_t reminder_id) {
+            come_forward(window);
+            if (open_reminded_record(app.screen().controller(), context.shared, reminder_id))
+                window.request_frame();
+        });
     if (line.window_size.isValid())
         window.resize(line.window_size);
     if (instance)

@@ -39,9 +39,10 @@ RdapBootstrap load_bootstrap(const std::string& given_file, const std::filesyste
 }
 
 BootstrapRefresher::BootstrapRefresher(std::string url, std::filesystem::path cache_file,
-                                       LookupService& lookups, UpstreamLimits limits, RequestLog& log)
-    : url_(std::move(url)), cache_file_(std::move(cache_file)), lookups_(lookups), limits_(limits),
-      log_(log) {
+                                       LookupService& lookups, UpstreamLimits limits, RequestLog& log,
+                                       UpstreamClientOptions upstream)
+    : url_(std::move(url)), cache_file_(std::move(cache_file)), lookups_(lookups), limits_(limits), log_(log),
+      upstream_(std::move(upstream)) {
     limits_.max_bytes = 4 * 1024 * 1024; // IANA's file is about 100 KB and grows slowly
 }
 
@@ -56,7 +57,7 @@ BootstrapRefresher::~BootstrapRefresher() {
 }
 
 bool BootstrapRefresher::refresh_once() {
-    const auto reply = http_get(url_, "application/json", limits_);
+    const auto reply = upstream_.get_now(url_, "application/json", limits_);
     if (reply.outcome != UpstreamReply::Outcome::ok || reply.status != 200) {
         log_.error("RDAP bootstrap refresh failed: no answer from " + url_);
         return false;

@@ -21,7 +21,7 @@ RdapBootstrap load_bootstrap(const std::string& given_file, const std::filesyste
 class BootstrapRefresher {
 public:
     BootstrapRefresher(std::string url, std::filesystem::path cache_file, LookupService& lookups,
-                       UpstreamLimits limits, RequestLog& log);
+                       UpstreamLimits limits, RequestLog& log, UpstreamClientOptions upstream = {});
     ~BootstrapRefresher();
     BootstrapRefresher(const BootstrapRefresher&) = delete;
     BootstrapRefresher& operator=(const BootstrapRefresher&) = delete;
@@ -39,6 +39,8 @@ private:
     LookupService& lookups_;
     UpstreamLimits limits_;
     RequestLog& log_;
+
+    UpstreamClient upstream_; // its own loop: one fetch a day, apart from the lookups
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -62,7 +62,7 @@ std::string usage() {
   --upstream-timeout-ms N           time limit of one registry query (default 8000)
   --lookup-budget-ms N              time limit of one lookup, all queries and waits included,
                                     inside the app's 10 s (default 8000)
-  --threads N                       lookups worked on at once (default 64)
+  --threads N                       lookups in progress at once (default 64)
   --io-threads N                    threads that serve the connections (default: one per processor)
   --max-connections N               open connections (default 16384, within the descriptor
                                     limit); when full, the connection longest without a request

@@ -8,7 +8,8 @@ std::size_t reserved_descriptors(std::size_t io_threads, std::size_t lookup_thre
                                  std::size_t write_threads) {
     constexpr std::size_t fixed = 32;
     constexpr std::size_t database_pool = 8;
-    return fixed + 3 * io_threads + lookup_threads + write_threads + database_pool;
+    constexpr std::size_t upstream_own = 16 + 12; // kept registry connections; the resolver's sockets
+    return fixed + 3 * io_threads + lookup_threads + write_threads + database_pool + upstream_own;
 }
 
 std::size_t connection_cap(std::size_t requested, std::uint64_t descriptor_limit, std::size_t reserved) {

@@ -6,8 +6,9 @@
 namespace vade::server {
 
 // Descriptors the server needs besides its connections: three for each event loop, one registry
-// connection for each lookup thread, the database's for each write thread and its pool, and a few
-// for the listening socket, the log, the list's memory files and the bootstrap refresh.
+// connection for each lookup in progress, the registry connections kept open and the resolver's,
+// the database's for each write thread and its pool, and a few for the listening socket, the log,
+// the list's memory files and the bootstrap refresh.
 std::size_t reserved_descriptors(std::size_t io_threads, std::size_t lookup_threads,
                                  std::size_t write_threads);
 

@@ -2,6 +2,7 @@
 
 #include "connection_slots.h"
 #include "domain_name.h"
+#include "lookup_gate.h"
 #include "request_framing.h"
 
 #include <array>
@@ -56,7 +57,7 @@ struct HttpServer::State {
           // Behind a proxy every connection comes from the proxy's address.
           slots(options.max_connections,
                 options.client_address_header.empty() ? options.max_connections_per_address : 0, io_threads),
-          holds(io_threads), workers(threads), writers(write_threads) {
+          holds(io_threads), lookups(threads), checks(threads), writers(write_threads) {
         for (std::size_t i = 0; i < io_threads; ++i)
             contexts.push_back(std::make_unique<asio::io_context>(1));
     }
@@ -73,6 +74,7 @@ struct HttpServer::State {
     std::atomic<bool> failed{false};
     std::atomic<std::shared_ptr<const ListFile>> list_file;
     std::vector<ListHold> holds; // one per connection thread
+    LookupGate lookups;
 
     // Before the acceptor's: a pending accept holds a socket of one of these, which must outlive it.
     std::vector<std::unique_ptr<asio::io_context>> contexts;
@@ -83,7 +85,7 @@ struct HttpServer::State {
     asio::steady_timer drain{io}; // at a stop, until what is in flight is answered
     // Destroyed first: their jobs post back to the connections. Writes have a pool of their own, so
     // that a hung database never holds up the lookups.
-    asio::thread_pool workers;
+    asio::thread_pool checks;
     asio::thread_pool writers;
 };
 
@@ -391,21 +393,45 @@ private:
             return answer_at_once(command, "hata:busy");
         }
         ++state_.in_flight;
-        auto& pool = lookup ? state_.workers : state_.writers;
-        asio::post(pool, [self = shared_from_this(), command = std::move(command), form = std::move(form),
-                          client = std::move(client), lookup, &queued]() mutable {
-            --queued;
-            HttpServer::Answer answer;
-            if (lookup && Clock::now() - self->started_ > self->options_.lookup_queue_limit) {
-                answer = {std::string(answer_error), nullptr, "hata:busy"};
-                self->server_.log_request(command, answer.result, self->started_);
-            } else {
-                answer = self->server_.handle(command, form, client, self->started_);
-            }
+        if (lookup)
+            return queue_lookup(std::move(command), std::move(form), std::move(client));
+        asio::post(state_.writers, [self = shared_from_this(), command = std::move(command),
+                                    form = std::move(form), client = std::move(client)]() mutable {
+            --self->state_.queued_writes;
+            auto answer = self->server_.handle(command, form, client, self->started_);
             asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
                 self->respond(200, std::move(answer));
                 --self->state_.in_flight;
             });
+        });
+    }
+
+    // Its turn comes when fewer than `threads` lookups and proof checks are in progress; it may come
+    // on another connection's thread, and the answer on the upstream loop's. A proof check waits on
+    // DNS in the market's own resolver, on a thread of the checks' pool.
+    void queue_lookup(std::string command, Form form, std::string client) {
+        state_.lookups.enter([self = shared_from_this(), command = std::move(command), form = std::move(form),
+                              client = std::move(client)] {
+            --self->state_.queued_lookups;
+            auto answered = [self](HttpServer::Answer answer) {
+                asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                    self->respond(200, std::move(answer));
+                    --self->state_.in_flight;
+                    self->state_.lookups.finish();
+                });
+            };
+            if (Clock::now() - self->started_ > self->options_.lookup_queue_limit) {
+                HttpServer::Answer busy{std::string(answer_error), nullptr, "hata:busy"};
+                self->server_.log_request(command, busy.result, self->started_);
+                return answered(std::move(busy));
+            }
+            if (command == "kanit_kontrol") {
+                return asio::post(self->state_.checks,
+                                  [self, command, form, client, answered = std::move(answered)] {
+                                      answered(self->server_.handle(command, form, client, self->started_));
+                                  });
+            }
+            self->server_.lookup(form, client, self->started_, std::move(answered));
         });
     }
 
@@ -554,7 +580,7 @@ HttpServer::~HttpServer() {
     state_->io.stop();
     for (auto& context : state_->contexts)
         context->stop();
-    state_->workers.join();
+    state_->checks.join();
     state_->writers.join();
 }
 
@@ -769,14 +795,25 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
         auto outcome = market_.check(*name, kanit == nullptr ? std::string() : *kanit);
         return whole(std::move(outcome.answer), outcome.result);
     }
-    if (command == "domainkontrol") {
-        const std::string* domain = form.get("domain");
-        auto text = lookup_(domain == nullptr ? std::string() : *domain, client);
+    return whole(std::string(answer_error), "hata:unknown-command");
+}
+
+void HttpServer::lookup(const Form& form, const std::string& client,
+                        std::chrono::steady_clock::time_point started, std::function<void(Answer)> done) {
+    auto answered = [this, started, done](std::string text) {
         const std::string_view result =
             text.find("Registry Expiry Date") != std::string::npos ? "whois" : result_of(text);
-        return whole(std::move(text), result);
+        log_request("domainkontrol", result, started);
+        done(Answer{std::move(text), nullptr, result});
+    };
+    const std::string* domain = form.get("domain");
+    try {
+        lookup_(domain == nullptr ? std::string() : *domain, client, std::move(answered));
+    } catch (const std::exception& error) {
+        log_.error(error.what());
+        log_request("domainkontrol", "hata:server-error", started);
+        done(Answer{std::string(answer_error), nullptr, "hata:server-error"});
     }
-    return whole(std::string(answer_error), "hata:unknown-command");
 }
 
 } // namespace vade::server

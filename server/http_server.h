@@ -16,7 +16,7 @@ struct HttpServerOptions {
     std::size_t max_body_bytes = 8 * 1024;   // whatever the framing, chunked included
     std::size_t max_header_bytes = 8 * 1024; // the request line and every field together
     std::size_t max_header_fields = 64;      // the app sends five
-    std::size_t threads = 64;                // lookups worked on at once
+    std::size_t threads = 64;                // lookups in progress at once (they hold no thread)
     std::size_t write_threads = 8;           // market writes worked on at once, apart from the lookups
     std::size_t io_threads = 0;              // 0: one per processor
     // When every slot is taken, the connection that has been without a request in progress the
@@ -48,12 +48,15 @@ struct HttpServerOptions {
     std::size_t trusted_proxy_hops = 1;
 };
 
-// Answers the domain lookup for `client`: WHOIS-form text, or a text without "Registry Expiry Date".
-using LookupFunction = std::function<std::string(const std::string& domain, const std::string& client)>;
+// Starts the domain lookup for `client` and returns; `done` gets the answer once, from any thread:
+// WHOIS-form text, or a text without "Registry Expiry Date".
+using LookupFunction = std::function<void(const std::string& domain, const std::string& client,
+                                          std::function<void(std::string answer)> done)>;
 
 // POST "/selvario.php" with a URL-encoded form; every other request answers "hata".
-// A few I/O threads serve every connection; lookups and writes, which wait on registries and on the
-// database, run on a pool of their own so that they never hold up the others.
+// A few I/O threads serve every connection; writes, which wait on the database, run on a pool of
+// their own so that they never hold up the others, and lookups wait on the registries without
+// holding a thread.
 class HttpServer {
 public:
     HttpServer(HttpServerOptions options, MarketService& market, LookupFunction lookup, RequestLog& log);
@@ -72,7 +75,7 @@ public:
     // Called at a stop when lookups are still in flight after the grace time.
     void on_stop_abort_lookups(std::function<void()> abort_lookups);
 
-    // Connections open now, lookups waiting for a thread (for tests and the load suite).
+    // Connections open now, lookups waiting for their turn (for tests and the load suite).
     std::size_t open_connections() const;
     std::size_t queued_lookups() const;
 
@@ -86,6 +89,9 @@ public:
     // The protocol apart from the transport and the rates: the answer to one form, logged.
     Answer handle(const std::string& command, const Form& form, const std::string& client,
                   std::chrono::steady_clock::time_point started);
+    // The same for a lookup, whose answer comes later to `done`, from any thread.
+    void lookup(const Form& form, const std::string& client, std::chrono::steady_clock::time_point started,
+                std::function<void(Answer)> done);
     void log_request(std::string_view command, std::string_view result,
                      std::chrono::steady_clock::time_point started);
     // `header_value`: every line of the client address header, joined with commas.

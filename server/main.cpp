@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
         http.trusted_proxy_hops = options.trusted_proxy_hops;
         HttpServer server(
             http, market,
-            [&lookups](const std::string& domain, const std::string& client) {
-                return lookups.lookup(domain, client);
+            [&lookups](const std::string& domain, const std::string& client, auto done) {
+                lookups.start_lookup(domain, client, std::move(done));
             },
             log);
         server.on_stop_abort_lookups([&lookups] { lookups.abort(); });

@@ -60,19 +60,22 @@ void RegistryBudget::forget_idle_clients(Host& host, Clock::time_point now) {
     }
 }
 
-void RegistryBudget::abort() {
-    std::lock_guard lock(mutex_);
-    aborted_ = true;
-    changed_.notify_all();
+void RegistryBudget::wake_all() {
+    for (auto* timer : sleeping_)
+        timer->cancel();
 }
 
-bool RegistryBudget::acquire(const std::string& host_name, const std::string& client_name,
-                             std::chrono::steady_clock::time_point lookup_deadline) {
+void RegistryBudget::abort() {
+    aborted_ = true;
+    wake_all();
+}
+
+boost::asio::awaitable<bool> RegistryBudget::acquire(std::string host_name, std::string client_name,
+                                                     std::chrono::steady_clock::time_point lookup_deadline) {
     if (per_second_ <= 0)
-        return true;
+        co_return true;
     // The deadline is the machine's own time, so that a wait stays bounded whatever the clock says.
     const auto deadline = std::min(lookup_deadline, std::chrono::steady_clock::now() + options_.max_wait);
-    std::unique_lock lock(mutex_);
     auto now = options_.clock();
     Host& host = hosts_.try_emplace(host_name, Host{TokenBucket{burst_, now}, {}, 0}).first->second;
     if (host.clients.size() > prune_above)
@@ -83,19 +86,20 @@ bool RegistryBudget::acquire(const std::string& host_name, const std::string& cl
     // never overtakes those already waiting.
     if (host.waiting == 0 && host.bucket.tokens >= 1.0) {
         take(host, client, now);
-        return true;
+        co_return true;
     }
     std::size_t& waiting = waiting_by_client_[client_name];
     if (aborted_ || options_.max_wait.count() <= 0 || waiting >= options_.max_waiting_per_client) {
         if (waiting == 0)
             waiting_by_client_.erase(client_name);
-        return false;
+        co_return false;
     }
     ++waiting;
     ++host.waiting;
     const std::uint64_t ticket = next_ticket_++;
     client.tickets.push_back(ticket);
 
+    boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor);
     bool served = false;
     while (true) {
         now = options_.clock();
@@ -110,14 +114,18 @@ bool RegistryBudget::acquire(const std::string& host_name, const std::string& cl
             break;
         // Awake when the next token is due (the next client takes it) or when the waiters change.
         const auto until_token = std::max(host.bucket.next_token(per_second_) - now, Clock::duration::zero());
-        changed_.wait_until(lock, std::min(deadline, real_now + until_token + std::chrono::milliseconds(1)));
+        timer.expires_at(std::min(deadline, real_now + until_token + std::chrono::milliseconds(1)));
+        sleeping_.insert(&timer);
+        upstream::error_code ec;
+        co_await timer.async_wait(upstream::with_error(ec));
+        sleeping_.erase(&timer);
     }
     client.tickets.erase(std::ranges::find(client.tickets, ticket));
     --host.waiting;
     if (--waiting_by_client_[client_name] == 0)
         waiting_by_client_.erase(client_name);
-    changed_.notify_all();
-    return served;
+    wake_all();
+    co_return served;
 }
 
 } // namespace vade::server

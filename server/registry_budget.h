@@ -1,15 +1,15 @@
 #pragma once
 
 #include "rate_limiter.h"
+#include "upstream_exchange.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vade::server {
 
@@ -30,16 +30,15 @@ struct RegistryBudgetOptions {
 // Each registry's query budget, shared fairly between the clients that ask it: while tokens are
 // short the queries wait, and each new token goes to the waiting client that has used the registry
 // least of late, so a client that has just asked a hundred times waits behind one that asks once.
-// Waiting blocks the calling thread (a lookup thread, never a connection thread).
+// Queries wait on timers of the upstream loop, holding no thread; used on that loop's thread only.
 class RegistryBudget {
 public:
     explicit RegistryBudget(RegistryBudgetOptions options);
 
     // True when a query to `host` may go out now on behalf of `client`; it waits no longer than
     // `deadline` (the lookup's end) nor the longest wait.
-    bool
-    acquire(const std::string& host, const std::string& client,
-            std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
+    boost::asio::awaitable<bool> acquire(std::string host, std::string client,
+                                         std::chrono::steady_clock::time_point deadline);
     // Ends every wait at once with "no", and refuses every query that would have to wait: at a stop.
     void abort();
 
@@ -59,13 +58,13 @@ private:
     double used_now(Client& client, Clock::time_point now) const;
     bool is_next(Host& host, const std::string& client, std::uint64_t ticket, Clock::time_point now);
     void take(Host& host, Client& client, Clock::time_point now);
+    void wake_all();
     void forget_idle_clients(Host& host, Clock::time_point now);
 
     RegistryBudgetOptions options_;
     double per_second_;
     double burst_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    std::unordered_set<boost::asio::steady_timer*> sleeping_; // woken when the waiters change
     std::unordered_map<std::string, Host> hosts_;
     std::unordered_map<std::string, std::size_t> waiting_by_client_;
     std::uint64_t next_ticket_ = 0;

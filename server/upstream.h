@@ -31,7 +31,7 @@ private:
 };
 
 // Time and size limits of one query to a registry (or to IANA). The deadline holds for the whole
-// exchange, connect, header and body together, however slowly the bytes come.
+// exchange, resolving, connect, header and body together, however slowly the bytes come.
 struct UpstreamLimits {
     std::chrono::milliseconds connect{3000};
     std::chrono::milliseconds total{8000};
@@ -48,12 +48,5 @@ struct UpstreamReply {
     int status = 0; // HTTP status; 0 for WHOIS
     std::string body;
 };
-
-// GET an http:// or https:// URL (certificates checked), no redirects followed.
-UpstreamReply http_get(const std::string& url, const std::string& accept, const UpstreamLimits& limits);
-
-// Sends "name\r\n" to a WHOIS server and reads its answer to the end.
-UpstreamReply whois_query(const std::string& host, int port, const std::string& name,
-                          const UpstreamLimits& limits);
 
 } // namespace vade::server

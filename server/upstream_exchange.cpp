@@ -3,7 +3,7 @@
 namespace vade::server {
 
 void UpstreamCancel::cancel() {
-    // Under the lock: an exchange that has left may be gone. Each stop only wakes its loop.
+    // Under the lock: an exchange that has left may be gone. Each stop only posts to its loop.
     std::lock_guard lock(mutex_);
     cancelled_ = true;
     for (auto& [id, stop] : running_)
@@ -35,28 +35,27 @@ Clock::time_point deadline_of(const UpstreamLimits& limits) {
     return std::min(Clock::now() + limits.total, limits.deadline);
 }
 
-asio::awaitable<asio::ip::tcp::resolver::results_type> resolve(const std::string& host,
-                                                               const std::string& port, error_code& ec) {
-    asio::ip::tcp::resolver resolver(co_await asio::this_coro::executor);
-    co_return co_await resolver.async_resolve(host, port, with_error(ec));
+Watch::Watch(asio::any_io_executor loop, const UpstreamLimits& limits) : cancel_(limits.cancel) {
+    if (!cancel_)
+        return;
+    // The posted stop holds the shared part only: it may run after the exchange has ended.
+    const bool entered = cancel_->enter(id_, [loop, shared = shared_] {
+        asio::post(loop, [shared] {
+            shared->cancelled = true;
+            if (shared->interrupt)
+                shared->interrupt();
+        });
+    });
+    if (!entered) {
+        shared_->cancelled = true;
+        cancel_.reset();
+    }
 }
 
-UpstreamReply run(const UpstreamLimits& limits,
-                  const std::function<asio::awaitable<void>(UpstreamReply& reply)>& exchange) {
-    UpstreamReply reply;
-    asio::io_context io(1);
-    std::uint64_t id = 0;
-    // stop() may come from any thread, and after run_until() has returned.
-    if (limits.cancel && !limits.cancel->enter(id, [&io] { io.stop(); }))
-        return reply;
-    bool done = false;
-    asio::co_spawn(io, exchange(reply), [&done](std::exception_ptr) { done = true; });
-    io.run_until(deadline_of(limits));
-    if (limits.cancel)
-        limits.cancel->leave(id);
-    if (!done)
-        return {UpstreamReply::Outcome::timed_out, 0, {}};
-    return reply;
+Watch::~Watch() {
+    shared_->interrupt = nullptr; // on the loop, so no posted stop can be running it now
+    if (cancel_)
+        cancel_->leave(id_);
 }
 
 } // namespace upstream

@@ -1,4 +1,4 @@
-#include "upstream_exchange.h"
+#include "upstream_client.h"
 
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
@@ -52,17 +52,6 @@ std::optional<Url> parse_url(const std::string& url) {
     return out;
 }
 
-// Made once: loading the system's certificates for every query would cost more than the query.
-ssl::context& tls_context() {
-    static ssl::context context = [] {
-        ssl::context made(ssl::context::tls_client);
-        made.set_default_verify_paths();
-        made.set_verify_mode(ssl::verify_peer);
-        return made;
-    }();
-    return context;
-}
-
 UpstreamReply::Outcome outcome_of(const error_code& ec) {
     if (ec == beast::error::timeout)
         return UpstreamReply::Outcome::timed_out;
@@ -73,14 +62,15 @@ UpstreamReply::Outcome outcome_of(const error_code& ec) {
 }
 
 // The request and the answer over a connected stream; a slow answer ends at the stream's deadline.
+// `header_seen`: the registry has begun to answer. `keep`: the connection may serve the next query.
 template <class Stream>
-asio::awaitable<void> get(Stream& stream, const Url& url, const std::string& accept,
-                          const UpstreamLimits& limits, UpstreamReply& reply) {
+asio::awaitable<void> exchange(Stream& stream, const Url& url, const std::string& accept,
+                               const UpstreamLimits& limits, UpstreamReply& reply, bool& header_seen,
+                               bool& keep) {
     http::request<http::empty_body> request{http::verb::get, url.target, 11};
     request.set(http::field::host, url.host);
     request.set(http::field::accept, accept);
     request.set(http::field::user_agent, "vade-server");
-    request.set(http::field::connection, "close");
     error_code ec;
     co_await http::async_write(stream, request, with_error(ec));
     if (ec)
@@ -89,63 +79,74 @@ asio::awaitable<void> get(Stream& stream, const Url& url, const std::string& acc
     http::response_parser<http::string_body> parser;
     parser.header_limit(static_cast<std::uint32_t>(limits.max_header_bytes));
     co_await http::async_read_header(stream, buffer, parser, with_error(ec));
+    header_seen = buffer.size() > 0 || parser.is_header_done();
     if (ec)
         co_return void(reply.outcome = outcome_of(ec));
     // The parser's own body limit does not hold for answers: the size is checked here, before the
     // body is read and as it grows (a chunked or unframed body has no length up front).
     if (parser.content_length() && *parser.content_length() > limits.max_bytes)
         co_return void(reply.outcome = UpstreamReply::Outcome::too_large);
+    bool ended_with_connection = false;
     while (!parser.is_done()) {
         co_await http::async_read_some(stream, buffer, parser, with_error(ec));
         if (parser.get().body().size() > limits.max_bytes)
             co_return void(reply.outcome = UpstreamReply::Outcome::too_large);
         // A body without a length ends with the connection: that is its end, not a failure.
-        if (ec == http::error::end_of_stream && parser.is_done())
+        if (ec == http::error::end_of_stream && parser.is_done()) {
+            ended_with_connection = true;
             break;
+        }
         if (ec)
             co_return void(reply.outcome = outcome_of(ec));
     }
     reply.outcome = UpstreamReply::Outcome::ok;
     reply.status = static_cast<int>(parser.get().result_int());
+    keep = parser.keep_alive() && !ended_with_connection && buffer.size() == 0;
     reply.body = std::move(parser.get().body());
-}
-
-asio::awaitable<void> exchange(const Url& url, const std::string& accept, const UpstreamLimits& limits,
-                               UpstreamReply& reply) {
-    const auto deadline = deadline_of(limits);
-    error_code ec;
-    const auto addresses = co_await resolve(url.host, url.port, ec);
-    if (ec)
-        co_return;
-    beast::tcp_stream tcp(co_await asio::this_coro::executor);
-    tcp.expires_at(std::min(deadline, Clock::now() + limits.connect));
-    co_await tcp.async_connect(addresses, with_error(ec));
-    if (ec)
-        co_return void(reply.outcome = outcome_of(ec));
-    tcp.expires_at(deadline); // from here on, one deadline for everything
-    if (!url.secure)
-        co_return co_await get(tcp, url, accept, limits, reply);
-
-    beast::ssl_stream<beast::tcp_stream> tls(std::move(tcp), tls_context());
-    // The server name, for hosts that serve several certificates (the macro for it casts old-style).
-    if (SSL_ctrl(tls.native_handle(), SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
-                 const_cast<char*>(url.host.c_str())) != 1)
-        co_return;
-    tls.set_verify_callback(ssl::host_name_verification(url.host));
-    co_await tls.async_handshake(ssl::stream_base::client, with_error(ec));
-    if (ec)
-        co_return void(reply.outcome = outcome_of(ec));
-    co_await get(tls, url, accept, limits, reply);
 }
 
 } // namespace
 
-UpstreamReply http_get(const std::string& url, const std::string& accept, const UpstreamLimits& limits) {
-    const auto parsed = parse_url(url);
-    if (!parsed)
-        return {};
-    return upstream::run(limits,
-                         [&](UpstreamReply& reply) { return exchange(*parsed, accept, limits, reply); });
+asio::awaitable<UpstreamReply> UpstreamClient::get(std::string url_text, std::string accept,
+                                                   UpstreamLimits limits) {
+    const auto url = parse_url(url_text);
+    if (!url)
+        co_return UpstreamReply{};
+    const auto deadline = deadline_of(limits);
+    Watch watch(loop_.get_executor(), limits);
+    if (watch.cancelled())
+        co_return UpstreamReply{};
+    const std::string key = (url->secure ? "https://" : "http://") + url->host + ":" + url->port;
+    // A kept connection that the registry closed just as it was taken fails before any answer: the
+    // query then goes once more, on a new connection (a GET may be sent twice).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UpstreamReply reply;
+        auto connection = attempt == 0 ? connections_->take(key) : nullptr;
+        const bool reused = connection != nullptr;
+        if (!connection) {
+            connection = co_await connect(url->host, url->port, url->secure, limits, deadline, watch, reply);
+            if (!connection)
+                co_return reply;
+        }
+        bool header_seen = false, keep = false;
+        connection->tcp().expires_at(deadline);
+        watch.on_cancel([&connection] { connection->tcp().close(); });
+        co_await std::visit(
+            [&](auto& stream) { return exchange(stream, *url, accept, limits, reply, header_seen, keep); },
+            connection->stream);
+        watch.on_cancel(nullptr);
+        if (watch.cancelled())
+            co_return UpstreamReply{UpstreamReply::Outcome::timed_out, 0, {}};
+        if (reused && !header_seen && reply.outcome == UpstreamReply::Outcome::unreachable &&
+            Clock::now() < deadline)
+            continue;
+        if (keep) {
+            connection->tcp().expires_never();
+            connections_->put(key, std::move(connection));
+        }
+        co_return reply;
+    }
+    co_return UpstreamReply{};
 }
 
 } // namespace vade::server

@@ -17,5 +17,7 @@ inline constexpr int kNextMonth = 277;
 inline constexpr int kContactFallback = 285;
 inline constexpr int kContactCopy = 286;
 inline constexpr int kContactCopied = 287;
+// The default action of a shown reminder, which opens its record.
+inline constexpr int kOpenReminder = 288;
 
 } // namespace desktop_lines

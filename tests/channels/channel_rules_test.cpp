@@ -143,7 +143,7 @@ TEST(MailFormat, HeadersAreThoseAMailReaderExpects) {
     mail.to = u"owner@example.test"_s;
     const Message message{u"Çok önemli"_s, u"line one\nline two\n"_s, {}};
     const QDateTime now(QDate(2026, 3, 5), QTime(9, 4, 7), Qt::UTC);
-    const QByteArray bytes = mail_bytes(mail, message, now, "abc123");
+    const QByteArray bytes = mail_bytes(mail, message, mail_date(now), "abc123");
     const QByteArray head = bytes.left(bytes.indexOf("\r\n\r\n"));
     EXPECT_TRUE(head.contains("\r\nMessage-ID: <abc123@example.test>")) << head.constData();
     EXPECT_TRUE(head.contains("Subject: =?UTF-8?B?")) << head.constData();
@@ -165,12 +165,13 @@ TEST(ReminderMessages, ARecordsReminderSaysItsNameDateAndDaysLeft) {
     const MessageTexts texts = ChannelFolder::english(QDate(2026, 3, 17));
     const DueReminder reminder{1001, u"2026-03-17T10:00:00"_s, u"xn--e1afmkfd.xn--p1ai: expiry reminder"_s,
                                u"t"_s};
-    const RecordFacts facts{u"пример.рф"_s, 1, u"2026-03-20"_s, 3};
+    const RecordFacts facts{u"пример.рф"_s, 1, u"2026-03-20"_s, QDate(2026, 3, 20), 3};
     const Message m = reminder_message(reminder, &facts, texts);
     EXPECT_EQ(m.subject, u"пример.рф expires on 3/20/2026"_s);
     EXPECT_TRUE(m.body.contains(u"Days left: 3\n"_s)) << m.body.toStdString();
     EXPECT_TRUE(m.body.contains(u"Kind: Domain\n"_s)) << m.body.toStdString();
-    const QJsonObject json = QJsonDocument::fromJson(m.json).object();
+    const QJsonObject json =
+        QJsonDocument::fromJson(reminder_message(reminder, &facts, texts, MessageForm::Json).json).object();
     EXPECT_EQ(json[u"name"_s].toString(), u"пример.рф"_s);
     EXPECT_EQ(json[u"kind"_s].toString(), u"domain"_s);
     EXPECT_EQ(json[u"expiry"_s].toString(), u"2026-03-20"_s);
@@ -185,7 +186,8 @@ TEST(ReminderMessages, AReminderOfAnotherKindTravelsAsTheStoreHoldsIt) {
     const Message m = reminder_message(reminder, nullptr, texts);
     EXPECT_EQ(m.subject, reminder.title);
     EXPECT_TRUE(m.body.contains(reminder.text));
-    const QJsonObject json = QJsonDocument::fromJson(m.json).object();
+    const QJsonObject json =
+        QJsonDocument::fromJson(reminder_message(reminder, nullptr, texts, MessageForm::Json).json).object();
     EXPECT_EQ(json[u"kind"_s].toString(), u"reminder"_s);
     EXPECT_EQ(json[u"text"_s].toString(), reminder.text);
 }

@@ -3,6 +3,7 @@
 #include "private_bus.h"
 
 #include <QCoreApplication>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -62,10 +63,45 @@ TEST_F(Scheduler, AReminderIsShownAtItsTimeOnceWithItsTitleTextAndChannel) {
     clock.set(local(2025, 3, 29, 10));
     EXPECT_EQ(scheduler->deliver_due().shown, 1);
     EXPECT_EQ(scheduler->deliver_due().shown, 0);
-    EXPECT_EQ(bus.calls(),
-              QStringList{
-                  u"Notify\t101\tVade\törnek.com.tr expires\tin 3 days\t0\tapp.vade.Vade\tapp.vade.Vade"_s});
+    EXPECT_EQ(
+        bus.calls(),
+        QStringList{
+            u"Notify\t101\tVade\törnek.com.tr expires\tin 3 days\t0\tapp.vade.Vade\tapp.vade.Vade\t"_s});
     EXPECT_EQ(stored(11)->desktop_id, 101u);
+}
+
+// A shown reminder carries a default action: a click on it tells the app which reminder it was, also
+// for one shown before this scheduler started (by a --deliver-due run); a click on a notification of
+// another program tells nothing.
+TEST_F(Scheduler, AClickOnAShownReminderTellsWhichItWas) {
+    ASSERT_TRUE(bus.start_service());
+    start()->schedule(reminder(7, local(2025, 3, 28, 9)));
+    clock.set(local(2025, 3, 28, 9));
+    ASSERT_EQ(start()->deliver_due().shown, 1); // as --deliver-due shows it, the window not running
+    auto scheduler = start();
+    std::vector<std::int32_t> opened;
+    scheduler->open_when_clicked([] { return u"Open"_s; },
+                                 [&opened](std::int32_t id) { opened.push_back(id); });
+    scheduler->schedule(reminder(8, local(2025, 3, 28, 9)));
+    ASSERT_EQ(scheduler->deliver_due().shown, 1);
+    const QStringList shown = bus.calls_of(u"Notify"_s);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].endsWith(u"\t"_s)) << "no action without a caption";
+    EXPECT_TRUE(shown[1].endsWith(u"\tdefault,Open"_s)) << shown[1].toStdString();
+
+    QDBusConnection clicker = bus.connect();
+    for (const uint desktop_id : {102u, 101u, 999u}) {
+        const std::size_t before = opened.size();
+        QDBusMessage click = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+                                                            u"/org/freedesktop/Notifications"_s,
+                                                            u"org.freedesktop.Notifications"_s, u"Click"_s);
+        click.setArguments({desktop_id});
+        ASSERT_EQ(clicker.call(click, QDBus::Block, 3000).type(), QDBusMessage::ReplyMessage);
+        const QDeadlineTimer deadline(desktop_id == 999u ? 300 : 3000);
+        while (opened.size() == before && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(opened, (std::vector<std::int32_t>{8, 7}));
 }
 
 TEST_F(Scheduler, MissedRemindersAreShownOnceAcrossRestarts) {

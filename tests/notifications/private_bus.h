@@ -24,7 +24,7 @@ public:
     // Starts the fake org.freedesktop.Notifications and waits until it owns its name.
     bool start_service();
     // The calls the service has answered, one line each:
-    // "Notify\tid\tapp\ttitle\ttext\turgency\ticon\tdesktop entry" or "Close\tid".
+    // "Notify\tid\tapp\ttitle\ttext\turgency\ticon\tdesktop entry\tactions" or "Close\tid".
     QStringList calls() const;
     QStringList calls_of(const QString& method) const;
 

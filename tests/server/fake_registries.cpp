@@ -1,5 +1,7 @@
 #include "fake_registries.h"
 
+#include <arpa/inet.h>
+#include <cctype>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -15,6 +17,7 @@ FakeRdap::FakeRdap() {
         Reply reply{404, R"({"errorCode":404,"title":"Not Found"})", {}};
         {
             std::lock_guard lock(mutex_);
+            client_ports_.insert(request.remote_port);
             if (const auto hit = replies_.find(request.path); hit != replies_.end())
                 reply = hit->second;
         }
@@ -43,6 +46,11 @@ void FakeRdap::set(const std::string& path, Reply reply) {
 
 std::string FakeRdap::base_url() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+std::size_t FakeRdap::connections() const {
+    std::lock_guard lock(mutex_);
+    return client_ports_.size();
 }
 
 namespace {
@@ -168,6 +176,133 @@ void TricklingRegistry::serve() {
     }
     for (const auto& client : clients)
         close(client.first);
+}
+
+ClosingRegistry::ClosingRegistry(std::string body) : body_(std::move(body)) {
+    listener_ = loopback_listener(port_, "closing registry");
+    thread_ = std::thread([this] { serve(); });
+}
+
+ClosingRegistry::~ClosingRegistry() {
+    stopping_ = true;
+    thread_.join();
+    close(listener_);
+}
+
+std::string ClosingRegistry::base_url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+void ClosingRegistry::serve() {
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/rdap+json\r\nContent-Length: " +
+                               std::to_string(body_.size()) + "\r\n\r\n" + body_;
+    // Bounded: a minute at most, whatever the test does.
+    for (int round = 0; round < 1200 && !stopping_; ++round) {
+        pollfd entry{listener_, POLLIN, 0};
+        if (poll(&entry, 1, 50) <= 0)
+            continue;
+        const int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            continue;
+        ++connections_;
+        std::string request;
+        char buffer[2048];
+        pollfd readable{connection, POLLIN, 0};
+        while (request.find("\r\n\r\n") == std::string::npos && poll(&readable, 1, 2000) > 0) {
+            const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (request.find("\r\n\r\n") != std::string::npos)
+            send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+        close(connection);
+    }
+}
+
+FakeNameServer::FakeNameServer() {
+    socket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        throw std::runtime_error("cannot bind the fake name server");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+FakeNameServer::~FakeNameServer() {
+    stopping_ = true;
+    thread_.join();
+    close(socket_);
+}
+
+void FakeNameServer::set(const std::string& name, const std::string& ipv4) {
+    std::lock_guard lock(mutex_);
+    names_[name] = ipv4;
+}
+
+std::string FakeNameServer::address() const {
+    return "127.0.0.1@" + std::to_string(port_);
+}
+
+void FakeNameServer::serve() {
+    // Bounded: a minute at most, whatever the test does.
+    for (int round = 0; round < 1200 && !stopping_; ++round) {
+        pollfd entry{socket_, POLLIN, 0};
+        if (poll(&entry, 1, 50) <= 0)
+            continue;
+        unsigned char query[512];
+        sockaddr_in from{};
+        socklen_t from_size = sizeof from;
+        const ssize_t n =
+            recvfrom(socket_, query, sizeof query, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
+        if (n < 12)
+            continue;
+        ++questions_;
+        // The question's name, label by label, then its type and class.
+        std::size_t at = 12;
+        std::string name;
+        while (at < static_cast<std::size_t>(n) && query[at] != 0 &&
+               at + query[at] < static_cast<std::size_t>(n)) {
+            if (!name.empty())
+                name += '.';
+            name.append(reinterpret_cast<const char*>(query + at + 1), query[at]);
+            at += query[at] + 1;
+        }
+        const std::size_t question_end = at + 5;
+        if (question_end > static_cast<std::size_t>(n))
+            continue;
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const int type = query[at + 1] << 8 | query[at + 2];
+        std::string ipv4;
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = names_.find(name);
+            if (found == names_.end())
+                continue; // silent, as a hung name server is
+            ipv4 = found->second;
+        }
+        std::vector<unsigned char> answer(query, query + question_end);
+        answer[2] = 0x81; // a response, recursion desired and available, no error
+        answer[3] = 0x80;
+        answer[6] = 0;
+        answer[7] = type == 1 ? 1 : 0; // one answer to A, none to AAAA
+        answer[8] = answer[9] = answer[10] = answer[11] = 0;
+        if (type == 1) {
+            in_addr bytes{};
+            inet_pton(AF_INET, ipv4.c_str(), &bytes);
+            const unsigned char record[] = {0xc0, 12, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4};
+            answer.insert(answer.end(), std::begin(record), std::end(record));
+            const auto* address = reinterpret_cast<const unsigned char*>(&bytes);
+            answer.insert(answer.end(), address, address + 4);
+        }
+        sendto(socket_, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), from_size);
+    }
 }
 
 std::optional<AppCut> cut_like_the_app(const std::string& t) {

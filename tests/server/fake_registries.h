@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -26,14 +27,61 @@ public:
     void set(const std::string& path, Reply reply);
     std::string base_url() const; // "http://127.0.0.1:PORT/"
     int requests() const { return requests_; }
+    // Connections the requests came on (told apart by the client's port).
+    std::size_t connections() const;
 
 private:
     httplib::Server server_;
     int port_ = -1;
     std::thread thread_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, Reply> replies_;
+    std::set<int> client_ports_;
     std::atomic<int> requests_{0};
+};
+
+// A registry that answers every request with `body` in an HTTP/1.1 answer that says nothing of
+// closing, and then closes the connection, as a registry does whose idle limit is very short.
+class ClosingRegistry {
+public:
+    explicit ClosingRegistry(std::string body);
+    ~ClosingRegistry();
+
+    std::string base_url() const; // "http://127.0.0.1:PORT/"
+    int connections() const { return connections_; }
+
+private:
+    void serve();
+
+    std::string body_;
+    int listener_ = -1;
+    int port_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+// A DNS server on loopback (UDP) that answers the A question of each name given to it with that
+// address, and the AAAA question with no address; of any other name it answers nothing, ever.
+class FakeNameServer {
+public:
+    FakeNameServer();
+    ~FakeNameServer();
+
+    void set(const std::string& name, const std::string& ipv4);
+    std::string address() const; // "127.0.0.1@PORT", the form unbound is given
+    int questions() const { return questions_; }
+
+private:
+    void serve();
+
+    int socket_ = -1;
+    int port_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> questions_{0};
+    std::mutex mutex_;
+    std::map<std::string, std::string> names_;
+    std::thread thread_;
 };
 
 // A WHOIS server on loopback: reads one query line and answers with the text given for that name

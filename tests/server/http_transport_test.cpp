@@ -34,7 +34,7 @@ std::string chunked(const std::string& body, std::size_t piece) {
 
 class HttpTransport : public ::testing::Test {
 protected:
-    void start(HttpServerOptions options, LookupFunction lookup = nullptr) {
+    void start(HttpServerOptions options, RunningServer::BlockingLookup lookup = nullptr) {
         if (!lookup)
             lookup = [](const std::string&, const std::string&) { return std::string("hata"); };
         server_.reset();
@@ -301,7 +301,7 @@ TEST_F(HttpTransport, EveryAnswerCarriesExactlyTheHeadOfItsRequest) {
 // Lookups that wait until the test lets them go, so that their connections stay busy.
 class HeldLookups {
 public:
-    LookupFunction function() {
+    RunningServer::BlockingLookup function() {
         return [this](const std::string&, const std::string&) {
             std::unique_lock lock(mutex_);
             ++waiting_;

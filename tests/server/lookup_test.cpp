@@ -405,8 +405,9 @@ TEST_F(Lookup, ServedOverHttpWithThePaddedPieceOfAList) {
     HttpServerOptions http;
     http.client_lookups_per_minute = 1;
     http.client_lookup_burst = 2;
-    RunningServer server(
-        http, market, [this](const std::string& d, const std::string& c) { return service_->lookup(d, c); });
+    RunningServer server(http, market, [this](const std::string& d, const std::string& c, auto done) {
+        service_->start_lookup(d, c, std::move(done));
+    });
     const auto result = server.post({{"komut", "domainkontrol"}, {"domain", " ornekalan.com"}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->get_header_value("Content-Type"), "text/plain; charset=utf-8");

@@ -107,8 +107,32 @@ RunningServer::RunningServer(HttpServerOptions options, MarketService& market, L
     thread_ = std::thread([this] { server_.serve(); });
 }
 
+namespace {
+
+LookupFunction on_pool(boost::asio::thread_pool& pool, RunningServer::BlockingLookup lookup) {
+    return [&pool, lookup = std::move(lookup)](const std::string& domain, const std::string& client,
+                                               std::function<void(std::string)> done) {
+        boost::asio::post(pool, [=] { done(lookup(domain, client)); });
+    };
+}
+
+} // namespace
+
+RunningServer::RunningServer(HttpServerOptions options, MarketService& market, BlockingLookup lookup,
+                             std::function<void()> abort_lookups)
+    : blocking_(std::make_unique<boost::asio::thread_pool>(std::max<std::size_t>(options.threads, 1))),
+      server_(options, market, on_pool(*blocking_, std::move(lookup)), log_) {
+    server_.on_stop_abort_lookups(std::move(abort_lookups));
+    port_ = server_.bind("127.0.0.1", 0);
+    if (port_ <= 0)
+        throw std::runtime_error("cannot bind a loopback port");
+    thread_ = std::thread([this] { server_.serve(); });
+}
+
 RunningServer::~RunningServer() {
     stop();
+    if (blocking_)
+        blocking_->join();
 }
 
 void RunningServer::stop() {

@@ -4,6 +4,8 @@
 #include "market_service.h"
 #include "offer_store.h"
 
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <filesystem>
 #include <httplib.h>
 #include <memory>
@@ -64,6 +66,11 @@ public:
     // `abort_lookups`: what a stop calls when lookups are still in flight after its grace time.
     RunningServer(HttpServerOptions options, MarketService& market, LookupFunction lookup,
                   std::function<void()> abort_lookups = nullptr);
+    // A lookup that answers when it returns, run on threads of the fixture's own (`options.threads`),
+    // so that a test can hold it.
+    using BlockingLookup = std::function<std::string(const std::string& domain, const std::string& client)>;
+    RunningServer(HttpServerOptions options, MarketService& market, BlockingLookup lookup,
+                  std::function<void()> abort_lookups = nullptr);
     ~RunningServer();
     // Stops the server as SIGTERM does and returns once serve() has returned.
     void stop();
@@ -77,6 +84,8 @@ public:
 
 private:
     RequestLog log_{nullptr};
+    // Joined after the server has stopped and before it is destroyed: their answers post to it.
+    std::unique_ptr<boost::asio::thread_pool> blocking_;
     HttpServer server_;
     int port_ = -1;
     std::thread thread_;
