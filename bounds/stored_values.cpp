@@ -15,7 +15,14 @@ bool is_stored_date(const QString& text) {
         if (dash ? text[i] != u'-' : !(text[i] >= u'0' && text[i] <= u'9'))
             return false;
     }
-    return QDate::fromString(text, u"yyyy-MM-dd"_s).isValid();
+    // Read by hand: the date parser takes microseconds a call, and an import checks two dates a line.
+    auto number = [&text](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i)
+            n = n * 10 + (text[i].unicode() - u'0');
+        return n;
+    };
+    return QDate::isValid(number(0, 4), number(5, 2), number(8, 2));
 }
 
 bool has_control(const QString& text) {

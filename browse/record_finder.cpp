@@ -1,6 +1,7 @@
 #include "browse/record_finder.h"
 
-#include <QCollator>
+#include "browse/collation_order.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -36,16 +37,12 @@ const std::vector<int>& RecordFinder::order_of(Order order) {
     std::vector<int> positions(records_->size());
     std::iota(positions.begin(), positions.end(), 0);
     const RecordList::Records& r = *records_;
-    auto by_collation = [&](auto field) {
-        QCollator collator(locale_);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(true);
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(r.size());
+    auto by_collation = [&](QString hizmetTablosu::*field) {
+        std::vector<const QString*> texts;
+        texts.reserve(r.size());
         for (const hizmetTablosu& record : r)
-            keys.push_back(collator.sortKey(record.*field));
-        std::stable_sort(positions.begin(), positions.end(),
-                         [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+            texts.push_back(&(record.*field));
+        positions = collation_order(texts, locale_);
     };
     switch (order) {
     case Order::DaysLeft:

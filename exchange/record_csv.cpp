@@ -89,10 +89,6 @@ std::optional<std::array<int, ColumnCount>> header(const csv::Record& first) {
     return at;
 }
 
-bool valid_date(const QString& text) {
-    return QDate::fromString(text, u"yyyy-MM-dd"_s).isValid();
-}
-
 // The reminder slots a text such as "3 7 30" asks for (a spreadsheet user may also write "3,7,30" or
 // "3; 7"); nothing when it names another lead time.
 std::optional<std::array<int, reminders::kSlots>> parse_reminders(const QString& text) {
@@ -136,7 +132,7 @@ Parsed parse_row(const csv::Record& record, const std::array<int, ColumnCount>& 
     r.bastarih = value(Created);
     r.bittarih = value(Expires);
     for (const QString& date : {r.bastarih, r.bittarih})
-        if (!date.isEmpty() && !valid_date(date))
+        if (!date.isEmpty() && !bounds::is_stored_date(date))
             return {std::nullopt, false, LineFault::Date};
     const bool no_dates = r.bastarih.isEmpty() && r.bittarih.isEmpty();
     const bool look_up = r.hizmettur == 1 && no_dates;

@@ -11,17 +11,12 @@ TEST(StoredValues, ADateIsARealDayInExactlyTheStoredForm) {
         QString text;
         bool date;
     } cases[] = {
-        {u"2025-03-14"_s, true},
-        {u"2024-02-29"_s, true},
-        {u"2025-02-29"_s, false},
-        {u"2025-3-14"_s, false},
-        {u"2025-03-1x"_s, false},
-        {u"+025-03-14"_s, false},
-        {u"2025-03-14 "_s, false},
-        {u"2025-03-14T00"_s, false},
-        {u"<script>"_s, false},
-        {u"２０２５-03-14"_s, false},
-        {u""_s, false},
+        {u"2025-03-14"_s, true},  {u"2024-02-29"_s, true},      {u"2025-02-29"_s, false},
+        {u"2000-02-29"_s, true},  {u"1900-02-29"_s, false},     {u"2025-04-31"_s, false},
+        {u"2025-12-31"_s, true},  {u"2025-00-10"_s, false},     {u"2025-13-10"_s, false},
+        {u"2025-03-00"_s, false}, {u"2025-3-14"_s, false},      {u"2025-03-1x"_s, false},
+        {u"+025-03-14"_s, false}, {u"2025-03-14 "_s, false},    {u"2025-03-14T00"_s, false},
+        {u"<script>"_s, false},   {u"２０２５-03-14"_s, false}, {u""_s, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bounds::is_stored_date(c.text), c.date) << c.text.toStdString();
