@@ -17,7 +17,9 @@ RowSaleButton::RowSaleButton(QListView& view, RowListModel& model, std::function
                   button->click();
               after_click();
           },
-          view.viewport()),
+          // Beside the list, not inside it: a list's accessible children are its rows, so a button
+          // within it would be found by the keyboard but not by a screen reader's walk of the window.
+          view.parentWidget()),
       view_(view), model_(model) {
     setObjectName(u"row_sale_key"_s);
     setProperty("class", u"row-sale-key"_s);
@@ -38,6 +40,7 @@ RowSaleButton::RowSaleButton(QListView& view, RowListModel& model, std::function
     connect(&model, &QAbstractItemModel::dataChanged, this, later);
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, later);
     view.viewport()->installEventFilter(this);
+    view.installEventFilter(this);
     if (view.selectionModel())
         connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this, later);
 }
@@ -54,7 +57,8 @@ void RowSaleButton::follow() {
     const QRect pill =
         button ? lay_out_row(*model_.row(current), view_.visualRect(current), view_.font()).sale_button
                : QRect();
-    if (pill.isEmpty()) {
+    // A pill scrolled partly out of the list would lie over what is beside it.
+    if (pill.isEmpty() || !view_.isVisible() || !view_.viewport()->rect().contains(pill)) {
         // Tab goes on from the list to what follows it.
         if (hasFocus())
             view_.setFocus(Qt::OtherFocusReason);
@@ -65,13 +69,15 @@ void RowSaleButton::follow() {
     setAccessibleName(caption ? caption->text().simplified() : QString());
     const ui::Element* name = model_.row(current)->find(u"domain");
     setAccessibleDescription(name ? name->text().simplified() : QString());
-    setGeometry(pill);
+    setGeometry(QRect(view_.viewport()->mapTo(parentWidget(), pill.topLeft()), pill.size()));
     show();
     raise();
 }
 
 bool RowSaleButton::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_.viewport() && event->type() == QEvent::Resize)
+    const auto type = event->type();
+    if ((watched == view_.viewport() && type == QEvent::Resize) ||
+        (watched == &view_ && (type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide)))
         QTimer::singleShot(0, this, [this] { follow(); });
     return ElementButton::eventFilter(watched, event);
 }

@@ -10,8 +10,8 @@ class RowListModel;
 
 // The sale (or withdraw) button of the current service row as a real push button, laid over the pill
 // the delegate draws: Tab reaches it from the list, Enter or Space presses it, and a screen reader finds
-// it named by its caption and described by the row's name. The mouse goes through it to the row, which
-// handles clicks on the pill as it always has.
+// it, beside the rows, named by its caption and described by the row's name. The mouse goes through it
+// to the row, which handles clicks on the pill as it always has.
 class RowSaleButton : public ElementButton {
 public:
     RowSaleButton(QListView& view, RowListModel& model, std::function<void()> after_click);

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -87,6 +88,18 @@ TEST(Accessibility, EveryShownControlIsReachableWithARoleAndAName) {
                           row_accessible_text(shown.app.element(u"hizmetlistesi"), *shown.app.rows()[r]))
                     << language;
             }
+            // The current row's sale button, which the list draws, is a real button too.
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QCoreApplication::processEvents();
+            std::set<QObject*> with_sale;
+            walk(QAccessible::queryAccessibleInterface(shown.window.get()), with_sale);
+            auto* sale = shown.window->findChild<QPushButton*>(u"row_sale_key"_s);
+            ASSERT_NE(sale, nullptr);
+            EXPECT_TRUE(with_sale.count(sale)) << language << " the row's sale button is not in the tree";
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(sale);
+            EXPECT_EQ(node->role(), QAccessible::Button) << language;
+            EXPECT_EQ(node->text(QAccessible::Name), shown.app.shared().t_satisakoy) << language;
+            EXPECT_TRUE(node->state().focusable) << language;
         });
     }
 }

@@ -78,7 +78,8 @@ TEST_F(KeyboardReach, TabReachesTheCurrentRowsSaleButton) {
         EXPECT_EQ(node->text(QAccessible::Name), c.caption);
         EXPECT_EQ(node->text(QAccessible::Description), domain);
         EXPECT_TRUE(node->state().focusable && !node->state().invisible);
-        const QRect pill = sale->geometry();
+        const QRect pill(list()->viewport()->mapFrom(sale->parentWidget(), sale->geometry().topLeft()),
+                         sale->size());
         EXPECT_TRUE(list()->visualRect(list()->currentIndex()).contains(pill)) << "it lies over its own row";
 
         key(Qt::Key_Backtab);
