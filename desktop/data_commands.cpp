@@ -109,12 +109,16 @@ int import_csv(const CommandLine& line, const QString& data_dir, const QString& 
     }
     const int names = controller.aktarim_bekleyen_sorgular();
     controller.csv_onayla_buton();
+    // Only the lookups wait on others; storing goes on, however many lines, until it is done.
     const QDeadlineTimer deadline(kLookupAllowanceMs + names * 1000LL);
     if (!run_frames(
-            run.app, [&controller] { return !controller.aktarim_suruyor(); }, deadline)) {
+            run.app, [&controller] { return !controller.aktarim_sorguluyor(); }, deadline)) {
         run.app.quit();
         return fail(u"the lookups did not end in time; nothing has been stored"_s);
     }
+    run_frames(
+        run.app, [&controller] { return !controller.aktarim_suruyor(); },
+        QDeadlineTimer(QDeadlineTimer::Forever));
     const bool stored = controller.son_aktarim_yazildi();
     const bool reminders_kept = !controller.hatirlatmalar_eksik();
     if (stored && !reminders_kept) {

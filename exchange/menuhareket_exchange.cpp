@@ -146,6 +146,10 @@ bool menuhareket::aktarim_suruyor() const {
     return aktarim_ && aktarim_->suruyor;
 }
 
+bool menuhareket::aktarim_sorguluyor() const {
+    return aktarim_suruyor() && coklu_.has_value();
+}
+
 int menuhareket::aktarim_bekleyen_sorgular() const {
     return aktarim_ ? static_cast<int>(aktarim_->onizleme.to_look_up.size()) : 0;
 }

@@ -166,8 +166,10 @@ public:
     void csv_vazgec_buton();
     // Reads the file and shows what importing it would do; false (after an alert) when it cannot be read.
     bool csv_onizle(const QString& path);
-    // A confirmed import that has not yet stored its records (its names are being looked up).
+    // A confirmed import that has not yet stored its records and reminders.
     bool aktarim_suruyor() const;
+    // Such an import while its names without dates are still being looked up.
+    bool aktarim_sorguluyor() const;
     // How many names without dates the import shown in the preview would look up.
     int aktarim_bekleyen_sorgular() const;
     // Whether the last confirmed import stored its records.
