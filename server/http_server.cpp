@@ -146,13 +146,9 @@ std::string response_head(int status, std::size_t length, bool keep_alive, unsig
     return head;
 }
 
-// The file of this list, made once per rendered list; empty when no memory file can be made, and
-// the list is then written from memory.
-std::shared_ptr<const ListFile> file_of(HttpServer::State& state,
-                                        const std::shared_ptr<const std::string>& list) {
-    auto file = state.list_file.load();
-    if (file && file->source == list)
-        return file;
+// A memory file of this list: the response head of HTTP/1.1 keep-alive, then the list. Empty when
+// no memory file can be made, and the list is then written from memory.
+std::shared_ptr<const ListFile> make_list_file(const std::shared_ptr<const std::string>& list) {
     auto made = std::make_shared<ListFile>();
     made->source = list;
     made->result = *list == answer_refused ? "0" : "json";
@@ -170,9 +166,25 @@ std::shared_ptr<const ListFile> file_of(HttpServer::State& state,
     }
     if (made->fd < 0)
         return nullptr;
-    state.list_file.store(made);
     return made;
 }
+
+// The file of this list shared by every connection thread, made once per rendered list.
+std::shared_ptr<const ListFile> file_of(HttpServer::State& state,
+                                        const std::shared_ptr<const std::string>& list) {
+    auto file = state.list_file.load();
+    if (file && file->source == list)
+        return file;
+    auto made = make_list_file(list);
+    if (made)
+        state.list_file.store(made);
+    return made;
+}
+
+// Up to this much in all, each connection thread sends the list from a memory file of its own: the
+// kernel takes and drops a reference on every page it sends, and threads that send the same pages
+// wait on each other for them. A longer list is shared, so that memory stays bounded.
+constexpr std::size_t own_copies_limit = 16 * 1024 * 1024;
 
 // The list's file for a connection of thread `slot`, without touching what the other threads share
 // while the list stays the same.
@@ -182,7 +194,16 @@ std::shared_ptr<const ListFile> list_file_for(HttpServer::State& state, std::siz
     const std::uint64_t generation = state.market.list_generation();
     if (hold.file && hold.generation == generation)
         return hold.file;
-    auto shared = file_of(state, state.market.list());
+    const auto list = state.market.list();
+    if (list->size() * state.holds.size() <= own_copies_limit) {
+        auto own = hold.file && hold.file->source == list ? hold.file : make_list_file(list);
+        if (!own)
+            return nullptr;
+        hold.generation = generation;
+        hold.file = std::move(own);
+        return hold.file;
+    }
+    auto shared = file_of(state, list);
     if (!shared)
         return nullptr;
     hold.generation = generation;

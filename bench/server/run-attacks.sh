@@ -83,6 +83,10 @@ wait_for_port "$nginx_port"
 nginx_pid=$!
 
 port=$(free_port)
+# Offers ask for a DNS proof of control where the server knows of one; the writes of these rows have
+# none to give on loopback, so the server is told to ask none (an older one asks none anyway).
+no_proof=()
+"$server_bin" --help 2>&1 | grep -- '--resolver' >/dev/null && no_proof=(--resolver off)
 start_server() { # [limit on descriptors] extra options of vade-server...
   [ -n "$server_pid" ] && { kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true; }
   rm -rf "$work/data"
@@ -112,11 +116,11 @@ if row slow; then
 fi
 if row trickled; then
   echo "== 400 lookups at a registry that trickles (1 byte every 1.5 s), from 8 addresses"
-  start_server --registry-queries-per-minute 0; "$attack" "$port" "$server_pid" trickled 400
+  start_server --registry-queries-per-minute 0 "${no_proof[@]}"; "$attack" "$port" "$server_pid" trickled 400
 fi
 if row flood; then
   echo "== one address sends 4,300 lookups at the trickling registry"
-  start_server --registry-queries-per-minute 0; "$attack" "$port" "$server_pid" flood 4300
+  start_server --registry-queries-per-minute 0 "${no_proof[@]}"; "$attack" "$port" "$server_pid" flood 4300
 fi
 if row huge; then
   echo "== answers of 100 MB (a header line, a body)"

@@ -7,6 +7,9 @@
 # connections; the cached lookup with 2 threads and 50 connections, and with 1 and 4. Prints
 # requests per second and the 99th percentile latency. VADE_SERVER_ARGS="--io-threads 4" passes
 # options to vade-server.
+# ROUNDS=N (default 1) runs the two 8-thread rows N times, each round vade-server and nginx in turn
+# (and COMPARE_BIN, another vade-server binary on the same data, when given), and prints each
+# round's ratio to nginx and their median, since a busy machine moves single runs a lot.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -88,12 +91,20 @@ pids+=($!)
 wait_for_port "$nginx_port"
 
 printf '{"services":[[["com"],["http://127.0.0.1:%s/"]]]}' "$nginx_port" >"$work/bootstrap.json"
+# The seeded offers have no DNS proof of control to give on loopback and all come from one address:
+# a server that asks for proofs and counts offers per address is told to do neither (an older one
+# does neither anyway).
+no_proof() { "$1" --help 2>&1 | grep -- '--resolver' >/dev/null && echo "--resolver off --offers-per-address-per-day 0" || true; }
+start_vade() {  # binary, port, log file: a vade-server on the bench's data folder and registry
+  "$1" --listen "127.0.0.1:$2" --data-dir "$work/data" --rdap-refresh off \
+    --rdap-bootstrap "$work/bootstrap.json" --client-writes-per-minute 0 \
+    --client-lookups-per-minute 0 --registry-queries-per-minute 0 $(no_proof "$1") ${VADE_SERVER_ARGS:-} \
+    2>"$3" &
+  pids+=($!)
+  wait_for_port "$2"
+}
 server_port=$(free_port)
-"$server_bin" --listen "127.0.0.1:$server_port" --data-dir "$work/data" --rdap-refresh off \
-  --rdap-bootstrap "$work/bootstrap.json" --client-writes-per-minute 0 \
-  --client-lookups-per-minute 0 --registry-queries-per-minute 0 ${VADE_SERVER_ARGS:-} 2>"$work/vade-server.log" &
-pids+=($!)
-wait_for_port "$server_port"
+start_vade "$server_bin" "$server_port" "$work/vade-server.log"
 url="http://127.0.0.1:$server_port/selvario.php"
 
 echo "Seeding 1,000 offers..."
@@ -120,6 +131,33 @@ wrk -t8 -c500 -d"${seconds}s" --latency -s "$here/post-liste-oku.lua" "$url" >"$
 wrk -t8 -c500 -d"${seconds}s" --latency "http://127.0.0.1:$nginx_port/liste.json" >"$work/wrk-nginx-500.txt"
 wrk -t2 -c50 -d"${seconds}s" --latency -s "$here/post-domainkontrol.lua" "$url" >"$work/wrk-lookup.txt"
 wrk -t1 -c4 -d"${seconds}s" --latency -s "$here/post-domainkontrol.lua" "$url" >"$work/wrk-lookup-light.txt"
+rps_of() { awk '/^Requests\/sec:/ {print $2}' "$1"; }
+median() { tr ' ' '\n' | sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+if [ -n "${COMPARE_BIN:-}" ]; then
+  compare_port=$(free_port)
+  start_vade "$COMPARE_BIN" "$compare_port" "$work/compare.log"
+fi
+for connections in 50 500; do
+  ratios="" compare_ratios=""
+  for round in $(seq 1 "${ROUNDS:-1}"); do
+    wrk -t8 -c"$connections" -d"${seconds}s" -s "$here/post-liste-oku.lua" "$url" >"$work/round-vade.txt"
+    wrk -t8 -c"$connections" -d"${seconds}s" "http://127.0.0.1:$nginx_port/liste.json" >"$work/round-nginx.txt"
+    ratio=$(echo "$(rps_of "$work/round-vade.txt") $(rps_of "$work/round-nginx.txt")" | awk '{printf "%.2f", $1 / $2}')
+    ratios="$ratios $ratio"
+    line="round $round, $connections connections: vade-server $(rps_of "$work/round-vade.txt")/s, nginx $(rps_of "$work/round-nginx.txt")/s, ${ratio}x"
+    if [ -n "${COMPARE_BIN:-}" ]; then
+      wrk -t8 -c"$connections" -d"${seconds}s" -s "$here/post-liste-oku.lua" \
+        "http://127.0.0.1:$compare_port/selvario.php" >"$work/round-compare.txt"
+      compare=$(echo "$(rps_of "$work/round-compare.txt") $(rps_of "$work/round-nginx.txt")" | awk '{printf "%.2f", $1 / $2}')
+      compare_ratios="$compare_ratios $compare"
+      line="$line; compared $(rps_of "$work/round-compare.txt")/s, ${compare}x"
+    fi
+    echo "$line"
+  done
+  echo "median of the rounds at $connections connections: vade-server $(echo $ratios | median)x nginx" \
+    "${COMPARE_BIN:+(compared: $(echo $compare_ratios | median)x)}"
+done
+
 summary "vade-server POST liste_oku (1,000 offers)" "$work/wrk-vade.txt"
 summary "nginx GET of the same JSON (static file)" "$work/wrk-nginx.txt"
 summary "  vade-server, 8 threads, 50 connections" "$work/wrk-vade-8.txt"
