@@ -4,6 +4,7 @@
 #include "desktop/date_dialog.h"
 #include "desktop/desktop_notifications.h"
 #include "desktop/file_dialog.h"
+#include "desktop/qt_certificate_probe.h"
 #include "desktop/qt_platform.h"
 #include "exchange/files.h"
 #include "storage/backup.h"
@@ -72,9 +73,9 @@ bool run_frames(App& app, const std::function<bool()>& done, QDeadlineTimer dead
 struct CommandApp {
     CommandApp(const QString& data_dir, const QString& assets_dir, const QString& server_url)
         : services(data_dir, assets_dir), notifications(data_dir, clock, log), links(log),
-          context(
-              platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
-              server_url),
+          context(platform::Platform{clock, services, http, log, date_picker, notifications, links, push,
+                                     files, certificates},
+                  server_url),
           app(context) {
         app.start();
     }
@@ -87,6 +88,7 @@ struct CommandApp {
     ErrorLog log;
     DateDialog date_picker;
     FileDialog files;
+    QtCertificateProbe certificates;
     DesktopNotifications notifications;
     QtLinks links;
     NoPushRegistration push;

@@ -14,6 +14,7 @@
 #include "desktop/link_settings_source.h"
 #include "desktop/main_window.h"
 #include "desktop/private_files.h"
+#include "desktop/qt_certificate_probe.h"
 #include "desktop/qt_platform.h"
 #include "desktop/reminder_wording.h"
 #include "desktop/side_menu_slide.h"
@@ -21,6 +22,7 @@
 #include "refresh/due_refresh.h"
 #include "settings/preferences.h"
 #include "shell/desktop_lines.h"
+#include "watch/due_checks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +91,9 @@ QString server_url(const CommandLine& line, const QString& data_dir) {
 // its reminders before they are shown; bounded, so that the timer never runs long.
 constexpr int kDueRefreshNames = 20;
 constexpr qint64 kDueRefreshMs = 60'000;
+// And the web certificates that are due, as many as the same minute allows at their pace.
+constexpr int kDueCertificates = 40;
+constexpr qint64 kDueCertificatesMs = 60'000;
 
 // Shows what is due, for a timer that runs while the app is closed.
 int deliver_due(const QString& data_dir, const QString& server) {
@@ -123,13 +128,18 @@ int deliver_due(const QString& data_dir, const QString& server) {
                             u"the records"_s.arg(lost->kept_as));
             yenileme::hatirlatmalari_yeniden_kur(db, texts, clock, log, manager, reminder_at);
         }
-        if (records)
+        const auto wait = [](qint64 ms) {
+            QEventLoop loop;
+            QTimer::singleShot(static_cast<int>(ms), &loop, &QEventLoop::quit);
+            loop.exec();
+        };
+        if (records) {
             yenileme::toplu_yenile(db, texts, clock, http, log, manager, server, reminder_at,
-                                   kDueRefreshNames, kDueRefreshMs, [](qint64 ms) {
-                                       QEventLoop wait;
-                                       QTimer::singleShot(static_cast<int>(ms), &wait, &QEventLoop::quit);
-                                       wait.exec();
-                                   });
+                                   kDueRefreshNames, kDueRefreshMs, wait);
+            QtCertificateProbe certificates;
+            watch::toplu_denetle(db, texts, clock, certificates, log, manager, reminder_at, kDueCertificates,
+                                 kDueCertificatesMs, wait);
+        }
     }
     notifications.set_footnote([&] {
         return channels::late_notice(data_dir, clock.now(), [&](int n) { return texts.language(dil, n); });
@@ -252,13 +262,14 @@ int main(int argc, char* argv[]) {
     QtLog log;
     DateDialog date_picker;
     FileDialog files;
+    QtCertificateProbe certificates;
     DesktopNotifications notifications(data_dir, clock, log);
     notifications.start();
     QtLinks links(log);
     DesktopPush push;
-    ProcessContext context(
-        platform::Platform{clock, services, http, log, date_picker, notifications, links, push, files},
-        server);
+    ProcessContext context(platform::Platform{clock, services, http, log, date_picker, notifications, links,
+                                              push, files, certificates},
+                           server);
     context.link_settings = link_settings(log);
     notifications.word_when_shown(
         reminder_wording(data_dir, context.localizations, [&context] { return context.shared.dildegeri; }));

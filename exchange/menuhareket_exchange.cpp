@@ -277,7 +277,8 @@ platform::Task menuhareket::aktarimi_sakla(std::shared_ptr<const CsvAktarimi> a)
     std::optional<reminders::Reconciliation> plan;
     {
         reminders::Hazirlik hazirlik(db, notifications_, context_.platform.log, context_.platform.clock.now(),
-                                     hatirlatma_metinleri(true), hatirlatma_metinleri(false));
+                                     hatirlatma_metinleri(true), hatirlatma_metinleri(false),
+                                     sertifika_hatirlatmalari());
         while (!hazirlik.adim(kRemindersPlannedPerFrame))
             co_await scheduler_.pause(0);
         plan = hazirlik.bitir();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app_services.h"
+#include "platform/certificate_probe.h"
 #include "platform/clock.h"
 #include "platform/date_picker.h"
 #include "platform/file_chooser.h"
@@ -23,6 +24,7 @@ struct Platform {
     Links& links;
     PushMessaging& push;
     FileChooser& files;
+    CertificateProbe& certificates;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/scheduler.h"
 #include "refresh/refresher.h"
 #include "tracking/reminder_reconcile.h"
+#include "watch/due_checks.h"
 
 #include <algorithm>
 
@@ -82,7 +83,9 @@ bool hatirlatmalari_yeniden_kur(veritabani& db, Localizations& texts, platform::
     reminders::Texts domain = reminder_texts(texts, dil, true);
     reminders::Texts hosting = reminder_texts(texts, dil, false);
     domain.time_of_day = hosting.time_of_day = at;
-    return reminders::uzlastir(db, notifications, log, clock.now(), domain, hosting).ok;
+    return reminders::uzlastir(db, notifications, log, clock.now(), domain, hosting,
+                               watch::stored_language_reminders(db, texts, clock, log, at))
+        .ok;
 }
 
 } // namespace yenileme

@@ -3,6 +3,7 @@
 #include "shell/fatura_listeleme.h"
 #include "shell/menuhareket.h"
 #include "shell/panel_state.h"
+#include "watch/certificate_checker.h"
 #include "watch/change_notice.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ void menuhareket::yenileme_acildi(const hizmetTablosu& r) {
     const auto found = shared.yenileme.find(r.ID);
     const YenilemeDurumu* durum = found == shared.yenileme.end() ? nullptr : &found->second;
     dgp_durum.set_text(yenileme::durum_metni(r, durum, durum_sozleri, shared.gosterim));
-    gecmisi_goster(r);
+    izlemeyi_goster(r);
     if (!durum || durum->onceki_bittarih.isEmpty() || !yenileyici_)
         return;
     YenilemeDurumu seen = *durum;

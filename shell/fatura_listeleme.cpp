@@ -17,8 +17,12 @@ void write_refresh_mark(ui::Element& mark, ui::Element& old_expiry, ui::Element&
     const auto found = shared.yenileme.find(r.ID);
     const YenilemeDurumu* durum = found == shared.yenileme.end() ? nullptr : &found->second;
     const YenilemeIsareti isaret = yenileme_isareti(r, durum);
-    mark.set_text(isaret == YenilemeIsareti::Yok ? QString()
-                                                 : shared.t_yenileme_isareti[static_cast<int>(isaret) - 1]);
+    QString text =
+        isaret == YenilemeIsareti::Yok ? QString() : shared.t_yenileme_isareti[static_cast<int>(isaret) - 1];
+    if (const auto certificate = shared.sertifika_isareti.find(r.ID);
+        certificate != shared.sertifika_isareti.end())
+        text = text.isEmpty() ? certificate->second : text + u" · "_s + certificate->second;
+    mark.set_text(text);
     old_expiry.set_text(isaret == YenilemeIsareti::Yenilendi ? shared.gosterim.date(durum->onceki_bittarih)
                                                              : QString());
     faded.set_text(isaret == YenilemeIsareti::Birakildi ? u"1"_s : u"0"_s);
@@ -132,6 +136,23 @@ void faturaListeleme::satir_tiklandi(ui::Element& row) {
         shared.domaintiklandi = 1;
     else
         shared.hostingtiklandi = 1;
+}
+
+void faturaListeleme::isaretleri_yenile(SharedState& shared, const std::unordered_set<int>& IDs) {
+    if (!shared.elemanlar)
+        return;
+    const auto& shown = shared.listelenecekhizmetler;
+    for (const int index : shared.elemanlar->made()) {
+        if (index >= static_cast<int>(shown.size()) ||
+            !IDs.contains(shown[static_cast<std::size_t>(index)].ID))
+            continue;
+        ui::Element* row = shared.elemanlar->at(index);
+        ui::Element* mark = row->find(u"yenileme"_s);
+        ui::Element* old_expiry = row->find(u"eskibitistarihi"_s);
+        ui::Element* faded = row->find(u"soluk"_s);
+        if (mark && old_expiry && faded)
+            write_refresh_mark(*mark, *old_expiry, *faded, shown[static_cast<std::size_t>(index)], shared);
+    }
 }
 
 void faturaListeleme::kaydi_yenile(SharedState& shared, const hizmetTablosu& r) {

@@ -4,6 +4,7 @@
 #include "ui/element.h"
 
 #include <array>
+#include <unordered_set>
 #include <vector>
 
 // The service list view: one row per record of `listelenecekhizmetler`, a clone of the row template
@@ -48,6 +49,9 @@ public:
 
     // Rewrites the row of `r` in place after a refresh answer, when the list shows it.
     static void kaydi_yenile(SharedState& shared, const hizmetTablosu& r);
+    // Rewrites the mark of the rows made of the records `IDs` names after their marks changed; the
+    // other rows take the new marks when they are made.
+    static void isaretleri_yenile(SharedState& shared, const std::unordered_set<int>& IDs);
 
 private:
     ui::Element& child(ui::Element& row, Child which) const;

@@ -122,6 +122,10 @@ std::vector<LineReceivers> build() {
         {proof_lines::kCheckNow, {u"sbp_t9"_s}},
         // Watching the registry.
         {watch_lines::kHistoryCaption, {u"dtp_t17"_s}},
+        {watch_lines::kCertificateCaption, {u"dtp_t18"_s}},
+        {watch_lines::kCertificateRemindersCaption, {u"dtp_t19"_s}},
+        {watch_lines::kAnotherHostCaption, {u"dtp_t20"_s}},
+        {watch_lines::kAddHost, {u"dtp_t21"_s}},
         // A contact address nothing on the desktop opens.
         {desktop_lines::kContactFallback, {u"iletisim_yedegi_metni"_s}},
         {desktop_lines::kContactCopy, {u"iletisim_kopyala_text"_s}},

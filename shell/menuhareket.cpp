@@ -1,6 +1,7 @@
 #include "shell/menuhareket.h"
 
 #include "refresh/refresher.h"
+#include "watch/certificate_checker.h"
 
 #include <stdexcept>
 #include <utility>
@@ -111,6 +112,7 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"dep_bitistarihi_takvimi_ac", &M::dep_bitistarihi_takvimi_ac},
         {u"domainsorgula_buton", &M::domainsorgula_buton},
         {u"tekrar_domain_sorgula_buton", &M::tekrar_domain_sorgula_buton},
+        {u"sertifika_ekle_buton", &M::sertifika_ekle_buton},
         {u"coklu_domain_ekle_buton", &M::coklu_domain_ekle_buton},
         {u"coklu_domain_kaydet_buton", &M::coklu_domain_kaydet_buton},
         {u"domainegore_sirala", &M::domainegore_sirala},

@@ -12,6 +12,7 @@
 #include "storage/market_records.h"
 #include "tracking/notification_manager.h"
 #include "tracking/reminder_plan.h"
+#include "tracking/reminder_reconcile.h"
 #include "ui/tree.h"
 #include "undo/record_deletion.h"
 
@@ -27,7 +28,12 @@ namespace yenileme {
 class Yenileyici;
 struct Karar;
 } // namespace yenileme
+namespace watch {
+class CertificateChecker;
+struct CertificateTexts;
+} // namespace watch
 struct CsvAktarimi;
+struct SertifikaKaydi;
 enum class Withdrawal;
 
 // The screen's controller. Its instance fields are the screen's elements, bound by name when the
@@ -135,6 +141,7 @@ public:
     void domainsorgula_buton();
     void invoke_domainsorgula();
     void tekrar_domain_sorgula_buton();
+    void sertifika_ekle_buton();
     // What a re-query was asked for: the panel's opening, its record and the request's number.
     struct TekrarSorgu {
         int acilis = 0;
@@ -158,6 +165,7 @@ public:
     // The scheduled refresh of the domains' dates (refresh/).
     void yenilemeyi_baslat();
     yenileme::Yenileyici* yenileyici() const { return yenileyici_.get(); }
+    watch::CertificateChecker* sertifikaci() const { return sertifikaci_.get(); }
     // Exchanging the records with files: CSV export and import, the calendar of expiries.
     void menu_csv_disa_aktar_buton();
     void menu_csv_ice_aktar_buton();
@@ -357,10 +365,19 @@ private:
     void yenileme_eklendi(bool domain, bool elle);
     void yenileme_acildi(const hizmetTablosu& r);
     std::unique_ptr<yenileme::Yenileyici> yenileyici_;
-    // Watching the registry: the interface language's lines by number, and the record's history of
-    // changes on the domain detail panel.
+    // Watching the registry and the web certificates: the interface language's lines by number; the
+    // record's history of changes and its certificates on the domain detail panel; the daily checks,
+    // what their answers change, the panel's switch and added host, and the reminders they call for.
     std::function<QString(int line)> izleme_satiri() const;
-    void gecmisi_goster(const hizmetTablosu& r);
+    void izlemeyi_goster(const hizmetTablosu& r);
+    void sertifikalari_baslat();
+    void sertifikalar_yazildi(const std::vector<SertifikaKaydi>& before);
+    // The rows' certificate words anew; the IDs of the records whose words changed.
+    std::vector<int> sertifika_isaretleri();
+    void sertifika_anahtarini_yaz(const hizmetTablosu& r);
+    reminders::Derived sertifika_hatirlatmalari();
+    watch::CertificateTexts sertifika_metinleri() const;
+    std::unique_ptr<watch::CertificateChecker> sertifikaci_;
 
     ProcessContext& context_;
     SharedState& shared;

@@ -65,6 +65,8 @@ void menuhareket::dil_degisimini_yap() {
         pazar_metni[k] = lines[111 + k];
     for (int k = 0; k < 3; ++k)
         shared.t_yenileme_isareti[k] = lines[refresh_lines::kRowMarks + k];
+    // The rows' certificate words follow the language too.
+    sertifika_isaretleri();
     for (int k = 0; k < refresh_lines::kPanelWordCount; ++k)
         durum_sozleri[k] = lines[refresh_lines::kActive + k];
     for (int k = 0; k < undo_lines::kCount; ++k)

@@ -62,8 +62,10 @@ void menuhareket::start_up() {
     shared.gosterilenpanel = 0;
 
     kayitli_iletisimi_yukle();
-    if (!salt_okunur_) // every answer would be a write that fails
+    if (!salt_okunur_) { // every answer would be a write that fails
         yenilemeyi_baslat();
+        sertifikalari_baslat();
+    }
     // A first launch has just stored the device's language: the rebuilt screen's start-up checks.
     if (!context_.rebuild_requested)
         push_kaydi(); // the last step of start-up

@@ -82,6 +82,9 @@ struct SharedState {
     // renewed yet", "released") in the current language.
     std::unordered_map<int, YenilemeDurumu> yenileme;
     std::array<QString, 3> t_yenileme_isareti;
+    // What a row says of its record's web certificate, by record ID, when it ends before the record
+    // (or has ended); written by the certificate checks.
+    std::unordered_map<int, QString> sertifika_isareti;
 
     // The row arrays of the service, market and lookup-result list views; absent until their first build.
     std::optional<RowArray> elemanlar;

@@ -34,6 +34,29 @@ CREATE TABLE IF NOT EXISTS gecmis (
     yeni TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS gecmis_kaydi ON gecmis (ID);
+-- The web certificates of the records, a row a host and port, and whether each record's certificate
+-- reminders are on (a record without a row has them on).
+CREATE TABLE IF NOT EXISTS sertifikalar (
+    ID INTEGER NOT NULL,
+    domain TEXT NOT NULL,
+    host TEXT NOT NULL,
+    port INTEGER NOT NULL,
+    ek INTEGER NOT NULL DEFAULT 0,
+    denendi INTEGER NOT NULL DEFAULT 0,
+    sonuc INTEGER NOT NULL DEFAULT 0,
+    sunan TEXT NOT NULL DEFAULT '',
+    bitis INTEGER NOT NULL DEFAULT 0,
+    veren TEXT NOT NULL DEFAULT '',
+    adlar TEXT NOT NULL DEFAULT '',
+    guvenilir INTEGER NOT NULL DEFAULT 0,
+    ad_uyuyor INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (ID, domain, host, port)
+);
+CREATE TABLE IF NOT EXISTS sertifika_hatirlatma (
+    ID INTEGER PRIMARY KEY,
+    domain TEXT NOT NULL,
+    acik INTEGER NOT NULL DEFAULT 1
+);
 -- One row, written by a restore: a window open on the file sees from it that its records were replaced.
 CREATE TABLE IF NOT EXISTS geri_yukleme (
     kimlik TEXT NOT NULL

@@ -2,6 +2,7 @@
 #include "storage/gecmis_kaydi.h"
 #include "storage/hizmet_tablosu.h"
 #include "storage/migration.h"
+#include "storage/sertifika_kaydi.h"
 #include "storage/sqlite_file.h"
 #include "storage/yenileme_durumu.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <sqlite3.h>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,13 @@ struct Backup {
     int dil = 100;
     std::vector<YenilemeDurumu> refresh;
     std::vector<GecmisKaydi> history;
+    std::vector<SertifikaKaydi> certificates;
+    struct CertificateSwitch {
+        int ID = 0;
+        QString domain;
+        int acik = 1;
+    };
+    std::vector<CertificateSwitch> certificate_switches;
     QByteArray owner_key;
 };
 
@@ -223,6 +232,49 @@ QString read_backup(sqlite3* db, Backup& b) {
             return error;
     }
 
+    static const QStringList certificate_columns = {
+        u"ID"_s,    u"domain"_s, u"host"_s,  u"port"_s,  u"ek"_s,        u"denendi"_s,  u"sonuc"_s,
+        u"sunan"_s, u"bitis"_s,  u"veren"_s, u"adlar"_s, u"guvenilir"_s, u"ad_uyuyor"_s};
+    if (sqlite_file::columns(db, "sertifikalar").mid(0, certificate_columns.size()) == certificate_columns) {
+        error = each_row(
+            db,
+            "SELECT ID, domain, host, port, ek, denendi, sonuc, sunan, bitis, veren, adlar, guvenilir, "
+            "ad_uyuyor FROM sertifikalar ORDER BY ID",
+            u"certificate"_s, [&](Row& row) {
+                SertifikaKaydi k;
+                k.ID = static_cast<int>(row.integer(0, 1, kInt32High));
+                k.domain = row.text(1, kLongestText, false);
+                k.host = row.text(2, kLongestText, false);
+                k.port = static_cast<int>(row.integer(3, 1, 65535));
+                k.ek = row.integer(4, 0, 1) == 1;
+                k.denendi = row.integer(5, 0, std::numeric_limits<qint64>::max());
+                k.sonuc = static_cast<int>(row.integer(6, 0, 3));
+                k.sunan = row.text(7, kLongestText, true);
+                k.bitis = row.integer(8, 0, std::numeric_limits<qint64>::max());
+                k.veren = row.text(9, kLongestText, true);
+                k.adlar = row.text(10, kLongestStatusText, true, true);
+                k.guvenilir = row.integer(11, 0, 1) == 1;
+                k.ad_uyuyor = row.integer(12, 0, 1) == 1;
+                if (row.error().isEmpty() && ids.contains(k.ID))
+                    b.certificates.push_back(std::move(k));
+            });
+        if (!error.isEmpty())
+            return error;
+    }
+    if (sqlite_file::columns(db, "sertifika_hatirlatma").mid(0, 3) ==
+        QStringList{u"ID"_s, u"domain"_s, u"acik"_s}) {
+        error = each_row(db, "SELECT ID, domain, acik FROM sertifika_hatirlatma ORDER BY ID",
+                         u"certificate reminder switch"_s, [&](Row& row) {
+                             const int id = static_cast<int>(row.integer(0, 1, kInt32High));
+                             const QString domain = row.text(1, kLongestText, false);
+                             const int on = static_cast<int>(row.integer(2, 0, 1));
+                             if (row.error().isEmpty() && ids.contains(id))
+                                 b.certificate_switches.push_back({id, domain, on});
+                         });
+        if (!error.isEmpty())
+            return error;
+    }
+
     if (sqlite_file::columns(db, backup::kOwnerKeyTable).value(0) == u"anahtar"_s) {
         const std::string sql = std::string("SELECT anahtar FROM ") + backup::kOwnerKeyTable + " LIMIT 1";
         error = each_row(db, sql.c_str(), u"owner key"_s, [&](Row& row) {
@@ -318,6 +370,38 @@ QString write_fresh(sqlite3* db, const Backup& b) {
                         text(s, 4, k.tur);
                         text(s, 5, k.eski);
                         text(s, 6, k.yeni);
+                    });
+    }
+    for (const SertifikaKaydi& k : b.certificates) {
+        if (!error.isEmpty())
+            break;
+        error = run(
+            "INSERT INTO sertifikalar (ID, domain, host, port, ek, denendi, sonuc, sunan, bitis, veren, "
+            "adlar, guvenilir, ad_uyuyor) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)",
+            [&](sqlite3_stmt* s) {
+                sqlite3_bind_int(s, 1, k.ID);
+                text(s, 2, k.domain);
+                text(s, 3, k.host);
+                sqlite3_bind_int(s, 4, k.port);
+                sqlite3_bind_int(s, 5, k.ek ? 1 : 0);
+                sqlite3_bind_int64(s, 6, k.denendi);
+                sqlite3_bind_int(s, 7, k.sonuc);
+                text(s, 8, k.sunan);
+                sqlite3_bind_int64(s, 9, k.bitis);
+                text(s, 10, k.veren);
+                text(s, 11, k.adlar);
+                sqlite3_bind_int(s, 12, k.guvenilir ? 1 : 0);
+                sqlite3_bind_int(s, 13, k.ad_uyuyor ? 1 : 0);
+            });
+    }
+    for (const Backup::CertificateSwitch& sw : b.certificate_switches) {
+        if (!error.isEmpty())
+            break;
+        error = run("INSERT INTO sertifika_hatirlatma (ID, domain, acik) VALUES (?1, ?2, ?3)",
+                    [&](sqlite3_stmt* s) {
+                        sqlite3_bind_int(s, 1, sw.ID);
+                        text(s, 2, sw.domain);
+                        sqlite3_bind_int(s, 3, sw.acik);
                     });
     }
     if (error.isEmpty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

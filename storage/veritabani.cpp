@@ -68,6 +68,19 @@ const char* const kGecmisOku =
     "SELECT kimlik, ID, domain, zaman, tur, eski, yeni FROM gecmis WHERE ID = ?1 AND "
     "domain = ?2 ORDER BY zaman DESC, kimlik DESC LIMIT ?3";
 
+const char* const kSertifikaOku = "SELECT ID, domain, host, port, ek, denendi, sonuc, sunan, bitis, veren, "
+                                  "adlar, guvenilir, ad_uyuyor FROM "
+                                  "sertifikalar ORDER BY ID, ek, host, port";
+const char* const kSertifikaYaz =
+    "INSERT OR REPLACE INTO sertifikalar (ID, domain, host, port, ek, denendi, sonuc, sunan, bitis, veren, "
+    "adlar, "
+    "guvenilir, ad_uyuyor) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+const char* const kSertifikaSil =
+    "DELETE FROM sertifikalar WHERE ID = ?1 AND domain = ?2 AND host = ?3 AND port = ?4";
+const char* const kSertifikaAnahtariOku = "SELECT ID, domain, acik FROM sertifika_hatirlatma";
+const char* const kSertifikaAnahtariYaz =
+    "INSERT OR REPLACE INTO sertifika_hatirlatma (ID, domain, acik) VALUES (?1, ?2, ?3)";
+
 QString message(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
@@ -499,16 +512,11 @@ bool veritabani::yenileme_yaz(const YenilemeDurumu& d) {
 }
 
 std::optional<qint64> veritabani::gecmis_yaz(const GecmisKaydi& k) {
-    startDB();
-    const bool records_were_unchanged = records_unchanged();
-    const bool written = logged_write(kGecmisYaz, [&](Statement& s) {
+    const bool written = side_write(kGecmisYaz, [&](Statement& s) {
         s.bind(1, k.ID).bind(2, k.domain).bind(3, k.zaman).bind(4, k.tur).bind(5, k.eski).bind(6, k.yeni);
     });
     if (!written)
         return std::nullopt;
-    // History is no record: the records as last read still hold.
-    if (records_were_unchanged)
-        cache_->changes_at_read = sqlite3_total_changes64(startDB());
     return sqlite3_last_insert_rowid(startDB());
 }
 
@@ -527,6 +535,65 @@ std::vector<GecmisKaydi> veritabani::gecmis_oku(int ID, const QString& domain, i
         k.yeni = s->column_text(6);
     }
     return out;
+}
+
+// Neither table holds records: a write keeps the records as last read.
+bool veritabani::side_write(const char* sql, const std::function<void(Statement&)>& bind) {
+    startDB();
+    const bool records_were_unchanged = records_unchanged();
+    const bool written = logged_write(sql, bind);
+    if (written && records_were_unchanged)
+        cache_->changes_at_read = sqlite3_total_changes64(startDB());
+    return written;
+}
+
+std::vector<SertifikaKaydi> veritabani::sertifika_oku() {
+    std::vector<SertifikaKaydi> out;
+    StatementUse s(prepared(kSertifikaOku));
+    while (s->step()) {
+        SertifikaKaydi& k = out.emplace_back();
+        k.ID = s->column_int(0);
+        k.domain = s->column_text(1);
+        k.host = s->column_text(2);
+        k.port = s->column_int(3);
+        k.ek = s->column_int(4) != 0;
+        k.denendi = s->column_int64(5);
+        k.sonuc = s->column_int(6);
+        k.sunan = s->column_text(7);
+        k.bitis = s->column_int64(8);
+        k.veren = s->column_text(9);
+        k.adlar = s->column_text(10);
+        k.guvenilir = s->column_int(11) != 0;
+        k.ad_uyuyor = s->column_int(12) != 0;
+    }
+    return out;
+}
+
+bool veritabani::sertifika_yaz(const SertifikaKaydi& k) {
+    return side_write(kSertifikaYaz, [&](Statement& s) {
+        s.bind(1, k.ID).bind(2, k.domain).bind(3, k.host).bind(4, k.port).bind(5, k.ek ? 1 : 0);
+        s.bind(6, k.denendi).bind(7, k.sonuc).bind(8, k.sunan).bind(9, k.bitis).bind(10, k.veren);
+        s.bind(11, k.adlar).bind(12, k.guvenilir ? 1 : 0).bind(13, k.ad_uyuyor ? 1 : 0);
+    });
+}
+
+bool veritabani::sertifika_sil(const SertifikaKaydi& k) {
+    return side_write(kSertifikaSil, [&](Statement& s) {
+        s.bind(1, k.ID).bind(2, k.domain).bind(3, k.host).bind(4, k.port);
+    });
+}
+
+std::vector<veritabani::SertifikaAnahtari> veritabani::sertifika_hatirlatma_oku() {
+    std::vector<SertifikaAnahtari> out;
+    StatementUse s(prepared(kSertifikaAnahtariOku));
+    while (s->step())
+        out.push_back({s->column_int(0), s->column_text(1), s->column_int(2) != 0});
+    return out;
+}
+
+bool veritabani::sertifika_hatirlatma_yaz(const SertifikaAnahtari& a) {
+    return side_write(kSertifikaAnahtariYaz,
+                      [&](Statement& s) { s.bind(1, a.ID).bind(2, a.domain).bind(3, a.acik ? 1 : 0); });
 }
 
 veritabani::Transaction::Transaction(veritabani& db) : db_(db) {

@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "storage/gecmis_kaydi.h"
 #include "storage/hizmet_tablosu.h"
+#include "storage/sertifika_kaydi.h"
 #include "storage/yenileme_durumu.h"
 
 #include <QString>
@@ -105,6 +106,18 @@ public:
     // a read, newest first, at most `en_cok`, throws DbError.
     std::optional<qint64> gecmis_yaz(const GecmisKaydi& kayit);
     std::vector<GecmisKaydi> gecmis_oku(int ID, const QString& domain, int en_cok);
+    // The web certificates of every record (read throws DbError), one written or removed, and each
+    // record's certificate reminder switch (on unless stored off); writes log and report false.
+    std::vector<SertifikaKaydi> sertifika_oku();
+    bool sertifika_yaz(const SertifikaKaydi& kayit);
+    bool sertifika_sil(const SertifikaKaydi& kayit);
+    struct SertifikaAnahtari {
+        int ID = 0;
+        QString domain;
+        bool acik = true;
+    };
+    std::vector<SertifikaAnahtari> sertifika_hatirlatma_oku();
+    bool sertifika_hatirlatma_yaz(const SertifikaAnahtari& anahtar);
 
     // Groups many writes into one commit; rolls back unless committed.
     class Transaction {
@@ -129,6 +142,8 @@ private:
     bool records_unchanged_but_for_others();
     // Runs one write with the values `bind` gives it; a failure is logged and reported as false.
     bool logged_write(const char* sql, const std::function<void(Statement&)>& bind);
+    // The same for a table beside the records, which keeps the records as last read valid.
+    bool side_write(const char* sql, const std::function<void(Statement&)>& bind);
     void execute(const char* sql);
     void update_notification_id(const char* sql, int ID, int notificationID);
 

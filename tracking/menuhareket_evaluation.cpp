@@ -68,6 +68,8 @@ void menuhareket::hizmet_degerlendirme() {
         bekleyen_gunler_ = std::move(changed);
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
         sort_by_days(shared.hizmetler);
+        // The rows say what the certificates found, beside these days.
+        sertifika_isaretleri();
         // The lapsed (no days left) come first; the upcoming are the rest, copied at their exact size.
         const auto first_upcoming =
             std::partition_point(shared.hizmetler.begin(), shared.hizmetler.end(),
@@ -143,6 +145,7 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
     try {
         db.hizmet_oku(shared.hizmetler);
         sort_by_days(shared.hizmetler);
+        sertifika_isaretleri();
         RecordList::Records shown;
         int domains = 0;
         for (const hizmetTablosu& r : shared.hizmetler) {

@@ -50,9 +50,9 @@ bool menuhareket::holds_reminders() {
 }
 
 bool menuhareket::hatirlatmalari_uzlastir() {
-    const reminders::Uzlasma result =
-        reminders::uzlastir(db, notifications_, context_.platform.log, context_.platform.clock.now(),
-                            hatirlatma_metinleri(true), hatirlatma_metinleri(false));
+    const reminders::Uzlasma result = reminders::uzlastir(
+        db, notifications_, context_.platform.log, context_.platform.clock.now(), hatirlatma_metinleri(true),
+        hatirlatma_metinleri(false), sertifika_hatirlatmalari());
     notifications_.take_failure(); // what failed before is covered by this
     hatirlatmalar_eksik_ = !result.ok;
     if (!result.ok)

@@ -77,6 +77,7 @@ void menuhareket::domain_guncelle_buton() {
     // What is stored is what the panel shows from now on: a re-query still on its way is dropped.
     ++tekrar_sorgu_no_;
     guncellemeyi_bitir(written, true, dgp_domain.text(), rule);
+    sertifika_anahtarini_yaz(written);
 }
 
 void menuhareket::hosting_guncelle_buton() {

@@ -32,6 +32,17 @@ std::optional<std::int32_t> kimlik(int ID, QTime time_of_day, int slot) {
     return std::nullopt;
 }
 
+std::optional<std::int32_t> sertifika_kimligi(int ID, int slot) {
+    if (ID < 1 || slot < 1 || slot > kSlots)
+        return std::nullopt;
+    constexpr std::int64_t kPerMillion = 760'000;
+    const std::int64_t index = (std::int64_t{ID} - 1) * kSlots + slot - 1;
+    const std::int64_t million = index / kPerMillion + 1;
+    if (million > 2146)
+        return std::nullopt;
+    return static_cast<std::int32_t>(million * 1'000'000 + 240'000 + index % kPerMillion);
+}
+
 QDateTime fire_time(const QDateTime& now, int R, int lead, QTime time_of_day) {
     const QDate day = now.date().addDays(R - lead);
     if (now.timeSpec() == Qt::TimeZone)

@@ -43,6 +43,13 @@ inline constexpr std::int32_t kChangeNoticeFirstId = 2'147'240'000;
 inline constexpr bool is_change_notice(std::int32_t id) {
     return id >= kChangeNoticeFirstId;
 }
+// The certificate reminders of a record, slots 1 to 4, take the rest of what no time of day gives,
+// below the notices: the four of record ID follow one another from 1,000,000 + 240,000 on, 760,000 to
+// each million, up to record 407,740,000. They depend on the record alone, so they need not be stored.
+std::optional<std::int32_t> sertifika_kimligi(int ID, int slot);
+inline constexpr bool is_certificate_reminder(std::int32_t id) {
+    return id > 0 && id % 1'000'000 >= 240'000 && !is_change_notice(id);
+}
 
 // `time_of_day` (10:00 unless the user chose another) local time, R - lead days after today: the day
 // `lead` days before an expiry R days away. Built from the calendar date, so that a daylight-saving

@@ -72,8 +72,10 @@ std::optional<Reconciliation> kept(veritabani& db, platform::Log& log, Reconcili
 
 PlanAdimlari::PlanAdimlari(const std::vector<hizmetTablosu>& records,
                            const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                           const Texts& domain, const Texts& hosting)
-    : records_(records), held_(held), now_(now), domain_(domain), hosting_(hosting), ids_(records.size()) {
+                           const Texts& domain, const Texts& hosting, Derived derived)
+    : records_(records), held_(held), now_(now), domain_(domain), hosting_(hosting),
+      derived_(std::move(derived)), ids_(records.size()) {
+    taken_ = QSet<std::int32_t>(derived_.keep.begin(), derived_.keep.end());
     by_id_.reserve(static_cast<qsizetype>(held.size()));
     for (const platform::HeldNotification& h : held)
         by_id_.insert(h.id, &h);
@@ -162,6 +164,13 @@ bool PlanAdimlari::adim(std::size_t count) {
 Reconciliation PlanAdimlari::bitir() {
     while (!adim(records_.size()))
         ;
+    for (platform::Notification& n : derived_.wanted) {
+        taken_.insert(n.id);
+        const platform::HeldNotification* h = by_id_.value(n.id, nullptr);
+        if (!h || !(Wall{h->day, h->time} == Wall{n.fire_time.date(), n.fire_time.time()}) ||
+            h->title != n.title || h->text != n.text)
+            plan_.schedule.push_back(std::move(n));
+    }
     for (const platform::HeldNotification& h : held_)
         if (!taken_.contains(h.id) && !is_change_notice(h.id))
             plan_.cancel.push_back(h.id);
@@ -170,12 +179,12 @@ Reconciliation PlanAdimlari::bitir() {
 
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                                const Texts& domain, const Texts& hosting) {
-    return PlanAdimlari(records, held, now, domain, hosting).bitir();
+                                const Texts& domain, const Texts& hosting, const Derived& derived) {
+    return PlanAdimlari(records, held, now, domain, hosting, derived).bitir();
 }
 
 Hazirlik::Hazirlik(veritabani& db, NotificationManager& notifications, platform::Log& log,
-                   const QDateTime& now, const Texts& domain, const Texts& hosting)
+                   const QDateTime& now, const Texts& domain, const Texts& hosting, Derived derived)
     : db_(db), log_(log) {
     try {
         // A copy: the plan is made over frames, and the records as read may be read anew meanwhile.
@@ -191,7 +200,7 @@ Hazirlik::Hazirlik(veritabani& db, NotificationManager& notifications, platform:
         return;
     }
     held_ = std::move(*held);
-    plan_.emplace(records_, held_, now, domain, hosting);
+    plan_.emplace(records_, held_, now, domain, hosting, std::move(derived));
 }
 
 bool Hazirlik::adim(std::size_t count) {
@@ -208,7 +217,8 @@ std::optional<Reconciliation> Hazirlik::bitir() {
 
 std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
                                                  platform::Log& log, const QDateTime& now,
-                                                 const Texts& domain, const Texts& hosting) {
+                                                 const Texts& domain, const Texts& hosting,
+                                                 const Derived& derived) {
     const std::vector<hizmetTablosu>* records = nullptr;
     try {
         records = &db.hizmetler(); // looked at only until the plan is made
@@ -222,14 +232,14 @@ std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationMan
         log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
         return std::nullopt;
     }
-    return kept(db, log, uzlastirma_plani(*records, *held, now, domain, hosting));
+    return kept(db, log, uzlastirma_plani(*records, *held, now, domain, hosting, derived));
 }
 
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
-                 const Texts& domain, const Texts& hosting) {
+                 const Texts& domain, const Texts& hosting, const Derived& derived) {
     Uzlasma result;
     const std::optional<Reconciliation> plan =
-        uzlastirma_hazirla(db, notifications, log, now, domain, hosting);
+        uzlastirma_hazirla(db, notifications, log, now, domain, hosting, derived);
     if (!plan)
         return result;
     if ((!plan->schedule.empty() || !plan->cancel.empty()) &&

@@ -33,13 +33,20 @@ struct Reconciliation {
     int unscheduled = 0; // slots that are on but can get no identifier (IDs beyond kLargestID)
 };
 
-// What it takes to make `held` match `records` at `now`. A slot whose time is still to come is held
-// pending; one whose time passed while nothing held it is shown late only for a record still running
+// Reminders that follow from more than a record's slots (its web certificate's): those the device
+// must hold, still to come, and every identifier of theirs that is theirs to keep (a shown one among them).
+struct Derived {
+    std::vector<platform::Notification> wanted;
+    std::vector<std::int32_t> keep;
+};
+
+// What it takes to make `held` match `records` (and `derived`) at `now`. A slot whose time is still to come
+// is held pending; one whose time passed while nothing held it is shown late only for a record still running
 // and only the latest such slot, so that a rebuilt store says once what the user missed instead of
 // repeating every old reminder. A record without a valid expiry date has no reminder to hold.
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                                const Texts& domain, const Texts& hosting);
+                                const Texts& domain, const Texts& hosting, const Derived& derived = {});
 
 // `uzlastirma_plani` a number of records at a time, so that a large plan can be spread over frames.
 // The records and what is held must stay as they are until the plan is made.
@@ -47,7 +54,7 @@ class PlanAdimlari {
 public:
     PlanAdimlari(const std::vector<hizmetTablosu>& records,
                  const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                 const Texts& domain, const Texts& hosting);
+                 const Texts& domain, const Texts& hosting, Derived derived = {});
     // Plans up to `count` more records; true once every record is planned.
     bool adim(std::size_t count);
     // The plan, with what was left planned first.
@@ -59,6 +66,7 @@ private:
     QDateTime now_;
     Texts domain_;
     Texts hosting_;
+    Derived derived_;
     QHash<std::int32_t, const platform::HeldNotification*> by_id_;
     std::vector<Identifiers> ids_;
     QSet<std::int32_t> taken_;
@@ -77,14 +85,15 @@ struct Uzlasma {
 // when it failed (logged).
 std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
                                                  platform::Log& log, const QDateTime& now,
-                                                 const Texts& domain, const Texts& hosting);
+                                                 const Texts& domain, const Texts& hosting,
+                                                 const Derived& derived = {});
 
 // `uzlastirma_hazirla` in steps: the reads when made, the plan a number of records at a time, then the
 // new identifiers stored.
 class Hazirlik {
 public:
     Hazirlik(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
-             const Texts& domain, const Texts& hosting);
+             const Texts& domain, const Texts& hosting, Derived derived = {});
     Hazirlik(const Hazirlik&) = delete;
     Hazirlik& operator=(const Hazirlik&) = delete;
     // Plans up to `count` more records; true once the plan is made (or the reads failed).
@@ -103,6 +112,6 @@ private:
 
 // All of it: prepared as above, then scheduled and cancelled in one change.
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
-                 const Texts& domain, const Texts& hosting);
+                 const Texts& domain, const Texts& hosting, const Derived& derived = {});
 
 } // namespace reminders

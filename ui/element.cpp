@@ -207,6 +207,14 @@ void Element::remove_rows() {
     notify(Change::Children);
 }
 
+std::vector<int> Element::made_row_indexes() const {
+    std::vector<int> out;
+    if (rows_)
+        for (const auto& [index, row] : rows_->made)
+            out.push_back(index);
+    return out;
+}
+
 Element& Element::row(int index) {
     auto& made = rows_->made;
     if (auto it = made.find(index); it != made.end())

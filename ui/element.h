@@ -125,6 +125,9 @@ public:
     void select_rows(std::vector<int> rows);
     // Rows made right now (for tests of the list's memory).
     int made_rows() const { return rows_ ? static_cast<int>(rows_->made.size()) : 0; }
+    // The positions of the rows made right now: the only ones a change of their records must reach,
+    // since any other is made from the records when it is needed.
+    std::vector<int> made_row_indexes() const;
 
     void set_observer(TreeObserver* observer);
     TreeObserver* observer() const { return observer_; }

@@ -3,6 +3,7 @@
 #include "ui/element.h"
 
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -23,6 +24,8 @@ public:
             return nullptr;
         return &list_->row(index);
     }
+    // The positions of the rows made right now (none once the build is gone).
+    std::vector<int> made() const { return holds_rows() ? list_->made_row_indexes() : std::vector<int>{}; }
     // The list still shows this build.
     bool holds_rows() const { return !lifetime_.expired() && list_->rows_generation() == generation_; }
     bool of(const Element& list) const { return !lifetime_.expired() && list_ == &list; }

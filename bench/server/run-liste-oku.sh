@@ -95,13 +95,16 @@ printf '{"services":[[["com"],["http://127.0.0.1:%s/"]]]}' "$nginx_port" >"$work
 # a server that asks for proofs and counts offers per address is told to do neither (an older one
 # does neither anyway).
 no_proof() { "$1" --help 2>&1 | grep -- '--resolver' >/dev/null && echo "--resolver off --offers-per-address-per-day 0" || true; }
+start_vade() {  # binary, port, log file: a vade-server on the bench's data folder and registry
+  "$1" --listen "127.0.0.1:$2" --data-dir "$work/data" --rdap-refresh off \
+    --rdap-bootstrap "$work/bootstrap.json" --client-writes-per-minute 0 \
+    --client-lookups-per-minute 0 --registry-queries-per-minute 0 $(no_proof "$1") ${VADE_SERVER_ARGS:-} \
+    2>"$3" &
+  pids+=($!)
+  wait_for_port "$2"
+}
 server_port=$(free_port)
-"$server_bin" --listen "127.0.0.1:$server_port" --data-dir "$work/data" --rdap-refresh off \
-  --rdap-bootstrap "$work/bootstrap.json" --client-writes-per-minute 0 \
-  --client-lookups-per-minute 0 --registry-queries-per-minute 0 $(no_proof "$server_bin") ${VADE_SERVER_ARGS:-} \
-  2>"$work/vade-server.log" &
-pids+=($!)
-wait_for_port "$server_port"
+start_vade "$server_bin" "$server_port" "$work/vade-server.log"
 url="http://127.0.0.1:$server_port/selvario.php"
 
 echo "Seeding 1,000 offers..."
@@ -132,12 +135,7 @@ rps_of() { awk '/^Requests\/sec:/ {print $2}' "$1"; }
 median() { tr ' ' '\n' | sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 if [ -n "${COMPARE_BIN:-}" ]; then
   compare_port=$(free_port)
-  "$COMPARE_BIN" --listen "127.0.0.1:$compare_port" --data-dir "$work/data" --rdap-refresh off \
-    --rdap-bootstrap "$work/bootstrap.json" --client-writes-per-minute 0 \
-    --client-lookups-per-minute 0 --registry-queries-per-minute 0 $(no_proof "$COMPARE_BIN") ${VADE_SERVER_ARGS:-} \
-    2>"$work/compare.log" &
-  pids+=($!)
-  wait_for_port "$compare_port"
+  start_vade "$COMPARE_BIN" "$compare_port" "$work/compare.log"
 fi
 for connections in 50 500; do
   ratios="" compare_ratios=""
@@ -152,7 +150,7 @@ for connections in 50 500; do
         "http://127.0.0.1:$compare_port/selvario.php" >"$work/round-compare.txt"
       compare=$(echo "$(rps_of "$work/round-compare.txt") $(rps_of "$work/round-nginx.txt")" | awk '{printf "%.2f", $1 / $2}')
       compare_ratios="$compare_ratios $compare"
-      line="$line; $(basename "$COMPARE_BIN") $(rps_of "$work/round-compare.txt")/s, ${compare}x"
+      line="$line; compared $(rps_of "$work/round-compare.txt")/s, ${compare}x"
     fi
     echo "$line"
   done

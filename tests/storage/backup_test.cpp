@@ -268,6 +268,12 @@ TEST_F(Backup, ValuesOutOfRangeAreRefusedAndReplaceNothing) {
          "-5 is out of range"},
         {"history kind",
          "INSERT INTO gecmis (ID, domain, zaman, tur) SELECT ID, domain, 5, '' FROM hizmetler", "empty"},
+        {"certificate port",
+         "INSERT INTO sertifikalar (ID, domain, host, port) SELECT ID, domain, domain, 70000 FROM hizmetler",
+         "70000 is out of range"},
+        {"certificate switch",
+         "INSERT INTO sertifika_hatirlatma (ID, domain, acik) SELECT ID, domain, 5 FROM hizmetler",
+         "5 is out of range"},
         {"name servers as a number",
          "INSERT INTO yenileme (ID, isimsunuculari) SELECT ID, x'00ff' FROM hizmetler", "not a text"},
     };
@@ -287,8 +293,8 @@ TEST_F(Backup, ValuesOutOfRangeAreRefusedAndReplaceNothing) {
     EXPECT_EQ(QDir(app.data_folder()).entryList({u"*before-restore*"_s, u"*.restoring"_s}), QStringList());
 }
 
-// What the registry said last and the history of its changes go with the records; the history of
-// a record the backup does not hold stays behind.
+// What the registry said last, the history of its changes and the web certificates go with the
+// records; what belongs to a record the backup does not hold stays behind.
 TEST_F(Backup, TheRegistryStateAndHistoryTravelWithTheRecords) {
     RecordingLog log;
     const QString folder = app.data_folder();
@@ -313,8 +319,26 @@ TEST_F(Backup, TheRegistryStateAndHistoryTravelWithTheRecords) {
                              u"ns1.kept.net\nns2.kept.net"_s};
     ASSERT_TRUE(db.gecmis_yaz(change));
     ASSERT_TRUE(db.gecmis_yaz({0, id + 50, u"gone.com"_s, 1'700'000'000, u"registrar"_s, u"A"_s, u"B"_s}));
+    SertifikaKaydi certificate;
+    certificate.ID = id;
+    certificate.domain = u"kept.com"_s;
+    certificate.host = u"mail.kept.com"_s;
+    certificate.port = 465;
+    certificate.ek = true;
+    certificate.denendi = 1'700'000'000;
+    certificate.sonuc = SertifikaKaydi::Sunuldu;
+    certificate.bitis = 1'800'000'000;
+    certificate.veren = u"Test CA"_s;
+    certificate.adlar = u"mail.kept.com\nkept.com"_s;
+    certificate.guvenilir = certificate.ad_uyuyor = true;
+    ASSERT_TRUE(db.sertifika_yaz(certificate));
+    SertifikaKaydi orphan = certificate;
+    orphan.ID = id + 50;
+    ASSERT_TRUE(db.sertifika_yaz(orphan));
+    ASSERT_TRUE(db.sertifika_hatirlatma_yaz({id, u"kept.com"_s, false}));
     ASSERT_EQ(backup::backup_database(app.database_path(), file(u"saved.db"_s)), QString());
-    exec(app.database_path(), "DELETE FROM gecmis; DELETE FROM yenileme;");
+    exec(app.database_path(), "DELETE FROM gecmis; DELETE FROM yenileme; DELETE FROM sertifikalar; DELETE "
+                              "FROM sertifika_hatirlatma;");
 
     ASSERT_EQ(backup::restore_database(file(u"saved.db"_s), app.database_path(), kTemplate(), kNow).error,
               QString());
@@ -324,6 +348,10 @@ TEST_F(Backup, TheRegistryStateAndHistoryTravelWithTheRecords) {
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].yeni, change.yeni);
     EXPECT_TRUE(restored.gecmis_oku(id + 50, u"gone.com"_s, 10).empty());
+    EXPECT_EQ(restored.sertifika_oku(), std::vector<SertifikaKaydi>{certificate});
+    const auto switches = restored.sertifika_hatirlatma_oku();
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_FALSE(switches.front().acik);
 }
 
 TEST_F(Backup, EveryRestoreKeepsItsOwnCopyEvenWithinOneSecond) {

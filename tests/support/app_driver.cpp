@@ -20,7 +20,7 @@ AppDriver::AppDriver(QDateTime now, platform::Http* real_http, const QString& se
     http.answer_always(u"liste_oku"_s, u"0"_s);
     context_ = std::make_unique<ProcessContext>(
         platform::Platform{clock, services, real_http ? *real_http : http, log, date_picker, notifications,
-                           links, push, files},
+                           links, push, files, certificates},
         server_url);
     // The counted days are written where the frame hands them over, so that a test reads them right
     // after it; a test that holds them back gives a runner of its own.

@@ -62,6 +62,7 @@ public:
     RecordingLinks links;
     FakePushMessaging push;
     FakeFileChooser files;
+    FakeCertificateProbe certificates;
 
 private:
     QTemporaryDir data_;

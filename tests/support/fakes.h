@@ -172,6 +172,34 @@ public:
     std::vector<std::int32_t> cancelled;
 };
 
+// Keeps each certificate check asked for until the test answers it; nothing is contacted.
+class FakeCertificateProbe : public platform::CertificateProbe {
+public:
+    struct Asked {
+        QString host;
+        int port = 0;
+        std::function<void(platform::CertificateAnswer)> done;
+    };
+    void probe(const QString& host, int port,
+               std::function<void(platform::CertificateAnswer)> done) override {
+        asked.push_back({host, port, std::move(done)});
+    }
+    // Answers the first check still open for `host` and `port`; false when there is none.
+    bool answer(const QString& host, int port, const platform::CertificateAnswer& a) {
+        for (auto it = asked.begin(); it != asked.end(); ++it)
+            if (it->host == host && it->port == port) {
+                auto done = std::move(it->done);
+                asked.erase(it);
+                ++answered;
+                done(a);
+                return true;
+            }
+        return false;
+    }
+    std::deque<Asked> asked;
+    int answered = 0;
+};
+
 class RecordingLog : public platform::Log {
 public:
     void info(const QString& line) override { infos.append(line); }
