@@ -75,6 +75,8 @@ std::string usage() {
                                     clients (default 120)
   --registry-wait-ms N              how long a lookup waits for its turn at a busy registry
                                     before it answers "hata" (default 5000)
+  --found-cache-seconds N           how long a found lookup answer is kept, 0 for not at all
+                                    (default 3600)
   --client-address-header NAME      header with the client's address, behind a proxy
   --trusted-proxy-hops N            proxies that append to that header; the Nth entry from the
                                     right is the client's (default 1)
@@ -139,6 +141,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         {"--registry-queries-per-minute",
          [&](const std::string& v) { return parse_number(v, out.registry_queries_per_minute); }},
         {"--registry-wait-ms", [&](const std::string& v) { return parse_millis(v, out.registry_wait); }},
+        {"--found-cache-seconds",
+         [&](const std::string& v) {
+             long long seconds = 0;
+             if (!parse_number(v, seconds))
+                 return false;
+             out.found_cache = std::chrono::seconds(seconds);
+             return true;
+         }},
         {"--client-address-header",
          [&](const std::string& v) { return !(out.client_address_header = v).empty(); }},
         {"--trusted-proxy-hops",

@@ -27,6 +27,7 @@ struct CommandLine {
     double client_writes_per_minute = 30;
     double registry_queries_per_minute = 120;
     std::chrono::milliseconds registry_wait{5000};
+    std::chrono::seconds found_cache{3600}; // how long a found answer is kept; 0: never
     std::string client_address_header;
     std::size_t trusted_proxy_hops = 1;
     std::chrono::milliseconds list_recheck{200};

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         lookup_options.whois_port = options.whois_port;
         lookup_options.registry.per_minute = options.registry_queries_per_minute;
         lookup_options.registry.max_wait = options.registry_wait;
+        lookup_options.found_ttl = options.found_cache;
         const std::filesystem::path bootstrap_cache =
             std::filesystem::path(options.data_dir) / "rdap-dns.json";
         LookupService lookups(lookup_options, load_bootstrap(options.rdap_bootstrap, bootstrap_cache),

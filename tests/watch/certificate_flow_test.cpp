@@ -149,6 +149,19 @@ TEST(CertificateFlow, ProblemsAreNamedAndTheWwwNameIsTriedWhenTheNameServesNothi
     }
 }
 
+// An answer that comes after its record was deleted touches nothing: no row is kept, no reminder set.
+TEST(CertificateFlow, AnAnswerForADeletedRecordIsDropped) {
+    Certificates t;
+    ASSERT_EQ(t.app.certificates.asked.size(), 1u);
+    t.app.context().db.delete_hizmet(t.ids.front());
+    t.app.app().screen().controller().hizmet_degerlendirme();
+    ASSERT_TRUE(
+        t.app.certificates.answer(u"ornek.com"_s, 443, served(QDateTime(QDate(2025, 4, 10), QTime(12, 0)))));
+    t.pass(1'100);
+    EXPECT_TRUE(t.app.context().db.sertifika_oku().empty());
+    EXPECT_TRUE(t.certificate_reminders().empty());
+}
+
 // No more than eight checks are on their way at once, however many records are due.
 TEST(CertificateFlow, AtMostEightChecksAtOnce) {
     Certificates t(20);
