@@ -20,7 +20,7 @@ RowSaleButton::RowSaleButton(QListView& view, RowListModel& model, std::function
           // Beside the list, not inside it: a list's accessible children are its rows, so a button
           // within it would be found by the keyboard but not by a screen reader's walk of the window.
           view.parentWidget()),
-      view_(view), model_(model) {
+      view_(view), viewport_(view.viewport()), model_(model) {
     setObjectName(u"row_sale_key"_s);
     setProperty("class", u"row-sale-key"_s);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -39,7 +39,7 @@ RowSaleButton::RowSaleButton(QListView& view, RowListModel& model, std::function
     connect(&model, &QAbstractItemModel::modelReset, this, later);
     connect(&model, &QAbstractItemModel::dataChanged, this, later);
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, later);
-    view.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     view.installEventFilter(this);
     if (view.selectionModel())
         connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this, later);
@@ -76,7 +76,7 @@ void RowSaleButton::follow() {
 
 bool RowSaleButton::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if ((watched == view_.viewport() && type == QEvent::Resize) ||
+    if ((watched == viewport_ && type == QEvent::Resize) ||
         (watched == &view_ && (type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide)))
         QTimer::singleShot(0, this, [this] { follow(); });
     return ElementButton::eventFilter(watched, event);

@@ -26,6 +26,9 @@ private:
     ui::Element* sale() const;
 
     QListView& view_;
+    // Kept apart: while the list is being destroyed its events still come here, and it can no longer be
+    // asked for its viewport.
+    QWidget* const viewport_;
     RowListModel& model_;
     bool follow_pending_ = false;
 };
