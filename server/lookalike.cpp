@@ -89,6 +89,16 @@ void LookalikeIndex::rebuild(const std::vector<Offer>& offers) {
     name_by_key_ = std::move(names);
 }
 
+void LookalikeIndex::add(const Offer& offer) {
+    const std::string name = offer.domain + "." + offer.uzanti;
+    const auto key = look_key(name);
+    if (!key)
+        return;
+    std::lock_guard lock(mutex_);
+    key_by_id_.try_emplace(offer.id, *key);
+    name_by_key_.try_emplace(*key, folded(name));
+}
+
 bool LookalikeIndex::taken(std::string_view name) const {
     const auto key = look_key(name);
     if (!key)

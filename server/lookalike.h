@@ -30,6 +30,8 @@ bool reads_as_another_name(std::string_view name);
 class LookalikeIndex {
 public:
     void rebuild(const std::vector<Offer>& offers);
+    // An offer just stored, until the next rebuild lists it.
+    void add(const Offer& offer);
     // True when a listed offer other than `name` itself looks like `name`.
     bool taken(std::string_view name) const;
 

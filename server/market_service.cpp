@@ -1,5 +1,6 @@
 #include "market_service.h"
 
+#include "list_patch.h"
 #include "proof_of_control.h"
 
 #include <openssl/evp.h>
@@ -113,7 +114,16 @@ MarketService::Outcome MarketService::offer(const NewOffer& offer, const std::st
     if (!store_->insert(offer, hash_owner_key(offer.anahtar), proven))
         return refusal(OfferRefusal::offered);
     quota_.count(key, client, now);
-    render_after_write();
+    // The offer is listed at once from the rendered list, not by rendering every offer again.
+    const auto stored = store_->find_owner(offer.domain_key, offer.uzanti_key);
+    const Offer row{
+        stored ? stored->id : 0, offer.domain, offer.uzanti, offer.kategori, offer.fiyat, offer.iletisim, 0,
+        proven.dogrulama};
+    lookalikes_.add(row);
+    if (stored)
+        publish_write({true, row});
+    else
+        render_after_write();
     return {std::string(answer_ok), "1"};
 }
 
@@ -146,7 +156,7 @@ std::string MarketService::withdraw(const Withdrawal& withdrawal) {
     }
     const bool removed = store_->remove(owner->id, owner->key);
     if (removed)
-        render_after_write();
+        publish_write({false, Offer{owner->id, {}, {}, 0, {}, {}, 0, 0}});
     return std::string(removed ? answer_ok : answer_refused);
 }
 
@@ -160,6 +170,26 @@ void MarketService::notify_changed() {
         changed_elsewhere_ = true;
     }
     wake_renderer_.notify_one();
+}
+
+std::optional<std::string> MarketService::patched(const std::string& text, const Change& change) {
+    return change.added ? with_offer_added(text, change.offer) : without_offer(text, change.offer.id);
+}
+
+void MarketService::publish_write(const Change& change) {
+    {
+        std::lock_guard lock(patch_mutex_);
+        // A render that has begun may have read the offers before this write: it applies it again.
+        if (rendering_)
+            changes_during_render_.push_back(change);
+        if (auto text = patched(*rendered_.load(), change)) {
+            rendered_.store(std::make_shared<const std::string>(std::move(*text)));
+            generation_.fetch_add(1, std::memory_order_release);
+            // The renderer's next check finds the counter moved and renders it all, in the background.
+            return;
+        }
+    }
+    render_after_write();
 }
 
 void MarketService::render_after_write() {
@@ -198,9 +228,33 @@ bool MarketService::render(bool forced) {
         const std::int64_t version = store_->change_counter();
         if (version == rendered_version_ && !forced)
             return true;
-        const auto offers = store_->list();
+        {
+            std::lock_guard lock(patch_mutex_);
+            rendering_ = true;
+            changes_during_render_.clear();
+        }
+        std::vector<Offer> offers;
+        try {
+            offers = store_->list();
+        } catch (...) {
+            std::lock_guard lock(patch_mutex_);
+            rendering_ = false;
+            throw;
+        }
         lookalikes_.rebuild(offers);
-        rendered_.store(std::make_shared<const std::string>(render_offer_list(offers)));
+        std::string text = render_offer_list(offers);
+        std::lock_guard lock(patch_mutex_);
+        rendering_ = false;
+        // Writes of this instance that came while the offers were read may be missing from them: they
+        // go in again, in their order. One that the rows show already changes nothing.
+        for (const Change& change : changes_during_render_) {
+            if (change.added)
+                add_offer(text, change.offer);
+            else
+                remove_offer(text, change.offer.id);
+        }
+        changes_during_render_.clear();
+        rendered_.store(std::make_shared<const std::string>(std::move(text)));
         generation_.fetch_add(1, std::memory_order_release);
         rendered_version_ = version;
         return true;

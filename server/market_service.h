@@ -65,6 +65,14 @@ public:
     void notify_changed();
 
 private:
+    // A writer's own change: an offer stored, or the offer of this id withdrawn.
+    struct Change {
+        bool added = false;
+        Offer offer;
+    };
+    static std::optional<std::string> patched(const std::string& text, const Change& change);
+    // Applies a writer's own change to the rendered list; renders it whole when it cannot.
+    void publish_write(const Change& change);
     void render_after_write();
     void render_loop();
     bool render(bool forced);
@@ -83,6 +91,11 @@ private:
     // Read by every list request: apart from the lock's line, which each write changes.
     alignas(64) std::atomic<std::uint64_t> generation_{0};
     std::int64_t rendered_version_ = -1; // the renderer's own
+    // Writers' patches and the renderer's swap, one at a time. While a render reads the offers, the
+    // writes of this instance are kept, so that its list does not lose one that it read too early.
+    std::mutex patch_mutex_;
+    bool rendering_ = false;
+    std::vector<Change> changes_during_render_;
 
     std::mutex mutex_;
     std::condition_variable wake_renderer_;

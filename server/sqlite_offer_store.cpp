@@ -94,7 +94,10 @@ SqliteOfferStore::SqliteOfferStore(const std::filesystem::path& data_dir) {
         fail("PRAGMA foreign_keys=ON");
     // WAL lets readers of other processes go on while one writes; FULL makes an answered "1" survive
     // a power cut, not only a killed process.
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    // The write-ahead log is copied back into the file by the list's reader, not by a writer's commit,
+    // which would then wait for it (see list()).
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA wal_autocheckpoint=0"}) {
         if (sqlite3_exec(db_.get(), pragma, nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(pragma);
     }
@@ -116,7 +119,18 @@ SqliteOfferStore::SqliteOfferStore(const std::filesystem::path& data_dir) {
     find_owner_ =
         prepare("SELECT id, owner_salt, owner_hash FROM offers WHERE domain_key = ? AND uzanti_key = ?");
     remove_ = prepare("DELETE FROM offers WHERE id = ? AND owner_hash = ?");
+    // The whole list is read on a connection of its own: in WAL mode it reads the last commit while
+    // a writer goes on, so that a writer never waits for the list to be read.
+    raw = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        fail("cannot open market.db to read");
+    }
+    reader_.reset(raw);
+    sqlite3_busy_timeout(reader_.get(), 5000);
     list_ = prepare(
+        reader_.get(),
         "SELECT o.id, o.domain, o.uzanti, o.kategori, o.fiyat, o.iletisim, o.neden, "
         "coalesce(p.dogrulama, 0) FROM offers o LEFT JOIN proofs p ON p.offer_id = o.id ORDER BY o.id");
     counter_ = prepare("SELECT version FROM market_version WHERE id = 1");
@@ -125,8 +139,12 @@ SqliteOfferStore::SqliteOfferStore(const std::filesystem::path& data_dir) {
 SqliteOfferStore::~SqliteOfferStore() = default;
 
 SqliteOfferStore::Statement SqliteOfferStore::prepare(const char* sql) {
+    return prepare(db_.get(), sql);
+}
+
+SqliteOfferStore::Statement SqliteOfferStore::prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
         fail("cannot prepare a statement");
     }
     return Statement(raw);
@@ -204,7 +222,7 @@ bool SqliteOfferStore::remove(std::int32_t id, const OwnerKeyHash& key) {
 }
 
 std::vector<Offer> SqliteOfferStore::list() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(read_mutex_);
     sqlite3_stmt* s = list_.get();
     Use use(s);
     std::vector<Offer> offers;
@@ -216,6 +234,10 @@ std::vector<Offer> SqliteOfferStore::list() {
     }
     if (rc != SQLITE_DONE)
         fail("cannot list the offers");
+    // Done after each list, which follows the writes: the log stays short without a writer copying it.
+    // A passive checkpoint waits for nobody; what it cannot copy now, a later one does.
+    sqlite3_reset(s);
+    sqlite3_wal_checkpoint_v2(reader_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return offers;
 }
 

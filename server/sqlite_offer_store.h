@@ -11,8 +11,9 @@ struct sqlite3_stmt;
 
 namespace vade::server {
 
-// The embedded default: one SQLite file "market.db" in WAL mode in the data folder. One connection,
-// used under a lock; other processes on the same file are coordinated by SQLite's own locking.
+// The embedded default: one SQLite file "market.db" in WAL mode in the data folder. One connection
+// for writes and small reads, used under a lock, and one that reads the whole list; other processes
+// on the same file are coordinated by SQLite's own locking.
 class SqliteOfferStore final : public OfferStore {
 public:
     explicit SqliteOfferStore(const std::filesystem::path& data_dir);
@@ -38,10 +39,13 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     Statement prepare(const char* sql);
+    Statement prepare(sqlite3* db, const char* sql);
     [[noreturn]] void fail(const char* what);
 
     std::mutex mutex_;
     std::unique_ptr<sqlite3, ConnectionDeleter> db_;
+    std::mutex read_mutex_; // the list's own connection
+    std::unique_ptr<sqlite3, ConnectionDeleter> reader_;
     Statement insert_, insert_proof_, find_owner_, remove_, list_, counter_, proofs_, set_proof_,
         remove_lapsed_;
 };

@@ -163,17 +163,17 @@ void menuhareket::sertifika_anahtarini_yaz(const hizmetTablosu& r) {
 reminders::Derived menuhareket::sertifika_hatirlatmalari() {
     std::vector<SertifikaKaydi> rows;
     std::vector<veritabani::SertifikaAnahtari> switches;
-    std::vector<hizmetTablosu> records;
+    const std::vector<hizmetTablosu>* records = nullptr;
     try {
         rows = db.sertifika_oku();
         switches = db.sertifika_hatirlatma_oku();
-        db.hizmet_oku(records);
+        records = &db.hizmetler(); // looked at, not copied: the last read on the database here
     } catch (const std::exception& e) {
         context_.platform.log.error(u"The certificate reminders cannot be worked out: "_s +
                                     QString::fromUtf8(e.what()));
         return {};
     }
-    return watch::wanted_reminders(records, rows, switches, context_.platform.clock.now(),
+    return watch::wanted_reminders(*records, rows, switches, context_.platform.clock.now(),
                                    sertifika_metinleri());
 }
 

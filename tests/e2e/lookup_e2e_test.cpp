@@ -240,10 +240,11 @@ TEST_F(LookupEndToEnd, APastedListOfTwentyNamesEndsWithTheRightRecordsAndResults
     EXPECT_EQ(results, expected_results);
     EXPECT_EQ(app->text(u"sonuc_eklenen"), controller.coklu_eklendi_metni.arg(10));
 
-    const int rows_before = app->row_count();
+    // The main list may have been listed again while the run went on (a market answer does that), so
+    // what it held before OK says nothing; after OK it shows every record.
     app->press(u"domainsonuclistele_paneli_tamam_buton");
     app->frames(1);
-    EXPECT_EQ(app->row_count(), rows_before + 10);
+    EXPECT_EQ(app->row_count(), expected_names.size());
 }
 
 } // namespace
