@@ -20,7 +20,7 @@ RowSaleButton::RowSaleButton(QListView& view, RowListModel& model, std::function
           // Beside the list, not inside it: a list's accessible children are its rows, so a button
           // within it would be found by the keyboard but not by a screen reader's walk of the window.
           view.parentWidget()),
-      view_(view), viewport_(view.viewport()), model_(model) {
+      view_(&view), model_(&model), view_object_(&view), viewport_(view.viewport()) {
     setObjectName(u"row_sale_key"_s);
     setProperty("class", u"row-sale-key"_s);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -39,37 +39,39 @@ RowSaleButton::RowSaleButton(QListView& view, RowListModel& model, std::function
     connect(&model, &QAbstractItemModel::modelReset, this, later);
     connect(&model, &QAbstractItemModel::dataChanged, this, later);
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, later);
-    viewport_->installEventFilter(this);
+    view.viewport()->installEventFilter(this);
     view.installEventFilter(this);
     if (view.selectionModel())
         connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this, later);
 }
 
 ui::Element* RowSaleButton::sale() const {
-    ui::Element* row = model_.row(view_.currentIndex());
+    if (!view_ || !model_)
+        return nullptr;
+    ui::Element* row = model_->row(view_->currentIndex());
     ui::Element* button = row ? row->find(u"satisakoybuton") : nullptr;
     return button && button->active() ? button : nullptr;
 }
 
 void RowSaleButton::follow() {
     const ui::Element* button = sale();
-    const QModelIndex current = view_.currentIndex();
+    const QModelIndex current = button ? view_->currentIndex() : QModelIndex();
     const QRect pill =
-        button ? lay_out_row(*model_.row(current), view_.visualRect(current), view_.font()).sale_button
+        button ? lay_out_row(*model_->row(current), view_->visualRect(current), view_->font()).sale_button
                : QRect();
     // A pill scrolled partly out of the list would lie over what is beside it.
-    if (pill.isEmpty() || !view_.isVisible() || !view_.viewport()->rect().contains(pill)) {
+    if (pill.isEmpty() || !view_->isVisible() || !view_->viewport()->rect().contains(pill)) {
         // Tab goes on from the list to what follows it.
-        if (hasFocus())
-            view_.setFocus(Qt::OtherFocusReason);
+        if (hasFocus() && view_)
+            view_->setFocus(Qt::OtherFocusReason);
         hide();
         return;
     }
     const ui::Element* caption = button->find(u"Text");
     setAccessibleName(caption ? caption->text().simplified() : QString());
-    const ui::Element* name = model_.row(current)->find(u"domain");
+    const ui::Element* name = model_->row(current)->find(u"domain");
     setAccessibleDescription(name ? name->text().simplified() : QString());
-    setGeometry(QRect(view_.viewport()->mapTo(parentWidget(), pill.topLeft()), pill.size()));
+    setGeometry(QRect(view_->viewport()->mapTo(parentWidget(), pill.topLeft()), pill.size()));
     show();
     raise();
 }
@@ -77,7 +79,7 @@ void RowSaleButton::follow() {
 bool RowSaleButton::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if ((watched == viewport_ && type == QEvent::Resize) ||
-        (watched == &view_ && (type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide)))
+        (watched == view_object_ && (type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide)))
         QTimer::singleShot(0, this, [this] { follow(); });
     return ElementButton::eventFilter(watched, event);
 }

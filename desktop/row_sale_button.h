@@ -4,6 +4,7 @@
 #include "ui/element.h"
 
 #include <QListView>
+#include <QPointer>
 #include <functional>
 
 class RowListModel;
@@ -25,10 +26,11 @@ protected:
 private:
     ui::Element* sale() const;
 
-    QListView& view_;
-    // Kept apart: while the list is being destroyed its events still come here, and it can no longer be
-    // asked for its viewport.
-    QWidget* const viewport_;
-    RowListModel& model_;
+    // The list may go first (the button lies beside it, not in it): then the button stays hidden.
+    QPointer<QListView> view_;
+    QPointer<RowListModel> model_;
+    // Only compared: either may be on its way out when its events come.
+    const QObject* view_object_;
+    const QObject* viewport_;
     bool follow_pending_ = false;
 };
