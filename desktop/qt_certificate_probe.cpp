@@ -49,6 +49,19 @@ QString first(const QStringList& values) {
 
 } // namespace
 
+QtCertificateProbe::TestOverrides QtCertificateProbe::from_environment() {
+    TestOverrides out;
+    for (const QString& pair :
+         qEnvironmentVariable("VADE_CERTIFICATE_RESOLVE").split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(u'=');
+        if (equals > 0)
+            out.resolve.insert(pair.left(equals).trimmed(), pair.mid(equals + 1).trimmed());
+    }
+    if (const QString roots = qEnvironmentVariable("VADE_CERTIFICATE_ROOTS"); !roots.isEmpty())
+        out.extra_roots = QSslCertificate::fromPath(roots);
+    return out;
+}
+
 void QtCertificateProbe::probe(const QString& host, int port, std::function<void(CertificateAnswer)> done) {
     auto* socket = new QSslSocket();
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();

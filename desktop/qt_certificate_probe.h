@@ -16,8 +16,11 @@ public:
         QHash<QString, QString> resolve;
         QList<QSslCertificate> extra_roots;
     };
-    QtCertificateProbe() = default;
+    // With what the environment asks for, to try the checks on a machine without network:
+    // VADE_CERTIFICATE_RESOLVE="name:port=address:port,..." and VADE_CERTIFICATE_ROOTS=FILE (PEM).
+    QtCertificateProbe() : overrides_(from_environment()) {}
     explicit QtCertificateProbe(TestOverrides overrides) : overrides_(std::move(overrides)) {}
+    static TestOverrides from_environment();
 
     void probe(const QString& host, int port, std::function<void(platform::CertificateAnswer)> done) override;
 

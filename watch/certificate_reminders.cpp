@@ -3,6 +3,8 @@
 #include "shell/watch_lines.h"
 #include "tracking/reminder_plan.h"
 
+#include <algorithm>
+
 namespace watch {
 namespace {
 
@@ -54,11 +56,14 @@ reminders::Derived wanted_reminders(const std::vector<hizmetTablosu>& records,
 ReminderChange record_reminders(const hizmetTablosu& kayit, const std::vector<SertifikaKaydi>& rows,
                                 const Switches& switches, const Moment& now, const CertificateTexts& texts) {
     ReminderChange out;
-    out.cancel = ids_of(kayit.ID);
-    if (!reminders_on(kayit, switches))
-        return out;
-    if (const auto first = nearest(certificates_of(kayit, rows), now.seconds))
-        out.schedule = certificate_reminders(kayit.ID, kayit.domain, first->bitis, now, texts);
+    if (reminders_on(kayit, switches))
+        if (const auto first = nearest(certificates_of(kayit, rows), now.seconds))
+            out.schedule = certificate_reminders(kayit.ID, kayit.domain, first->bitis, now, texts);
+    // Only those not scheduled anew: a device may carry out the cancels after the schedules, and a
+    // schedule replaces what its identifier held anyway.
+    for (const std::int32_t id : ids_of(kayit.ID))
+        if (std::ranges::none_of(out.schedule, [id](const platform::Notification& n) { return n.id == id; }))
+            out.cancel.push_back(id);
     return out;
 }
 

@@ -22,8 +22,8 @@ reminders::Derived wanted_reminders(const std::vector<hizmetTablosu>& records,
                                     const std::vector<SertifikaKaydi>& rows, const Switches& switches,
                                     const QDateTime& now, const CertificateTexts& texts);
 
-// The reminders of one record anew: every identifier of it cancelled and those still to come
-// scheduled, or only cancelled when its switch is off or no certificate is left to remind of.
+// The reminders of one record anew: those still to come scheduled, and every other identifier of the
+// record cancelled (all of them when its switch is off or no certificate is left to remind of).
 struct ReminderChange {
     std::vector<platform::Notification> schedule;
     std::vector<std::int32_t> cancel;

@@ -1,6 +1,7 @@
 #include "app_driver.h"
 #include "test_record.h"
 #include "tracking/reminder_plan.h"
+#include "watch/certificate_reminders.h"
 #include "watch/certificate_rules.h"
 #include "watch/due_checks.h"
 
@@ -60,6 +61,26 @@ TEST(CertificateRules, OnlyTheRemindersStillToCome) {
     EXPECT_EQ(held[0].text, u"3");
     EXPECT_EQ(held[1].fire_time, QDateTime(QDate(2025, 3, 19), QTime(10, 0)));
     EXPECT_EQ(held[1].title, u"ornek.com: certificate");
+}
+
+// A record's reminders made anew never cancel what they schedule: a device may cancel after it schedules.
+TEST(CertificateRules, RemindersMadeAnewNeverCancelWhatTheySchedule) {
+    hizmetTablosu record = test_record(1, u"ornek.com"_s, u"2026-04-01"_s, 383);
+    record.ID = 7;
+    SertifikaKaydi own = watch::certificates_of(record, {}).front();
+    own.sonuc = SertifikaKaydi::Sunuldu;
+    own.denendi = 1;
+    own.bitis = QDateTime(QDate(2025, 3, 20), QTime(8, 0)).toSecsSinceEpoch();
+    const watch::Moment now = watch::moment_of(QDateTime(QDate(2025, 3, 14), QTime(14, 30)));
+    const watch::CertificateTexts texts{u": c"_s, {u"14"_s, u"7"_s, u"3"_s, u"1"_s}, QTime(10, 0)};
+    const watch::ReminderChange on = watch::record_reminders(record, {own}, {}, now, texts);
+    ASSERT_EQ(on.schedule.size(), 2u);
+    EXPECT_EQ(on.cancel, (std::vector<std::int32_t>{*reminders::sertifika_kimligi(record.ID, 1),
+                                                    *reminders::sertifika_kimligi(record.ID, 2)}));
+    const watch::ReminderChange off =
+        watch::record_reminders(record, {own}, {{record.ID, record.domain, false}}, now, texts);
+    EXPECT_TRUE(off.schedule.empty());
+    EXPECT_EQ(off.cancel.size(), 4u);
 }
 
 // A timer's run without a window checks what is due, a few at most, and a renewal found there moves
