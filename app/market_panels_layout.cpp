@@ -23,7 +23,8 @@ void build_market_panels(Element& screen) {
     dropdown(sale, u"d_kategoriler"_s);
     field(sale, u"sbp_t3"_s, plain_input, u"sbp_fiyat"_s);
     field(sale, u"sbp_t4"_s, plain_input, u"sbp_iletisim"_s);
-    field(sale, u"sbp_t7"_s, value_label, u"sbp_kayit"_s);
+    label(sale, u"sbp_t7"_s, u"field-caption"_s);
+    label(sale, u"sbp_kayit"_s, u"record-value"_s);
     // One above the other: side by side, the captions of some languages do not fit the narrowest window.
     Element& proof_actions = panel(sale, u"sbp_kanit_islemleri"_s, Arrange::Column, u"actions"_s);
     captioned(proof_actions, u"sbp_kopyala_buton"_s, u"sbp_t8"_s, u"secondary"_s);

@@ -179,6 +179,8 @@ void save_when_shown(MainWindow& window, App& app, const QString& file, const QS
             ui::Element* list = app.screen().tree().find(u"hizmetlistesi");
             if (!button && name == u"hizmet_satiri" && list && list->row_count() > 0)
                 button = &list->row(0);
+            if (!button && name == u"satisakoybuton" && list && list->row_count() > 0)
+                button = list->row(0).find(name);
             if (button) {
                 button->click();
                 window.frame();

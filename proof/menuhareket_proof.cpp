@@ -30,7 +30,9 @@ void menuhareket::kanit_hazirla(const QString& name) {
         const QString dns = proof::dns_name(*split);
         kanit_kaydi_ = proof::record(dns, proof::token(*anahtar, dns));
     }
-    element(u"sbp_kayit").set_text(kanit_kaydi_);
+    // Shown with the value on a line of its own, so that the panel's width never cuts the token; the
+    // copy takes the record as one zone-file line.
+    element(u"sbp_kayit").set_text(QString(kanit_kaydi_).replace(u" TXT "_s, u" TXT\n"_s));
 }
 
 void menuhareket::sbp_kopyala_buton() {

@@ -60,7 +60,7 @@ struct ProofApp {
 TEST(ProofStep, ThePanelShowsTheRecordToPublishAndCopiesIt) {
     ProofApp t;
     ASSERT_TRUE(t.app.shown(u"satisbilgileripaneli"));
-    EXPECT_EQ(t.app.text(u"sbp_kayit"), kExampleRecord);
+    EXPECT_EQ(t.app.text(u"sbp_kayit"), QString(kExampleRecord).replace(u" TXT "_s, u" TXT\n"_s));
     EXPECT_EQ(t.app.text(u"sbp_kayit").indexOf(kExampleKey), -1) << "the key itself is never shown";
     t.app.press(u"sbp_kopyala_buton");
     ASSERT_EQ(t.app.links.copied.size(), 1);
@@ -71,7 +71,7 @@ TEST(ProofStep, ThePanelShowsTheRecordToPublishAndCopiesIt) {
 TEST(ProofStep, AnInternationalNameGetsTheRecordOfItsAsciiForm) {
     ProofApp t(1, u"\u043F\u0440\u0438\u043C\u0435\u0440.\u0440\u0444"_s); // пример.рф
     ASSERT_TRUE(t.app.shown(u"satisbilgileripaneli"));
-    EXPECT_TRUE(t.app.text(u"sbp_kayit").startsWith(u"_vade.xn--e1afmkfd.xn--p1ai. TXT \"vade-owner="_s))
+    EXPECT_TRUE(t.app.text(u"sbp_kayit").startsWith(u"_vade.xn--e1afmkfd.xn--p1ai. TXT\n\"vade-owner="_s))
         << t.app.text(u"sbp_kayit").toStdString();
 }
 
