@@ -104,6 +104,8 @@ DeliveryLedger::DeliveryLedger(sqlite3* db) : db_(db) {
                 "WHERE state = 0 AND next_try <= ?4");
     confirm_ = prepare("UPDATE deliveries SET state = 2, last_error = '' "
                        "WHERE reminder_id = ?1 AND fire_local = ?2 AND channel = ?3");
+    tries_ =
+        prepare("SELECT tries FROM deliveries WHERE reminder_id = ?1 AND fire_local = ?2 AND channel = ?3");
     fail_ = prepare("UPDATE deliveries SET state = 0, next_try = ?4, last_error = ?5 "
                     "WHERE reminder_id = ?1 AND fire_local = ?2 AND channel = ?3 AND state = 1");
     // Only reminders still held count: one whose record was deleted is nobody's loss.
@@ -115,7 +117,8 @@ DeliveryLedger::DeliveryLedger(sqlite3* db) : db_(db) {
 }
 
 DeliveryLedger::~DeliveryLedger() {
-    for (auto* s : {&follow_, &forget_, &due_, &claim_, &confirm_, &fail_, &late_, &digest_, &set_digest_})
+    for (auto* s :
+         {&follow_, &forget_, &due_, &claim_, &confirm_, &tries_, &fail_, &late_, &digest_, &set_digest_})
         s->reset();
     sqlite3_close(db_);
 }
@@ -167,11 +170,10 @@ void DeliveryLedger::failed(Channel channel, const DueReminder& reminder, const 
                             const QString& error) {
     int tries = 1;
     {
-        Statement read(
-            db_, "SELECT tries FROM deliveries WHERE reminder_id = ?1 AND fire_local = ?2 AND channel = ?3");
-        read.bind(1, reminder.id).bind(2, reminder.fire_key).bind(3, channel_key(channel));
-        if (read.step())
-            tries = read.column_int(0);
+        StatementUse read(*tries_);
+        read->bind(1, reminder.id).bind(2, reminder.fire_key).bind(3, channel_key(channel));
+        if (read->step())
+            tries = read->column_int(0);
     }
     StatementUse s(*fail_);
     s->bind(1, reminder.id)

@@ -66,7 +66,8 @@ public:
 private:
     explicit DeliveryLedger(sqlite3* db);
     sqlite3* db_;
-    std::unique_ptr<Statement> follow_, forget_, due_, claim_, confirm_, fail_, late_, digest_, set_digest_;
+    std::unique_ptr<Statement> follow_, forget_, due_, claim_, confirm_, tries_, fail_, late_, digest_,
+        set_digest_;
 };
 
 } // namespace channels
