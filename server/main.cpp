@@ -92,13 +92,14 @@ int main(int argc, char** argv) {
             make_trust(options));
         std::unique_ptr<PeriodicRecheck> proofs;
         if (options.resolver != "off") {
-            proofs = std::make_unique<PeriodicRecheck>(options.proof_recheck, [&market, &log] {
-                try {
-                    market.recheck_proofs();
-                } catch (const std::exception& error) {
-                    log.error(error.what());
-                }
-            });
+            proofs = std::make_unique<PeriodicRecheck>(options.proof_recheck,
+                                                       [&market, &log](const auto& stopping) {
+                                                           try {
+                                                               market.recheck_proofs(stopping);
+                                                           } catch (const std::exception& error) {
+                                                               log.error(error.what());
+                                                           }
+                                                       });
         }
 
         LookupOptions lookup_options;

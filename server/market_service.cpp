@@ -140,10 +140,10 @@ MarketService::Outcome MarketService::check(const OfferName& name, const std::st
     return proof == Proof::signed_zone ? Outcome{"imzali", "1:signed"} : Outcome{"imzasiz", "1:unsigned"};
 }
 
-RecheckTally MarketService::recheck_proofs() {
+RecheckTally MarketService::recheck_proofs(const std::function<bool()>& stopping) {
     if (!trust_.resolver)
         return {};
-    const RecheckTally tally = recheck_proofs_of(*store_, *trust_.resolver, trust_, trust_.now());
+    const RecheckTally tally = recheck_proofs_of(*store_, *trust_.resolver, trust_, trust_.now(), stopping);
     if (tally.withdrawn > 0)
         render_after_write();
     return tally;

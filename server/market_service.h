@@ -52,8 +52,8 @@ public:
     // The answer to "kanit_kontrol": would this name, with this token published, be listed? A word of
     // refusal_word, or "imzali" / "imzasiz" when its record is there in a signed / unsigned zone.
     Outcome check(const OfferName& name, const std::string& kanit);
-    // The daily re-check of every offer's proof (nothing without a resolver).
-    RecheckTally recheck_proofs();
+    // The daily re-check of every offer's proof (nothing without a resolver); `stopping` ends it early.
+    RecheckTally recheck_proofs(const std::function<bool()>& stopping = nullptr);
     // "1" when removed, "0" when there is no such offer or the owner key does not match.
     std::string withdraw(const Withdrawal& withdrawal);
     // The answer to "liste_oku"; never blocks on the database.

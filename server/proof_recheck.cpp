@@ -16,10 +16,13 @@ int level_of(Proof proof) {
 } // namespace
 
 RecheckTally recheck_proofs_of(OfferStore& store, TxtResolver& resolver, const MarketTrust& trust,
-                               std::chrono::system_clock::time_point now) {
+                               std::chrono::system_clock::time_point now,
+                               const std::function<bool()>& stopping) {
     RecheckTally tally;
     const std::int64_t at = seconds_of(now);
     for (const StoredProof& offer : store.proofs()) {
+        if (stopping && stopping())
+            break;
         const bool unproven = offer.kanit.empty();
         Proof proof = Proof::missing;
         if (!unproven) {
@@ -51,14 +54,16 @@ RecheckTally recheck_proofs_of(OfferStore& store, TxtResolver& resolver, const M
     return tally;
 }
 
-PeriodicRecheck::PeriodicRecheck(std::chrono::milliseconds period, std::function<void()> recheck) {
+PeriodicRecheck::PeriodicRecheck(std::chrono::milliseconds period,
+                                 std::function<void(const Stopping&)> recheck) {
     thread_ = std::thread([this, period, recheck = std::move(recheck)] {
+        const Stopping stopping = [this] { return stopping_.load(); };
         std::unique_lock lock(mutex_);
         while (!stopping_) {
             lock.unlock();
-            recheck();
+            recheck(stopping);
             lock.lock();
-            wake_.wait_for(lock, period, [this] { return stopping_; });
+            wake_.wait_for(lock, period, [this] { return stopping_.load(); });
         }
     });
 }

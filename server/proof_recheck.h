@@ -3,6 +3,7 @@
 #include "market_trust.h"
 #include "offer_store.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -24,13 +25,17 @@ struct RecheckTally {
 // reason 1 (given up), once it has been missing for `trust.grace`; one that comes back in time is
 // kept. An offer made before proof was asked for is withdrawn `trust.unproven_grace` after the first
 // re-check saw it. A failed query changes nothing: trouble with DNS is no proof of absence.
+// `stopping`, asked before each offer, ends the round early (the server is stopping).
 RecheckTally recheck_proofs_of(OfferStore& store, TxtResolver& resolver, const MarketTrust& trust,
-                               std::chrono::system_clock::time_point now);
+                               std::chrono::system_clock::time_point now,
+                               const std::function<bool()>& stopping = nullptr);
 
-// Runs `recheck` every `period` on a thread of its own until destroyed.
+// Runs `recheck` every `period` on a thread of its own until destroyed; a round in progress is told
+// to stop by the predicate it is given, so that the destructor waits for one query at most.
 class PeriodicRecheck {
 public:
-    PeriodicRecheck(std::chrono::milliseconds period, std::function<void()> recheck);
+    using Stopping = std::function<bool()>;
+    PeriodicRecheck(std::chrono::milliseconds period, std::function<void(const Stopping&)> recheck);
     ~PeriodicRecheck();
     PeriodicRecheck(const PeriodicRecheck&) = delete;
     PeriodicRecheck& operator=(const PeriodicRecheck&) = delete;
@@ -38,7 +43,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 

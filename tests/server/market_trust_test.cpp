@@ -284,6 +284,11 @@ TEST_P(MarketTrustTest, TheRecheckWithdrawsAnOfferWhoseRecordLapsedPastTheGrace)
     EXPECT_EQ(rows[1]["domain"], "donen");
     EXPECT_EQ(rows[1]["dogrulama"], "1");
 
+    // A round told to stop asks nothing more.
+    const std::size_t asked = dns_->asked().size();
+    EXPECT_EQ(market_->recheck_proofs([] { return true; }).proven, 0u);
+    EXPECT_EQ(dns_->asked().size(), asked);
+
     // Gone again later: its grace starts anew, it was there in between.
     dns_->remove("_vade.donen.com");
     market_->recheck_proofs();
