@@ -64,6 +64,10 @@ void build_add_panels(Element& screen) {
     captioned(hosting_add, u"hosting_kaydet_buton"_s, u"hep_t11"_s, u"primary"_s);
 }
 
+// Hosts a record's certificates may be checked on beside its name's own: enough for a mail server,
+// an API host and a few more; the add button is turned off once they are taken.
+constexpr int kAddedHostSlots = 8;
+
 void build_detail_panels(Element& screen) {
     Element& hosting = card(screen, u"hosting_gun_paneli"_s);
     Element& hosting_head = header(hosting);
@@ -98,13 +102,17 @@ void build_detail_panels(Element& screen) {
     // What changed at the registry, newest first.
     field(domain_body, u"dtp_t17"_s, value_label, u"dgp_gecmis"_s);
     reminders(domain_body, u"dtp_t6"_s, numbered(u"dtp_t"_s, 7, 4), reminder_toggles(u"dgp_"_s));
-    // The web certificate: what the last check found, its reminders' switch (kept by the update button
-    // with the other toggles), and another host to check beside the name's own.
+    // The web certificate: what the last check found, its reminders' switch (kept as soon as it is
+    // switched), and another host to check beside the name's own.
     field(domain_body, u"dtp_t18"_s, value_label, u"dgp_sertifika"_s);
     Element& certificate_row =
         panel(domain_body, u"toggle_dgp_sertifika_satiri"_s, Arrange::Row, u"toggle-row"_s);
     label(certificate_row, u"dtp_t19"_s, u"toggle-text"_s);
     add(certificate_row, Kind::Toggle, u"toggle_dgp_sertifika"_s, u"toggle"_s);
+    // One remove button per added host, in fixed slots: the panel's widgets are made once.
+    Element& added_hosts = panel(domain_body, u"dgp_sertifika_hostlari"_s);
+    for (int slot = 0; slot < kAddedHostSlots; ++slot)
+        hidden(add(added_hosts, Kind::Button, u"sertifika_sil_buton"_s, u"secondary"_s));
     field(domain_body, u"dtp_t20"_s, plain_input, u"dgp_sertifika_adresi"_s);
     captioned(domain_body, u"sertifika_ekle_buton"_s, u"dtp_t21"_s, u"secondary"_s);
     // Two buttons side by side and the delete button under them: three in a row leave no room round

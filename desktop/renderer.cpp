@@ -230,6 +230,7 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
             if (element.on() == on)
                 return;
             element.set_on(on);
+            element.click(); // a toggle that acts at once has a handler; the others keep to the model
             after_input();
         });
         widget = toggle;

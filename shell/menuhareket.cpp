@@ -113,6 +113,7 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"domainsorgula_buton", &M::domainsorgula_buton},
         {u"tekrar_domain_sorgula_buton", &M::tekrar_domain_sorgula_buton},
         {u"sertifika_ekle_buton", &M::sertifika_ekle_buton},
+        {u"toggle_dgp_sertifika", &M::toggle_dgp_sertifika},
         {u"coklu_domain_ekle_buton", &M::coklu_domain_ekle_buton},
         {u"coklu_domain_kaydet_buton", &M::coklu_domain_kaydet_buton},
         {u"domainegore_sirala", &M::domainegore_sirala},

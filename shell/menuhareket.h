@@ -374,7 +374,13 @@ private:
     void sertifikalar_yazildi(const std::vector<SertifikaKaydi>& before);
     // The rows' certificate words anew; the IDs of the records whose words changed.
     std::vector<int> sertifika_isaretleri();
+    void sertifika_satirlarini_yenile();
+    std::optional<std::vector<veritabani::SertifikaAnahtari>> sertifika_anahtarlari();
     void sertifika_anahtarini_yaz(const hizmetTablosu& r);
+    void sertifika_hatirlatmalarini_yenile(const hizmetTablosu& r,
+                                           const std::vector<veritabani::SertifikaAnahtari>& switches);
+    void toggle_dgp_sertifika();
+    void sertifika_sil_buton(std::size_t slot);
     reminders::Derived sertifika_hatirlatmalari();
     watch::CertificateTexts sertifika_metinleri() const;
     std::unique_ptr<watch::CertificateChecker> sertifikaci_;

@@ -42,5 +42,6 @@ inline constexpr int kHostRefused = 417;    // an alert: what was typed is no ho
 inline constexpr int kHostAdded = 418;      // an alert: the pair is checked now
 inline constexpr int kHostKnown = 419;      // an alert: the pair is checked already
 inline constexpr int kServedUnder = 420;    // %1 the host that served it ("www." and the name)
+inline constexpr int kHostRemove = 421;     // %1 host:port, on the button that removes that pair
 
 } // namespace watch_lines

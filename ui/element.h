@@ -76,7 +76,7 @@ public:
     const QString& description() const { return rare().description; }
     void set_description(const QString& description);
 
-    // Button.
+    // Button; a toggle too, after it is switched.
     void on_click(std::function<void()> handler) { click_ = std::move(handler); }
     void click();
 

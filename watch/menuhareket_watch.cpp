@@ -24,6 +24,17 @@ constexpr double kCheckStep = 1.0;
 
 } // namespace
 
+// The certificate reminder switches as kept; none (logged) when they cannot be read.
+std::optional<std::vector<veritabani::SertifikaAnahtari>> menuhareket::sertifika_anahtarlari() {
+    try {
+        return db.sertifika_hatirlatma_oku();
+    } catch (const std::exception& e) {
+        context_.platform.log.error(u"The certificate reminder switches cannot be read: "_s +
+                                    QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
 std::function<QString(int line)> menuhareket::izleme_satiri() const {
     const int lang =
         shared.dildegeri >= 0 && shared.dildegeri < Localizations::kLanguageCount ? shared.dildegeri : 0;
@@ -44,15 +55,27 @@ void menuhareket::izlemeyi_goster(const hizmetTablosu& r) {
     element(u"dgp_sertifika")
         .set_text(
             watch::certificates_text(rows, context_.platform.clock.now(), izleme_satiri(), shared.gosterim));
-    std::vector<veritabani::SertifikaAnahtari> switches;
-    try {
-        switches = db.sertifika_hatirlatma_oku();
-    } catch (const std::exception& e) {
-        context_.platform.log.error(u"The certificate reminder switches cannot be read: "_s +
-                                    QString::fromUtf8(e.what()));
-    }
+    const std::vector<veritabani::SertifikaAnahtari> switches =
+        sertifika_anahtarlari().value_or(watch::Switches{});
     element(u"toggle_dgp_sertifika").set_on(watch::reminders_on(r, switches));
     element(u"dgp_sertifika_adresi").set_text(QString());
+    // The pairs the user added, each with its remove button; the name's own check cannot be removed.
+    const auto& slots = element(u"dgp_sertifika_hostlari").children();
+    std::size_t taken = 0;
+    for (const SertifikaKaydi& k : rows)
+        if (k.ek && taken < slots.size()) {
+            ui::Element& remove = *slots[taken++];
+            const QString text =
+                izleme_satiri()(watch_lines::kHostRemove).arg(k.host + u':' + QString::number(k.port));
+            remove.set_text(text);
+            remove.set_description(text);
+            remove.set_active(true);
+        }
+    for (std::size_t i = taken; i < slots.size(); ++i)
+        slots[i]->set_active(false);
+    const bool room = taken < slots.size();
+    element(u"sertifika_ekle_buton").set_enabled(room);
+    element(u"dgp_sertifika_adresi").set_enabled(room);
 }
 
 watch::CertificateTexts menuhareket::sertifika_metinleri() const {
@@ -61,6 +84,9 @@ watch::CertificateTexts menuhareket::sertifika_metinleri() const {
 }
 
 void menuhareket::sertifikalari_baslat() {
+    const auto& slots = element(u"dgp_sertifika_hostlari").children();
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        slots[i]->on_click([this, i] { sertifika_sil_buton(i); });
     sertifikaci_ = std::make_unique<watch::CertificateChecker>(
         watch::CertificateChecker::Context{db, context_.platform.certificates, context_.platform.clock,
                                            context_.platform.log},
@@ -108,16 +134,19 @@ std::vector<int> menuhareket::sertifika_isaretleri() {
     return changed;
 }
 
+// Only the rows whose words changed are rewritten: the others need not be made.
+void menuhareket::sertifika_satirlarini_yenile() {
+    for (const int ID : sertifika_isaretleri())
+        if (const auto r = std::ranges::find(shared.hizmetler, ID, &hizmetTablosu::ID);
+            r != shared.hizmetler.end())
+            faturaListeleme::kaydi_yenile(shared, *r);
+}
+
 // A commit of checks: the records whose certificate that ends first moved have their reminders made
 // anew (a renewal reschedules them), and the rows and an open panel follow.
 void menuhareket::sertifikalar_yazildi(const std::vector<SertifikaKaydi>& before) {
-    std::vector<veritabani::SertifikaAnahtari> switches;
-    try {
-        switches = db.sertifika_hatirlatma_oku();
-    } catch (const std::exception& e) {
-        context_.platform.log.error(u"The certificate reminder switches cannot be read: "_s +
-                                    QString::fromUtf8(e.what()));
-    }
+    const std::vector<veritabani::SertifikaAnahtari> switches =
+        sertifika_anahtarlari().value_or(watch::Switches{});
     const watch::ReminderChange change =
         watch::after_checks(shared.hizmetler, before, sertifikaci_->rows(), switches,
                             context_.platform.clock.now(), sertifika_metinleri());
@@ -125,32 +154,36 @@ void menuhareket::sertifikalar_yazildi(const std::vector<SertifikaKaydi>& before
         !notifications_.change(change.schedule, change.cancel))
         context_.platform.log.error(
             u"The certificate reminders were not kept; they follow at the next start."_s);
-    // Only the rows whose words changed are rewritten: the others need not be made.
-    for (const int ID : sertifika_isaretleri())
-        if (const auto r = std::ranges::find(shared.hizmetler, ID, &hizmetTablosu::ID);
-            r != shared.hizmetler.end())
-            faturaListeleme::kaydi_yenile(shared, *r);
+    sertifika_satirlarini_yenile();
     if (domaindetaypaneli.active() && shared.gosterilenpanel == kDomainDetail && !shared.eldekihizmet.empty())
         izlemeyi_goster(shared.eldekihizmet.front());
 }
 
-// Kept with the panel's other toggles by its update button; the reminders follow at once.
+// Kept as soon as it is switched, whatever the update button allows: the reminders follow at once.
+void menuhareket::toggle_dgp_sertifika() {
+    if (!shared.eldekihizmet.empty())
+        sertifika_anahtarini_yaz(shared.eldekihizmet.front());
+}
+
 void menuhareket::sertifika_anahtarini_yaz(const hizmetTablosu& r) {
     const bool on = element(u"toggle_dgp_sertifika").on();
-    std::vector<veritabani::SertifikaAnahtari> switches;
-    try {
-        switches = db.sertifika_hatirlatma_oku();
-    } catch (const std::exception& e) {
-        context_.platform.log.error(u"The certificate reminder switches cannot be read: "_s +
-                                    QString::fromUtf8(e.what()));
+    const auto read = sertifika_anahtarlari();
+    if (!read) {
         return;
     }
+    std::vector<veritabani::SertifikaAnahtari> switches = *read;
     if (watch::reminders_on(r, switches) == on)
         return;
     if (!db.sertifika_hatirlatma_yaz({r.ID, r.domain, on}))
         return;
     std::erase_if(switches, [&](const auto& s) { return s.ID == r.ID; });
     switches.push_back({r.ID, r.domain, on});
+    sertifika_hatirlatmalarini_yenile(r, switches);
+}
+
+// The record's certificate reminders made anew from what is kept now.
+void menuhareket::sertifika_hatirlatmalarini_yenile(
+    const hizmetTablosu& r, const std::vector<veritabani::SertifikaAnahtari>& switches) {
     const std::vector<SertifikaKaydi> rows =
         watch::certificates_of(r, sertifikaci_ ? sertifikaci_->rows() : std::vector<SertifikaKaydi>{});
     const watch::ReminderChange change = watch::record_reminders(
@@ -205,4 +238,30 @@ void menuhareket::sertifika_ekle_buton() {
     sertifikaci_->check_now(row);
     izlemeyi_goster(r);
     uyari_goster(line(watch_lines::kHostAdded));
+}
+
+// The added pair in slot `slot` of the panel, removed with its check; the record's reminders then
+// follow the certificates it has left.
+void menuhareket::sertifika_sil_buton(std::size_t slot) {
+    if (shared.eldekihizmet.empty() || !sertifikaci_)
+        return;
+    const hizmetTablosu& r = shared.eldekihizmet.front();
+    std::vector<SertifikaKaydi> added;
+    for (const SertifikaKaydi& k : watch::certificates_of(r, sertifikaci_->rows()))
+        if (k.ek)
+            added.push_back(k);
+    if (slot >= added.size())
+        return;
+    const auto read = sertifika_anahtarlari();
+    if (!read) {
+        uyari_goster(kayit_hatasi);
+        return;
+    }
+    if (!sertifikaci_->remove(added[slot])) {
+        uyari_goster(kayit_hatasi);
+        return;
+    }
+    sertifika_hatirlatmalarini_yenile(r, *read);
+    sertifika_satirlarini_yenile();
+    izlemeyi_goster(r);
 }

@@ -1,3 +1,4 @@
+#include "accessible_walk.h"
 #include "desktop/row_accessible_text.h"
 #include "every_panel.h"
 #include "test_record.h"
@@ -20,15 +21,6 @@ std::vector<hizmetTablosu> portfolio() {
     offered.satisdurumu = 1;
     return {test_record(1, u"example.com"_s, u"2025-03-30"_s), offered,
             test_record(2, u"atlas-hosting"_s, u"2025-04-20"_s)};
-}
-
-void walk(QAccessibleInterface* node, std::set<QObject*>& reached) {
-    if (!node || node->state().invisible)
-        return;
-    if (node->object())
-        reached.insert(node->object());
-    for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), reached);
 }
 
 bool is_control(ui::Kind kind) {
