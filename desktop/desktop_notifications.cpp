@@ -2,6 +2,8 @@
 
 #include "desktop/reminder_time.h"
 
+#include <QDir>
+#include <QLockFile>
 #include <algorithm>
 #include <exception>
 
@@ -32,7 +34,14 @@ DesktopNotifications::DesktopNotifications(const QString& data_folder, platform:
                                            platform::Log& log, QDBusConnection bus)
     : clock_(clock), log_(log), notifier_(std::move(bus)) {
     try {
-        lost_ = set_aside_if_unusable(data_folder);
+        // The window and timer runs may start together: one must not judge the store while another is
+        // making it, nor both move it aside.
+        QLockFile opening(QDir(data_folder).filePath(u"reminders.db.lock"_s));
+        opening.setStaleLockTime(0); // held for a moment only; a dead holder's lock is taken over
+        if (opening.tryLock(10'000))
+            lost_ = set_aside_if_unusable(data_folder);
+        else
+            log_.error(u"reminders.db was not checked: another start kept it busy"_s);
         store_ = std::make_unique<ReminderStore>(data_folder);
     } catch (const std::exception& e) {
         log_.error(u"Reminders cannot be kept: "_s + what(e));

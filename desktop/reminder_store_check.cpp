@@ -12,24 +12,54 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+enum class Verdict { Sound, Damaged, Unknown };
+
+// Only SQLite's own word that the file is not a database, or not a whole one, condemns it. A store
+// that another process holds (busy, locked) or that cannot be read just now is left alone: moving it
+// aside would lose the reminders of a window or timer run using it at this very moment.
+Verdict verdict_of(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return Verdict::Sound;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return Verdict::Damaged;
+    default:
+        return Verdict::Unknown;
+    }
+}
+
 // Whether the file opens as SQLite, passes its quick check and has the reminders' table.
-bool sound(const QString& path) {
+Verdict look_at(const QString& path) {
     sqlite3* db = nullptr;
-    bool ok =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    auto single_text = [db](const char* sql) {
-        sqlite3_stmt* s = nullptr;
+    Verdict verdict =
+        verdict_of(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr));
+    if (db)
+        sqlite3_busy_timeout(db, 2000);
+    // The first text of the statement's first row; an empty text when it has no row.
+    auto single_text = [db, &verdict](const char* sql) {
         QString value;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        if (verdict != Verdict::Sound)
+            return value;
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW)
             value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
+        verdict = verdict_of(rc == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(db));
         return value;
     };
-    ok = ok && single_text("PRAGMA quick_check") == u"ok"_s &&
-         single_text("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'reminders'") ==
-             u"reminders"_s;
+    const bool checked = single_text("PRAGMA quick_check") == u"ok"_s;
+    const bool table = single_text("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = "
+                                   "'reminders'") == u"reminders"_s;
     sqlite3_close(db);
-    return ok;
+    if (verdict != Verdict::Sound)
+        return verdict;
+    return checked && table ? Verdict::Sound : Verdict::Damaged;
 }
 
 } // namespace
@@ -48,7 +78,7 @@ std::optional<platform::LostReminders> set_aside_if_unusable(const QString& fold
         QFile::remove(path + u"-shm"_s);
         return platform::LostReminders{};
     }
-    if (sound(path))
+    if (look_at(path) != Verdict::Damaged)
         return std::nullopt;
     for (int n = 1; n < 1000; ++n) {
         const QString aside = path + u".damaged"_s + (n == 1 ? QString() : u"-%1"_s.arg(n));

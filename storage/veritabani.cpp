@@ -99,6 +99,7 @@ struct veritabani::Cache {
     int data_version_at_read = 0;           // PRAGMA data_version: commits of other connections
     std::optional<quint32> counter_at_read; // the file's change counter while they were read
     std::optional<quint32> days_handed_at;  // `counter_at_read` when the day writer's days came in
+    std::uint64_t reads = 0;                // of `records` from the file
 
     int data_version_seen = -1; // when the restore stamp was last looked at
     std::optional<QString> restore_stamp;
@@ -278,6 +279,10 @@ void veritabani::hizmet_oku(std::vector<hizmetTablosu>& hizmetler) {
     hizmetler = this->hizmetler();
 }
 
+std::uint64_t veritabani::okumalar() const {
+    return cache_->reads;
+}
+
 const std::vector<hizmetTablosu>& veritabani::hizmetler() {
     if (records_unchanged())
         return cache_->records;
@@ -289,6 +294,7 @@ const std::vector<hizmetTablosu>& veritabani::hizmetler() {
     cache_->changes_at_read = sqlite3_total_changes64(startDB());
     cache_->data_version_at_read = data_version();
     cache_->records_valid = true;
+    ++cache_->reads;
     return records;
 }
 

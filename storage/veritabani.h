@@ -49,6 +49,9 @@ public:
     // The records as `hizmet_oku` gives them, without a copy: for a reader that only looks. Valid until
     // the next call on this connection.
     const std::vector<hizmetTablosu>& hizmetler();
+    // How often the records were read from the file so far: what `hizmetler()` gave holds other
+    // records once this has moved.
+    std::uint64_t okumalar() const;
     // The rows written on this connection so far: the same count before and after, nothing was written
     // in between.
     qint64 yazim_sayaci();

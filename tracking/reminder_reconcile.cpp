@@ -185,30 +185,39 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
 
 Hazirlik::Hazirlik(veritabani& db, NotificationManager& notifications, platform::Log& log,
                    const QDateTime& now, const Texts& domain, const Texts& hosting, Derived derived)
-    : db_(db), log_(log) {
-    try {
-        // A copy: the plan is made over frames, and the records as read may be read anew meanwhile.
-        db.hizmet_oku(records_);
-    } catch (const std::exception& e) {
-        log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
-                  QString::fromUtf8(e.what()));
-        return;
-    }
+    : db_(db), log_(log), now_(now), domain_(domain), hosting_(hosting), derived_(std::move(derived)) {
     std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
     if (!held) {
         log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
         return;
     }
     held_ = std::move(*held);
-    plan_.emplace(records_, held_, now, domain, hosting, std::move(derived));
+    over_current_records();
+}
+
+bool Hazirlik::over_current_records() {
+    if (plan_ && db_.okumalar() == read_)
+        return true;
+    plan_.reset();
+    const std::vector<hizmetTablosu>* records = nullptr;
+    try {
+        records = &db_.hizmetler();
+    } catch (const std::exception& e) {
+        log_.error(u"The reminders cannot be checked: the records cannot be read: "_s +
+                   QString::fromUtf8(e.what()));
+        return false;
+    }
+    read_ = db_.okumalar();
+    plan_.emplace(*records, held_, now_, domain_, hosting_, derived_);
+    return true;
 }
 
 bool Hazirlik::adim(std::size_t count) {
-    return !plan_ || plan_->adim(count);
+    return !plan_ || !over_current_records() || plan_->adim(count);
 }
 
 std::optional<Reconciliation> Hazirlik::bitir() {
-    if (!plan_)
+    if (!plan_ || !over_current_records())
         return std::nullopt;
     Reconciliation plan = plan_->bitir();
     plan_.reset();

@@ -98,15 +98,22 @@ public:
     Hazirlik& operator=(const Hazirlik&) = delete;
     // Plans up to `count` more records; true once the plan is made (or the reads failed).
     bool adim(std::size_t count);
-    std::size_t records() const { return records_.size(); }
     // As `uzlastirma_hazirla` ends: nothing when a read or the store failed (logged).
     std::optional<Reconciliation> bitir();
 
 private:
+    // The plan over the records as the connection holds them now: begun again when they were read anew
+    // since (they are looked at, not copied); false when they cannot be read (logged).
+    bool over_current_records();
+
     veritabani& db_;
     platform::Log& log_;
-    std::vector<hizmetTablosu> records_;
+    QDateTime now_;
+    Texts domain_;
+    Texts hosting_;
+    Derived derived_;
     std::vector<platform::HeldNotification> held_;
+    std::uint64_t read_ = 0;
     std::optional<PlanAdimlari> plan_;
 };
 

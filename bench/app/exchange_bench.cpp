@@ -95,6 +95,9 @@ void BM_ImportConfirm(benchmark::State& state) {
         controller.csv_onizle(path);
         state.ResumeTiming();
         controller.csv_onayla_buton();
+        // The records and reminders are stored a step a frame: the confirmation ends with the last.
+        for (int frame = 0; frame < 100'000 && controller.aktarim_suruyor(); ++frame)
+            app.frames(1);
         if (!controller.son_aktarim_yazildi())
             state.SkipWithError("the import failed");
     }

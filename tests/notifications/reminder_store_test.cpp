@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +124,28 @@ TEST_F(Store, ADamagedOrEmptiedStoreIsSetAsideAndBegunAnew) {
         EXPECT_FALSE(fresh.find(7)) << "begun anew, for the records to fill";
     }
     EXPECT_EQ(read(dir.filePath(u"reminders.db.damaged"_s)), QByteArray(8192, 'x')) << "never overwritten";
+}
+
+// A store another process holds so that nobody else may read it is not judged damaged: it is left
+// where it is, with what it holds.
+TEST_F(Store, AStoreHeldByAnotherIsNotSetAside) {
+    {
+        ReminderStore store(dir.path());
+        store.put(reminder(7, u"2025-04-02T10:00:00"_s));
+    }
+    const QByteArray path = dir.filePath(QString::fromLatin1(ReminderStore::kFileName)).toUtf8();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM reminders "
+                           "WHERE id = -1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_FALSE(set_aside_if_unusable(dir.path()));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"reminders.db.damaged"_s)));
+    EXPECT_TRUE(ReminderStore(dir.path()).find(7));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app_driver.h"
 #include "shell/reminder_lines.h"
 #include "test_record.h"
+#include "tracking/reminder_reconcile.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,32 @@ TEST_F(Reconcile, ALanguageChangeWordsTheHeldRemindersAnew) {
     EXPECT_EQ(french.title, u"worded.com"_s + controller.not_text[1]);
     EXPECT_EQ(french.text, controller.not_text[2]);
     EXPECT_NE(french.text, english_text);
+}
+
+// The plan is made a step a frame over the records as the app last read them, not over a copy: when
+// they are read anew meanwhile, it begins again over what is stored now.
+TEST_F(Reconcile, APlanMadeOverFramesFollowsTheRecordsWhenTheyAreReadAnew) {
+    const int a =
+        app.seed(with_slots(test_record(1, u"a.com"_s, u"2025-06-01"_s, 79), {0, 0, 0, 0}, {1, 0, 0, 0}));
+    app.seed(with_slots(test_record(1, u"b.com"_s, u"2025-07-01"_s, 109), {0, 0, 0, 0}, {1, 0, 0, 0}));
+    start();
+    veritabani& db = app.context().db;
+    NotificationManager manager(app.notifications);
+    const reminders::Texts texts{u" expires"_s, {u"3"_s, u"7"_s, u"15"_s, u"30"_s}};
+    reminders::Hazirlik hazirlik(db, manager, app.log, app.clock.now(), texts, texts);
+    ASSERT_FALSE(hazirlik.adim(1)) << "a.com planned, b.com not yet";
+
+    db.delete_hizmet(a);
+    app.seed(with_slots(test_record(1, u"c.com"_s, u"2025-08-01"_s, 140), {0, 0, 0, 0}, {1, 0, 0, 0}));
+    std::vector<hizmetTablosu> read;
+    db.hizmet_oku(read); // another flow reads the records meanwhile
+    const std::optional<reminders::Reconciliation> plan = hazirlik.bitir();
+    ASSERT_TRUE(plan);
+    QStringList titles;
+    for (const platform::Notification& n : plan->schedule)
+        titles.append(n.title);
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{u"b.com expires"_s, u"c.com expires"_s}));
 }
 
 } // namespace
