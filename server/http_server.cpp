@@ -102,13 +102,6 @@ std::string_view result_of(std::string_view answer) {
     return "text";
 }
 
-// The log's word for a name or offer refused before the market is asked.
-std::string_view name_result(OfferRefusal why) {
-    return why == OfferRefusal::suffix      ? "0:suffix"
-           : why == OfferRefusal::lookalike ? "0:lookalike"
-                                            : "0:invalid";
-}
-
 bool is_known(std::string_view command) {
     return command == "liste_oku" || command == "domain_kaydet" || command == "domain_sil" ||
            command == "domainkontrol" || command == "kanit_kontrol";
@@ -797,7 +790,7 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
             OfferRefusal why = OfferRefusal::invalid;
             const auto offer = parse_new_offer(form, &why);
             if (!offer)
-                return whole(std::string(answer_refused), name_result(why));
+                return whole(std::string(answer_refused), refusal_result(why));
             auto outcome = market_.offer(*offer, client);
             return whole(std::move(outcome.answer), outcome.result);
         }
@@ -812,7 +805,7 @@ HttpServer::Answer HttpServer::dispatch(const std::string& command, const Form& 
         const auto name = parse_offered_name(form, &why);
         const std::string* kanit = form.get("kanit");
         if (!name)
-            return whole(std::string(refusal_word(why)), name_result(why));
+            return whole(std::string(refusal_word(why)), refusal_result(why));
         auto outcome = market_.check(*name, kanit == nullptr ? std::string() : *kanit);
         return whole(std::move(outcome.answer), outcome.result);
     }

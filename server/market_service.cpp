@@ -23,25 +23,8 @@ std::string key_id(std::string_view key) {
     return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
-std::string_view result_of(OfferRefusal why) {
-    switch (why) {
-    case OfferRefusal::offered:
-        return "0:duplicate";
-    case OfferRefusal::lookalike:
-        return "0:lookalike";
-    case OfferRefusal::no_record:
-        return "0:no-record";
-    case OfferRefusal::other_owner:
-        return "0:other-owner";
-    case OfferRefusal::bogus:
-        return "0:bogus";
-    default:
-        return "0:invalid";
-    }
-}
-
 MarketService::Outcome refusal(OfferRefusal why) {
-    return {std::string(answer_refused), result_of(why)};
+    return {std::string(answer_refused), refusal_result(why)};
 }
 
 // What DNS said, as a refusal; none when the record proves the holder, or DNS did not answer.
@@ -129,14 +112,14 @@ MarketService::Outcome MarketService::offer(const NewOffer& offer, const std::st
 
 MarketService::Outcome MarketService::check(const OfferName& name, const std::string& kanit) {
     if (const auto why = refused_before_dns(name))
-        return {std::string(refusal_word(*why)), result_of(*why)};
+        return {std::string(refusal_word(*why)), refusal_result(*why)};
     if (!trust_.resolver)
         return {std::string(refusal_word(OfferRefusal::none)), "1:unchecked"};
     const Proof proof = check_proof(*trust_.resolver, name.ascii(), kanit);
     if (proof == Proof::failed)
         return {std::string(answer_error), "hata:dns"};
     if (const auto why = refusal_of(proof))
-        return {std::string(refusal_word(*why)), result_of(*why)};
+        return {std::string(refusal_word(*why)), refusal_result(*why)};
     return proof == Proof::signed_zone ? Outcome{"imzali", "1:signed"} : Outcome{"imzasiz", "1:unsigned"};
 }
 

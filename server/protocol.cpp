@@ -162,6 +162,27 @@ std::string_view refusal_word(OfferRefusal refusal) {
     return "gecersiz";
 }
 
+std::string_view refusal_result(OfferRefusal refusal) {
+    switch (refusal) {
+    case OfferRefusal::offered:
+        return "0:duplicate";
+    case OfferRefusal::suffix:
+        return "0:suffix";
+    case OfferRefusal::lookalike:
+        return "0:lookalike";
+    case OfferRefusal::no_record:
+        return "0:no-record";
+    case OfferRefusal::other_owner:
+        return "0:other-owner";
+    case OfferRefusal::bogus:
+        return "0:bogus";
+    case OfferRefusal::none:
+    case OfferRefusal::invalid:
+        break;
+    }
+    return "0:invalid";
+}
+
 std::optional<OfferName> parse_offered_name(const Form& form, OfferRefusal* why) {
     auto name = parse_offer_name(form);
     if (!name) {

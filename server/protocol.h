@@ -79,8 +79,9 @@ enum class OfferRefusal {
     bogus,       // the zone is signed but its answer failed validation
 };
 
-// The word "kanit_kontrol" answers for a refusal.
+// The word "kanit_kontrol" answers for a refusal, and the result of its request's log line.
 std::string_view refusal_word(OfferRefusal refusal);
+std::string_view refusal_result(OfferRefusal refusal);
 
 // Empty when a field is missing, malformed or outside its limits, or the name is not one that may be
 // offered; `why`, when given, says which.
