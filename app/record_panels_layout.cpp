@@ -112,7 +112,7 @@ void build_detail_panels(Element& screen) {
     // One remove button per added host, in fixed slots: the panel's widgets are made once.
     Element& added_hosts = panel(domain_body, u"dgp_sertifika_hostlari"_s);
     for (int slot = 0; slot < kAddedHostSlots; ++slot)
-        hidden(add(added_hosts, Kind::Button, u"sertifika_sil_buton"_s, u"secondary"_s));
+        hidden(captioned(added_hosts, u"sertifika_sil_buton"_s, u"sertifika_sil_text"_s, u"secondary"_s));
     field(domain_body, u"dtp_t20"_s, plain_input, u"dgp_sertifika_adresi"_s);
     captioned(domain_body, u"sertifika_ekle_buton"_s, u"dtp_t21"_s, u"secondary"_s);
     // Two buttons side by side and the delete button under them: three in a row leave no room round

@@ -65,10 +65,9 @@ void menuhareket::izlemeyi_goster(const hizmetTablosu& r) {
     for (const SertifikaKaydi& k : rows)
         if (k.ek && taken < slots.size()) {
             ui::Element& remove = *slots[taken++];
-            const QString text =
-                izleme_satiri()(watch_lines::kHostRemove).arg(k.host + u':' + QString::number(k.port));
-            remove.set_text(text);
-            remove.set_description(text);
+            // Its caption says which pair it removes, to the eye and to a screen reader alike.
+            remove.children().front()->set_text(
+                izleme_satiri()(watch_lines::kHostRemove).arg(k.host + u':' + QString::number(k.port)));
             remove.set_active(true);
         }
     for (std::size_t i = taken; i < slots.size(); ++i)

@@ -131,7 +131,7 @@ TEST(CertificateSection, AnAddedHostIsRemovedAndItsRemindersGoWithIt) {
     auto* mail = t.widget<QPushButton>(*removes[0]);
     ASSERT_NE(mail, nullptr);
     EXPECT_TRUE(mail->isVisible());
-    EXPECT_EQ(mail->text(), u"Remove mail.ornek.com:465");
+    EXPECT_EQ(removes[0]->children().front()->text(), u"Remove mail.ornek.com:465");
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(mail);
     EXPECT_EQ(node->role(), QAccessible::Button);
     EXPECT_EQ(node->text(QAccessible::Name), u"Remove mail.ornek.com:465");
@@ -148,7 +148,7 @@ TEST(CertificateSection, AnAddedHostIsRemovedAndItsRemindersGoWithIt) {
                                                      QDate(2025, 5, 29), QDate(2025, 5, 31)}));
     removes = t.remove_buttons();
     ASSERT_EQ(removes.size(), 1u);
-    EXPECT_EQ(removes[0]->text(), u"Remove api.ornek.com:8443");
+    EXPECT_EQ(removes[0]->children().front()->text(), u"Remove api.ornek.com:8443");
     EXPECT_NE(t.app.text(u"dgp_sertifika").indexOf(u"api.ornek.com:8443"), -1);
     EXPECT_EQ(t.app.text(u"dgp_sertifika").indexOf(u"mail.ornek.com:465"), -1);
 
