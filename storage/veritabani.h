@@ -150,6 +150,7 @@ private:
     void execute(const char* sql);
     void update_notification_id(const char* sql, int ID, int notificationID);
 
+    // A reference: the app opens its database before start-up has found the data folder.
     const QString& dosyayolu_;
     platform::Log& log_;
     std::function<void()> rebuild_screen_;

@@ -48,7 +48,8 @@ struct CertificatePanel {
         id = app.seed(test_record(1, u"ornek.com"_s, expiry, 30));
         if (before_start) {
             RecordingLog log;
-            veritabani db(app.data_folder(), log, {});
+            const QString folder = app.data_folder(); // the database keeps a reference to its folder
+            veritabani db(folder, log, {});
             before_start(db, id);
         }
         window = std::make_unique<MainWindow>(app.app());
@@ -163,7 +164,8 @@ TEST(CertificateSection, AnAddedHostIsRemovedAndItsRemindersGoWithIt) {
     EXPECT_TRUE(t.app.app().screen().controller().hatirlatmalari_uzlastir());
     EXPECT_TRUE(t.reminder_days().empty());
     RecordingLog log;
-    veritabani db(t.app.data_folder(), log, {});
+    const QString folder = t.app.data_folder(); // the database keeps a reference to its folder
+    veritabani db(folder, log, {});
     for (const SertifikaKaydi& k : db.sertifika_oku())
         EXPECT_FALSE(k.ek) << k.host.toStdString();
 }
