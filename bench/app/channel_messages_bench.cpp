@@ -36,6 +36,16 @@ struct DueDay {
         return channels::MessageTexts(
             1, [this](int n) { return app.context().localizations.language(1, n); }, app.clock.now().date());
     }
+    // What a pass reads before it makes any message: the Date header, the reminders due and the records.
+    struct Pass {
+        QByteArray date;
+        std::vector<channels::DueReminder> due;
+        channels::RecordIndex records;
+    };
+    Pass read() {
+        return {channels::mail_date(app.clock.now()), ledger->due(channels::Channel::Mail, app.clock.now()),
+                channels::RecordIndex::read(app.data_folder())};
+    }
     AppDriver app;
     std::unique_ptr<channels::DeliveryLedger> ledger;
     channels::MailChannel mail;
@@ -45,10 +55,8 @@ void BM_OneMessageEach(benchmark::State& state) {
     DueDay day(static_cast<int>(state.range(0)));
     const channels::MessageTexts texts = day.texts();
     for (auto _ : state) {
-        const QByteArray date = channels::mail_date(day.app.clock.now());
-        const std::vector<channels::DueReminder> due =
-            day.ledger->due(channels::Channel::Mail, day.app.clock.now());
-        const channels::RecordIndex records = channels::RecordIndex::read(day.app.data_folder());
+        const DueDay::Pass pass = day.read();
+        const auto& [date, due, records] = pass;
         for (const channels::DueReminder& reminder : due) {
             const channels::Message m =
                 channels::reminder_message(reminder, records.find(reminder.id), texts);
@@ -63,10 +71,8 @@ void BM_Digest(benchmark::State& state) {
     DueDay day(static_cast<int>(state.range(0)));
     const channels::MessageTexts texts = day.texts();
     for (auto _ : state) {
-        const QByteArray date = channels::mail_date(day.app.clock.now());
-        const std::vector<channels::DueReminder> due =
-            day.ledger->due(channels::Channel::Mail, day.app.clock.now());
-        const channels::RecordIndex records = channels::RecordIndex::read(day.app.data_folder());
+        const DueDay::Pass pass = day.read();
+        const auto& [date, due, records] = pass;
         std::vector<channels::DigestItem> items;
         for (const channels::DueReminder& reminder : due)
             items.push_back({reminder, records.find(reminder.id)});
