@@ -60,7 +60,9 @@ void menuhareket::siralama_gostergesi() {
         const bool sorted = i == son_siralama_;
         element(b.caption).set_text(sorted ? caption + (son_siralama_azalan_ ? u" ▼"_s : u" ▲"_s) : caption);
         element(b.button).set_description(
-            sorted ? caption + u", "_s + pazar_metni[son_siralama_azalan_ ? market_texts::kDescendingText : market_texts::kAscendingText]
+            sorted ? caption + u", "_s +
+                         pazar_metni[son_siralama_azalan_ ? market_texts::kDescendingText
+                                                          : market_texts::kAscendingText]
                    : QString());
     }
 }
