@@ -1,6 +1,6 @@
 #include "market/contact_file.h"
-#include "market/market_texts.h"
 #include "market/market_requests.h"
+#include "market/market_texts.h"
 #include "market/offer_listing.h"
 #include "market/offer_name.h"
 #include "market/owner_key.h"
