@@ -153,12 +153,17 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
         shared.hizmetler.assign(std::move(records));
         sertifika_isaretleri();
         // In the order of days, those with none left sit side by side: they are listed without a copy.
-        const auto lapsed = std::ranges::equal_range(shared.hizmetler, 0, {}, &hizmetTablosu::kalangunsayisi);
+        const auto first_past =
+            std::partition_point(shared.hizmetler.begin(), shared.hizmetler.end(),
+                                 [](const hizmetTablosu& r) { return r.kalangunsayisi < 0; });
+        const auto end_past = std::partition_point(
+            first_past, shared.hizmetler.end(), [](const hizmetTablosu& r) { return r.kalangunsayisi == 0; });
         const int domains =
-            static_cast<int>(std::ranges::count(shared.hizmetler, 1, &hizmetTablosu::hizmettur));
-        const int past = static_cast<int>(lapsed.size());
+            static_cast<int>(std::count_if(shared.hizmetler.begin(), shared.hizmetler.end(),
+                                           [](const hizmetTablosu& r) { return r.hizmettur == 1; }));
+        const int past = static_cast<int>(end_past - first_past);
         shared.listelenecekhizmetler = shared.hizmetler.part(
-            static_cast<std::size_t>(lapsed.begin() - shared.hizmetler.begin()), lapsed.size());
+            static_cast<std::size_t>(first_past - shared.hizmetler.begin()), static_cast<std::size_t>(past));
         const int total = static_cast<int>(shared.hizmetler.size());
         show_count(yaklasanislemsayisi, total - past);
         show_count(gecmisislemsayisi, past);
