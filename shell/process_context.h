@@ -37,6 +37,8 @@ public:
     // The reminders were brought in line with the records since the process started: a rebuilt screen
     // need not read every record again for that.
     bool reminders_reconciled = false;
+    // Something shows the records (a window, a test of one); a command-line run sets this false.
+    bool lists_records = true;
     // The sender of the e-mail and web hook channels; none where the front end has no such thing.
     channels::DeliveryWorker* channel_worker = nullptr;
 };
