@@ -210,6 +210,10 @@ namespace {
 // Enough for a few milliseconds a frame, so that the window stays responsive and shows the progress.
 constexpr std::size_t kRecordsPerFrame = 500;
 constexpr std::size_t kRecordsReconciledPerFrame = 500;
+// Without a window, steps are as large as memory allows: each page of reminders is a commit that
+// waits for the disk.
+constexpr std::size_t kRecordsPerStep = 20'000;
+constexpr std::size_t kRecordsReconciledPerStep = 10'000;
 
 } // namespace
 
@@ -247,7 +251,8 @@ platform::Task menuhareket::aktarimi_sakla(std::shared_ptr<const CsvAktarimi> a)
         } catch (const std::exception& e) {
             context_.platform.log.error(QString::fromUtf8(e.what()));
         }
-        while (writer && !writer->done() && writer->step(kRecordsPerFrame)) {
+        while (writer && !writer->done() &&
+               writer->step(context_.window ? kRecordsPerFrame : kRecordsPerStep)) {
             aktarim_ilerlemesi(reminder_lines::kRecordsStored, writer->written(), total);
             co_await scheduler_.pause(0);
         }
@@ -276,7 +281,7 @@ platform::Task menuhareket::aktarimi_sakla(std::shared_ptr<const CsvAktarimi> a)
         reminders::Uzlastirma walk(db, notifications_, context_.platform.log, context_.platform.clock.now(),
                                    hatirlatma_metinleri(true), hatirlatma_metinleri(false),
                                    sertifika_hatirlatmalari());
-        while (!walk.adim(kRecordsReconciledPerFrame)) {
+        while (!walk.adim(context_.window ? kRecordsReconciledPerFrame : kRecordsReconciledPerStep)) {
             aktarim_ilerlemesi(reminder_lines::kRemindersSet, walk.yurunen(), walk.yuvalar());
             co_await scheduler_.pause(0);
         }
@@ -295,6 +300,6 @@ platform::Task menuhareket::aktarimi_sakla(std::shared_ptr<const CsvAktarimi> a)
     }
     uyari_goster(reminders_kept ? aktarim_metni(lines::kImported).arg(total) : eksik_hatirlatma_metni());
     // A command-line run lists nothing: reading every record back would only cost its memory.
-    if (context_.lists_records)
+    if (context_.window)
         hizmet_degerlendirme();
 }
