@@ -1,5 +1,6 @@
 #include "market/contact_file.h"
 #include "market/market_requests.h"
+#include "market/market_texts.h"
 #include "market/offer_listing.h"
 #include "market/offer_name.h"
 #include "market/owner_key.h"
@@ -11,15 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Texts of lines 111 to 119, by line - 111.
-constexpr int kOfferedOrRefused = 0; // line 111: answer "0"
-constexpr int kRefused = 1;          // line 112: any other answer
-constexpr int kNoExtension = 2;      // line 113
-constexpr int kNoOwnerKey = 5;       // line 116
-
-} // namespace
+using namespace market_texts;
 
 QString menuhareket::secilen_domain() const {
     for (const hizmetTablosu& record : shared.hizmetler)
