@@ -138,8 +138,11 @@ void menuhareket::satis_cevabi(const QString& answer, int ID, int sirano, const 
 void menuhareket::satir_durumu(int durum, int ID, int sirano) {
     // The records as read follow, so that a panel opened later holds the new state.
     if (const auto found = std::ranges::find(shared.hizmetler, ID, &hizmetTablosu::ID);
-        found != shared.hizmetler.end())
-        found->satisdurumu = durum;
+        found != shared.hizmetler.end()) {
+        hizmetTablosu r = *found;
+        r.satisdurumu = durum;
+        shared.hizmetler.replace(static_cast<std::size_t>(found - shared.hizmetler.begin()), r);
+    }
     if (!shared.elemanlar)
         return;
     ui::Element* row = shared.elemanlar->at(sirano);
