@@ -75,6 +75,9 @@ void menuhareket::izlemeyi_goster(const hizmetTablosu& r) {
     const bool room = taken < slots.size();
     element(u"sertifika_ekle_buton").set_enabled(room);
     element(u"dgp_sertifika_adresi").set_enabled(room);
+    ui::Element& full = element(u"dgp_sertifika_dolu");
+    full.set_text(room ? QString() : izleme_satiri()(watch_lines::kHostsFull).arg(slots.size()));
+    full.set_active(!room);
 }
 
 watch::CertificateTexts menuhareket::sertifika_metinleri() const {
