@@ -14,7 +14,11 @@ void build_market_panels(Element& screen) {
     captioned(sorts, u"uzantiyagore_sirala"_s, u"sdp_t2"_s, u"sort-button"_s);
     captioned(sorts, u"kategoriyegore_sirala"_s, u"sdp_t3"_s, u"sort-button"_s);
     captioned(sorts, u"fiyatagore_sirala"_s, u"sdp_t4"_s, u"sort-button"_s);
-    add(market, Kind::List, u"domainlistesi"_s, u"market-list"_s);
+    Element& area = panel(market, u"pazar_alani"_s, Arrange::Stack, u"list-area"_s);
+    add(area, Kind::List, u"domainlistesi"_s, u"market-list"_s);
+    // Over the list while it has no row: the list on its way, an empty market, or no list.
+    Element& none = hidden(panel(area, u"pazaryok_uyarisi"_s, Arrange::Column, u"notice"_s));
+    label(none, u"pazaryok_metni"_s, u"notice-text"_s);
 
     Element& sale_layer = hidden(panel(screen, u"satisbilgileripaneli"_s, Arrange::Column, u"overlay"_s));
     Element& sale = panel(sale_layer, u"satisbilgileripaneli_kart"_s, Arrange::Column, u"dialog"_s);

@@ -61,8 +61,8 @@ void ListBrowser::frame() {
                  .set(Preferences::kListOrder, order_word(static_cast<Order>(remembered_order_))))
             context_.platform.log.error(u"The order of the list could not be stored."_s);
     }
-    const auto current = shared.listelenecekhizmetler.share();
-    const bool evaluated = current != shown_;
+    const RecordList current = shared.listelenecekhizmetler;
+    const bool evaluated = !current.same_as(shown_);
     const Query q = query();
     if (!evaluated && applied_ == q)
         return;
@@ -71,17 +71,17 @@ void ListBrowser::frame() {
         finder_.set_records(current);
     }
     applied_ = q;
-    const auto found = finder_.find(q);
+    const RecordList found = finder_.find(q);
     shown_ = found;
-    if (found == current)
+    if (found.same_as(current))
         return;
-    shared.listelenecekhizmetler.share_from(found);
+    shared.listelenecekhizmetler = found;
     // An evaluation that found nothing has already cleared the list and shown its notice.
-    if (evaluated_->empty())
+    if (evaluated_.empty())
         return;
     shared.listele_emri = 1;
     shared.listesil_emri = 0;
-    notice_.set_active(found->empty());
+    notice_.set_active(found.empty());
 }
 
 } // namespace browse

@@ -38,8 +38,8 @@ private:
     ui::Element& notice_;
     RecordFinder finder_;
     // The evaluated list the finder holds, and the list this put in its place.
-    std::shared_ptr<const RecordList::Records> evaluated_;
-    std::shared_ptr<const RecordList::Records> shown_;
+    RecordList evaluated_;
+    RecordList shown_;
     std::optional<Query> applied_;
     int remembered_order_ = 0;
 };

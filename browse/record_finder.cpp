@@ -20,8 +20,8 @@ QString folded_text(const QString& text) {
 
 RecordFinder::RecordFinder(QLocale locale) : locale_(std::move(locale)) {}
 
-void RecordFinder::set_records(std::shared_ptr<const RecordList::Records> records) {
-    records_ = records ? std::move(records) : std::make_shared<const RecordList::Records>();
+void RecordFinder::set_records(RecordList records) {
+    records_ = std::move(records);
     haystack_.clear();
     for (auto& order : orders_)
         order.reset();
@@ -34,9 +34,9 @@ const std::vector<int>& RecordFinder::order_of(Order order) {
     std::optional<std::vector<int>>& slot = orders_[static_cast<int>(order)];
     if (slot)
         return *slot;
-    std::vector<int> positions(records_->size());
+    std::vector<int> positions(records_.size());
     std::iota(positions.begin(), positions.end(), 0);
-    const RecordList::Records& r = *records_;
+    const RecordList& r = records_;
     auto by_collation = [&](QString hizmetTablosu::*field) {
         std::vector<const QString*> texts;
         texts.reserve(r.size());
@@ -65,15 +65,15 @@ const std::vector<int>& RecordFinder::order_of(Order order) {
 
 // Folded when text is first searched, not with every list: most lists are never searched.
 void RecordFinder::fold_haystack() {
-    if (haystack_.size() == records_->size())
+    if (haystack_.size() == records_.size())
         return;
-    haystack_.reserve(records_->size());
-    for (const hizmetTablosu& r : *records_)
+    haystack_.reserve(records_.size());
+    for (const hizmetTablosu& r : records_)
         haystack_.push_back((r.domain + kSeparator + r.register_).toCaseFolded());
 }
 
 bool RecordFinder::matches(int index, const Query& query, const QString& folded) const {
-    const hizmetTablosu& r = (*records_)[index];
+    const hizmetTablosu& r = records_[index];
     if (query.kind == KindFilter::Domains && r.hizmettur != 1)
         return false;
     if (query.kind == KindFilter::Hostings && r.hizmettur == 1)
@@ -83,7 +83,7 @@ bool RecordFinder::matches(int index, const Query& query, const QString& folded)
     return folded.isEmpty() || haystack_[index].contains(folded);
 }
 
-std::shared_ptr<const RecordList::Records> RecordFinder::find(const Query& query) {
+RecordList RecordFinder::find(const Query& query) {
     if (query.lets_all_through()) {
         last_.reset();
         return records_;
@@ -109,11 +109,11 @@ std::shared_ptr<const RecordList::Records> RecordFinder::find(const Query& query
     RecordList::Records shown;
     shown.reserve(found.size());
     for (int index : found)
-        shown.push_back((*records_)[index]);
+        shown.push_back(records_[index]);
     last_ = query;
     last_folded_ = folded;
     last_matches_ = std::move(found);
-    return std::make_shared<const RecordList::Records>(std::move(shown));
+    return RecordList(std::move(shown));
 }
 
 } // namespace browse

@@ -5,7 +5,6 @@
 
 #include <QLocale>
 #include <array>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,9 +19,9 @@ public:
     explicit RecordFinder(QLocale locale = QLocale(QLocale::English));
 
     // The evaluated list, in the order of days left; forgets what was found in the last one.
-    void set_records(std::shared_ptr<const RecordList::Records> records);
+    void set_records(RecordList records);
     // The matching records; the evaluated list itself when the query lets every record through.
-    std::shared_ptr<const RecordList::Records> find(const Query& query);
+    RecordList find(const Query& query);
 
 private:
     const std::vector<int>& order_of(Order order);
@@ -30,7 +29,7 @@ private:
     bool matches(int index, const Query& query, const QString& folded) const;
 
     QLocale locale_;
-    std::shared_ptr<const RecordList::Records> records_ = std::make_shared<const RecordList::Records>();
+    RecordList records_;
     // Name and registrar of each record, case-folded, one text per record; empty until a text is searched.
     std::vector<QString> haystack_;
     std::array<std::optional<std::vector<int>>, 4> orders_;

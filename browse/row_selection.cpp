@@ -36,7 +36,7 @@ void RowSelection::frame() {
 }
 
 std::vector<hizmetTablosu> RowSelection::picked() const {
-    const std::vector<hizmetTablosu>& stored = context_.shared.hizmetler;
+    const RecordList& stored = context_.shared.hizmetler;
     std::vector<hizmetTablosu> records;
     for (int index : list_.selected_rows()) {
         const ui::Element* id = list_.row(index).find(u"ID");

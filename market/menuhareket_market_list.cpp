@@ -1,6 +1,7 @@
 #include "market/categories.h"
 #include "market/market_list_reader.h"
 #include "market/market_requests.h"
+#include "market/market_texts.h"
 #include "shell/menuhareket.h"
 
 #include <utility>
@@ -38,7 +39,24 @@ void menuhareket::server_domainlistesi_oku() {
     }
 }
 
+// Shown over the list while it has no row, in the language of the moment.
+void menuhareket::pazar_durumunu_goster() {
+    using namespace market_texts;
+    const bool shown = pazar_durumu_ != PazarDurumu::Listelendi;
+    element(u"pazaryok_uyarisi").set_active(shown);
+    if (shown)
+        element(u"pazaryok_metni")
+            .set_text(pazar_metni[pazar_durumu_ == PazarDurumu::Yukleniyor ? kLoading
+                                  : pazar_durumu_ == PazarDurumu::Bos      ? kEmpty
+                                                                           : kUnavailable]);
+}
+
 platform::Task menuhareket::domainliste_oku() {
+    // Rows already listed stay until the new list replaces them.
+    if (pazar_durumu_ != PazarDurumu::Listelendi) {
+        pazar_durumu_ = PazarDurumu::Yukleniyor;
+        pazar_durumunu_goster();
+    }
     shared.server_cevap.clear();
     QString answer = co_await scheduler_.post(liste_oku_request(context_.server_url));
     shared.server_cevap = std::move(answer);
@@ -63,6 +81,9 @@ void menuhareket::liste_cevabi() {
     };
     std::optional<domaintablosuClass> parsed;
     const QString& answer = shared.server_cevap;
+    // "0" is the server's word for a market without offers; anything else that is no list means
+    // the market could not be read.
+    pazar_durumu_ = answer == u"0" ? PazarDurumu::Bos : PazarDurumu::Ulasilamadi;
     if (!answer.isEmpty() && answer != u"hata" && answer != u"0") {
         shared.server_cevap = u"{\"serverdomainler\":"_s + answer + u"}"_s;
         parsed = read_domain_list(shared.server_cevap);
@@ -77,11 +98,14 @@ void menuhareket::liste_cevabi() {
         serverdomainlistesi = std::move(*parsed);
         shared.server_cevap_durum = false;
         server_domainlistesi_oku();
+        pazar_durumu_ = shared.domainler.empty() ? PazarDurumu::Bos : PazarDurumu::Listelendi;
         evaluate();
         if (!shared.domainler.empty())
             shared.domain_listele_emri = 1;
+        pazar_durumunu_goster();
     } else {
         shared.domainler.clear();
+        pazar_durumunu_goster();
         if (shared.domainelemanlar)
             shared.domain_listesil_emri = 1;
         evaluate();

@@ -1,4 +1,5 @@
 #include "market/market_sort.h"
+#include "market/market_texts.h"
 #include "shell/menuhareket.h"
 
 using namespace Qt::StringLiterals;
@@ -18,10 +19,6 @@ constexpr SortButton kButtons[] = {
     {u"kategoriyegore_sirala", u"sdp_t3", 27, SiralamaAnahtari::Kategori},
     {u"fiyatagore_sirala", u"sdp_t4", 28, SiralamaAnahtari::Fiyat},
 };
-
-// Lines 114 and 115: "sorted ascending", "sorted descending".
-constexpr int kAscendingText = 114 - 111;
-constexpr int kDescendingText = 115 - 111;
 
 } // namespace
 
@@ -63,7 +60,9 @@ void menuhareket::siralama_gostergesi() {
         const bool sorted = i == son_siralama_;
         element(b.caption).set_text(sorted ? caption + (son_siralama_azalan_ ? u" ▼"_s : u" ▲"_s) : caption);
         element(b.button).set_description(
-            sorted ? caption + u", "_s + pazar_metni[son_siralama_azalan_ ? kDescendingText : kAscendingText]
+            sorted ? caption + u", "_s +
+                         pazar_metni[son_siralama_azalan_ ? market_texts::kDescendingText
+                                                          : market_texts::kAscendingText]
                    : QString());
     }
 }

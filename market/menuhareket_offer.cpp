@@ -1,5 +1,6 @@
 #include "market/contact_file.h"
 #include "market/market_requests.h"
+#include "market/market_texts.h"
 #include "market/offer_listing.h"
 #include "market/offer_name.h"
 #include "market/owner_key.h"
@@ -11,15 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Texts of lines 111 to 119, by line - 111.
-constexpr int kOfferedOrRefused = 0; // line 111: answer "0"
-constexpr int kRefused = 1;          // line 112: any other answer
-constexpr int kNoExtension = 2;      // line 113
-constexpr int kNoOwnerKey = 5;       // line 116
-
-} // namespace
+using namespace market_texts;
 
 QString menuhareket::secilen_domain() const {
     for (const hizmetTablosu& record : shared.hizmetler)
@@ -145,8 +138,11 @@ void menuhareket::satis_cevabi(const QString& answer, int ID, int sirano, const 
 void menuhareket::satir_durumu(int durum, int ID, int sirano) {
     // The records as read follow, so that a panel opened later holds the new state.
     if (const auto found = std::ranges::find(shared.hizmetler, ID, &hizmetTablosu::ID);
-        found != shared.hizmetler.end())
-        found->satisdurumu = durum;
+        found != shared.hizmetler.end()) {
+        hizmetTablosu r = *found;
+        r.satisdurumu = durum;
+        shared.hizmetler.replace(static_cast<std::size_t>(found - shared.hizmetler.begin()), r);
+    }
     if (!shared.elemanlar)
         return;
     ui::Element* row = shared.elemanlar->at(sirano);

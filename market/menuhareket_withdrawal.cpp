@@ -1,4 +1,5 @@
 #include "market/market_requests.h"
+#include "market/market_texts.h"
 #include "market/offer_listing.h"
 #include "market/offer_name.h"
 #include "market/owner_key.h"
@@ -6,12 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr int kNoExtension = 2; // line 113
-constexpr int kNoOwnerKey = 5;  // line 116
-
-} // namespace
+using namespace market_texts;
 
 void menuhareket::satistan_cikar() {
     satistancikaronay_paneli.set_active(true);

@@ -32,7 +32,7 @@ void menuhareket::yenilemeyi_baslat() {
     yenileyici_ = std::make_unique<yenileme::Yenileyici>(
         yenileme::Yenileyici::Baglam{db, scheduler_, context_.platform.clock, context_.platform.log,
                                      notifications_, context_.server_url},
-        shared.yenileme, [this]() -> const std::vector<hizmetTablosu>& { return shared.hizmetler; },
+        shared.yenileme, [this] { return shared.hizmetler.span(); },
         [this] { return hatirlatma_metinleri(true); },
         [this](const yenileme::Karar& karar) { yenileme_gosterildi(karar); },
         [this](const GecmisKaydi& change) {
@@ -50,7 +50,7 @@ void menuhareket::yenileme_gosterildi(const yenileme::Karar& karar) {
     const hizmetTablosu& r = karar.kayit;
     const auto found = std::ranges::find(shared.hizmetler, r.ID, &hizmetTablosu::ID);
     if (found != shared.hizmetler.end())
-        *found = r;
+        shared.hizmetler.replace(static_cast<std::size_t>(found - shared.hizmetler.begin()), r);
     // A panel open on the record follows what the registry said, so that its update cannot write the
     // old dates back; its reminder toggles stay as the user left them. The copy it holds takes the
     // stored identifiers too, so that its update reschedules under them.

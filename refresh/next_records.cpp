@@ -14,8 +14,8 @@ bool yenilenmeli(const hizmetTablosu& kayit, const YenilemeDurumu* durum, qint64
     return simdi - durum->dogrulandi > kGun && simdi - durum->denendi >= kYenidenSor;
 }
 
-std::vector<int> siradakiler(const std::vector<hizmetTablosu>& kayitlar, const Durumlar& durumlar,
-                             qint64 simdi, std::size_t en_cok) {
+std::vector<int> siradakiler(std::span<const hizmetTablosu> kayitlar, const Durumlar& durumlar, qint64 simdi,
+                             std::size_t en_cok) {
     // Not urgent (false before true), confirmation time, ID: the smallest key goes first.
     using Anahtar = std::tuple<bool, qint64, int>;
     std::vector<Anahtar> adaylar;

@@ -18,7 +18,7 @@ constexpr double kIslemBeklemesi = 0.1;
 } // namespace
 
 Yenileyici::Yenileyici(Baglam baglam, Durumlar& durumlar,
-                       std::function<const std::vector<hizmetTablosu>&()> kayitlar,
+                       std::function<std::span<const hizmetTablosu>()> kayitlar,
                        std::function<reminders::Texts()> metinler,
                        std::function<void(const Karar&)> gosterildi, watch::NoticeWords bildirim)
     : baglam_(std::move(baglam)), durumlar_(durumlar), kayitlar_(std::move(kayitlar)),

@@ -79,20 +79,20 @@ void faturaListeleme::frame() {
 
 // The records are kept, not the rows: a row is written from its record when it is needed.
 void faturaListeleme::olustur() {
-    shown_ = shared.listelenecekhizmetler.share();
-    list_.show_rows(template_, *this, static_cast<int>(shown_->size()));
+    shown_ = shared.listelenecekhizmetler;
+    list_.show_rows(template_, *this, static_cast<int>(shown_.size()));
     shared.elemanlar = RowArray(list_);
 }
 
 void faturaListeleme::listesil() {
     if (shared.elemanlar && shared.elemanlar->holds_rows() && shared.elemanlar->of(list_)) {
         list_.remove_rows();
-        shown_ = std::make_shared<const RecordList::Records>();
+        shown_.clear();
     }
 }
 
 void faturaListeleme::fill_row(ui::Element& row, int i) {
-    const hizmetTablosu& r = (*shown_)[i];
+    const hizmetTablosu& r = shown_[static_cast<std::size_t>(i)];
     const bool is_domain = r.hizmettur == 1;
     child(row, sirano).set_text(QString::number(i));
     child(row, ID).set_text(QString::number(r.ID));

@@ -65,6 +65,6 @@ private:
     // template so that building thousands of rows searches nothing.
     std::array<std::vector<int>, child_count> paths_;
     // The records of the last build, as they were then: the rows show these until the next build.
-    std::shared_ptr<const RecordList::Records> shown_ = std::make_shared<const RecordList::Records>();
+    RecordList shown_;
     int ilkelemansayisi = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/domain_judgement.h"
+#include "market/market_texts.h"
 #include "market/offer_name.h"
 #include "platform/date_picker.h"
 #include "platform/scheduler.h"
@@ -397,6 +398,11 @@ private:
     // has not ended: a market answer then need not evaluate them again while nothing was written.
     std::optional<qint64> first_evaluation_writes_;
     std::optional<qint64> answer_may_keep_evaluation_;
+    // What the market panel says while it shows no offer: the list is on its way, the market is
+    // empty, or no list came (no connection, a server error, an answer that is no list).
+    enum class PazarDurumu { Yukleniyor, Listelendi, Bos, Ulasilamadi };
+    PazarDurumu pazar_durumu_ = PazarDurumu::Yukleniyor;
+    void pazar_durumunu_goster();
     QDate shown_date_;
     bool back_key_down_ = false;
     // The single lookup: the number of the last one asked for, whether it still runs, and its
@@ -571,8 +577,8 @@ public:
     QString coklu_kayitli_metni;
     // "%1" typed into a date field could not be read; "%2" is an example in the form it reads.
     QString tarih_okunamadi_metni;
-    // The market's texts of resource lines 111 to 119, by line - 111.
-    std::array<QString, 9> pazar_metni;
+    // The market's texts of resource lines 111 to 119, by `market_texts`.
+    std::array<QString, market_texts::kCount> pazar_metni;
     // The detail panel's words for the registry status, lines refresh_lines::kActive onwards.
     std::array<QString, refresh_lines::kPanelWordCount> durum_sozleri;
     // The texts of the CSV and calendar exchange: resource lines `exchange_lines::kFirst` on, then

@@ -1,3 +1,4 @@
+#include "market/market_texts.h"
 #include "shell/desktop_lines.h"
 #include "shell/line_receivers.h"
 #include "shell/menuhareket.h"
@@ -61,8 +62,9 @@ void menuhareket::dil_degisimini_yap() {
         aktarim_metinleri[k] = lines[exchange_lines::kFirst + k];
     for (int k = 0; k < exchange_lines::kLaterCount; ++k)
         aktarim_metinleri[exchange_lines::kCount + k] = lines[exchange_lines::kLaterFirst + k];
-    for (int k = 0; k < static_cast<int>(pazar_metni.size()); ++k)
-        pazar_metni[k] = lines[111 + k];
+    for (int k = 0; k < market_texts::kCount; ++k)
+        pazar_metni[k] = lines[market_texts::kFirstLine + k];
+    pazar_durumunu_goster();
     for (int k = 0; k < 3; ++k)
         shared.t_yenileme_isareti[k] = lines[refresh_lines::kRowMarks + k];
     // The rows' certificate words follow the language too.

@@ -26,7 +26,8 @@ struct SharedState {
 
     QString dosyayolu;
     QString server_cevap;
-    std::vector<hizmetTablosu> hizmetler;
+    // The records as last evaluated, in the order of days left; the listed are a part of them.
+    RecordList hizmetler;
     std::vector<hizmetTablosu> eldekihizmet;
     RecordList listelenecekhizmetler;
     std::vector<domainListesi> domainler;

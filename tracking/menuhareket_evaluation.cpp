@@ -46,12 +46,14 @@ void menuhareket::hizmet_degerlendirme() {
     shared.domainsayisi = 0;
     shared.hostingsayisi = 0;
     shared.listelenecekhizmetler.clear();
+    shared.hizmetler.clear(); // a read that fails gives nothing
     try {
-        db.hizmet_oku(shared.hizmetler);
+        RecordList::Records records;
+        db.hizmet_oku(records);
 
         const QDate today = context_.platform.clock.now().date();
         std::vector<veritabani::GunYazimi> changed;
-        for (hizmetTablosu& r : shared.hizmetler) {
+        for (hizmetTablosu& r : records) {
             const std::optional<int> days = kalan_gun(today, r.bittarih);
             if (!days)
                 log.error(u"Record %1 has an expiry date that cannot be read (\"%2\"); it counts as lapsed."_s
@@ -67,16 +69,17 @@ void menuhareket::hizmet_degerlendirme() {
         // The window shows the counted days first; they are stored right after (frame()).
         bekleyen_gunler_ = std::move(changed);
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
-        sort_by_days(shared.hizmetler);
+        sort_by_days(records);
+        shared.hizmetler.assign(std::move(records));
         // The rows say what the certificates found, beside these days.
         sertifika_isaretleri();
-        // The lapsed (no days left) come first; the upcoming are the rest, copied at their exact size.
+        // The lapsed (no days left) come first; the upcoming are the rest, listed without a copy.
         const auto first_upcoming =
             std::partition_point(shared.hizmetler.begin(), shared.hizmetler.end(),
                                  [](const hizmetTablosu& r) { return r.kalangunsayisi <= 0; });
-        RecordList::Records shown(first_upcoming, shared.hizmetler.end());
-        const int upcoming = static_cast<int>(shown.size());
-        shared.listelenecekhizmetler.assign(std::move(shown));
+        const auto lapsed = static_cast<std::size_t>(first_upcoming - shared.hizmetler.begin());
+        const int upcoming = static_cast<int>(shared.hizmetler.size() - lapsed);
+        shared.listelenecekhizmetler = shared.hizmetler.part(lapsed, shared.hizmetler.size() - lapsed);
 
         show_count(yaklasanislemsayisi, upcoming);
         // Counted here: the stored days may not be written yet, or never (a read-only folder).
@@ -142,20 +145,25 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
     gunleri_yaz();
     gun_yazimlarina_bak(context_.days.finish());
     shared.listelenecekhizmetler.clear();
+    shared.hizmetler.clear();
     try {
-        db.hizmet_oku(shared.hizmetler);
-        sort_by_days(shared.hizmetler);
+        RecordList::Records records;
+        db.hizmet_oku(records);
+        sort_by_days(records);
+        shared.hizmetler.assign(std::move(records));
         sertifika_isaretleri();
-        RecordList::Records shown;
-        int domains = 0;
-        for (const hizmetTablosu& r : shared.hizmetler) {
-            if (r.kalangunsayisi == 0)
-                shown.push_back(r);
-            if (r.hizmettur == 1)
-                ++domains;
-        }
-        const int past = static_cast<int>(shown.size());
-        shared.listelenecekhizmetler.assign(std::move(shown));
+        // In the order of days, those with none left sit side by side: they are listed without a copy.
+        const auto first_past =
+            std::partition_point(shared.hizmetler.begin(), shared.hizmetler.end(),
+                                 [](const hizmetTablosu& r) { return r.kalangunsayisi < 0; });
+        const auto end_past = std::partition_point(
+            first_past, shared.hizmetler.end(), [](const hizmetTablosu& r) { return r.kalangunsayisi == 0; });
+        const int domains =
+            static_cast<int>(std::count_if(shared.hizmetler.begin(), shared.hizmetler.end(),
+                                           [](const hizmetTablosu& r) { return r.hizmettur == 1; }));
+        const int past = static_cast<int>(end_past - first_past);
+        shared.listelenecekhizmetler = shared.hizmetler.part(
+            static_cast<std::size_t>(first_past - shared.hizmetler.begin()), static_cast<std::size_t>(past));
         const int total = static_cast<int>(shared.hizmetler.size());
         show_count(yaklasanislemsayisi, total - past);
         show_count(gecmisislemsayisi, past);

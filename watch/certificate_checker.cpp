@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 namespace watch {
 
 CertificateChecker::CertificateChecker(Context context,
-                                       std::function<const std::vector<hizmetTablosu>&()> records,
+                                       std::function<std::span<const hizmetTablosu>()> records,
                                        Written written)
     : context_(context), records_(std::move(records)), written_(std::move(written)) {}
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace watch {
@@ -28,7 +29,7 @@ public:
     // `records`: the records as last read; `written`: told after each step's commit, with every row as it
     // was before it (`rows()` holds them as they are now).
     using Written = std::function<void(const std::vector<SertifikaKaydi>& before)>;
-    CertificateChecker(Context context, std::function<const std::vector<hizmetTablosu>&()> records,
+    CertificateChecker(Context context, std::function<std::span<const hizmetTablosu>()> records,
                        Written written);
 
     // Reads the rows kept; false (logged) when they cannot be read, and then nothing is checked.
@@ -59,7 +60,7 @@ private:
     void ask(const SertifikaKaydi& row, const QString& host);
 
     Context context_;
-    std::function<const std::vector<hizmetTablosu>&()> records_;
+    std::function<std::span<const hizmetTablosu>()> records_;
     Written written_;
     std::vector<SertifikaKaydi> rows_;
     std::vector<SertifikaKaydi> taken_;

@@ -12,14 +12,14 @@ using browse::RecordFinder;
 namespace {
 
 // An evaluated list, in the order of days left as the evaluation gives it.
-std::shared_ptr<const RecordList::Records> evaluated() {
+RecordList evaluated() {
     auto record = [](int kind, const QString& name, const QString& registrar, const QString& expiry,
                      int days) {
         hizmetTablosu r = test_record(kind, name, expiry, days);
         r.register_ = registrar;
         return r;
     };
-    return std::make_shared<const RecordList::Records>(RecordList::Records{
+    return RecordList(RecordList::Records{
         record(1, u"zeytin.com.tr"_s, u"Turhost"_s, u"2025-03-17"_s, 3),
         record(2, u"VPS Frankfurt"_s, u"Hetzner Online"_s, u"2025-03-26"_s, 12),
         record(1, u"Example.org"_s, u"Gandi SAS"_s, u"2025-04-10"_s, 27),
@@ -29,7 +29,7 @@ std::shared_ptr<const RecordList::Records> evaluated() {
     });
 }
 
-QStringList names(const RecordList::Records& records) {
+QStringList names(const RecordList& records) {
     QStringList result;
     for (const auto& r : records)
         result.append(r.domain);
@@ -47,7 +47,7 @@ class Finding : public ::testing::TestWithParam<Case> {};
 TEST_P(Finding, LetsThroughWhatTheQuerySaysInItsOrder) {
     RecordFinder finder;
     finder.set_records(evaluated());
-    EXPECT_EQ(names(*finder.find(GetParam().query)), GetParam().expected) << GetParam().what;
+    EXPECT_EQ(names(finder.find(GetParam().query)), GetParam().expected) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,9 +88,9 @@ TEST(RecordFinder, AQueryThatLetsAllThroughGivesTheEvaluatedListItself) {
     RecordFinder finder;
     const auto records = evaluated();
     finder.set_records(records);
-    EXPECT_EQ(finder.find(Query{u"  "_s}), records);
-    EXPECT_NE(finder.find(Query{u"a"_s}), records);
-    EXPECT_EQ(finder.find(Query{}), records);
+    EXPECT_TRUE(finder.find(Query{u"  "_s}).same_as(records));
+    EXPECT_FALSE(finder.find(Query{u"a"_s}).same_as(records));
+    EXPECT_TRUE(finder.find(Query{}).same_as(records));
 }
 
 // Typing narrows the last matches; deleting a letter, or changing a filter, searches the whole list
@@ -111,20 +111,34 @@ TEST(RecordFinder, TypingAndDeletingGiveWhatAFreshSearchGives) {
     for (const Query& q : steps) {
         RecordFinder fresh;
         fresh.set_records(evaluated());
-        EXPECT_EQ(names(*finder.find(q)), names(*fresh.find(q))) << q.text.toStdString();
+        EXPECT_EQ(names(finder.find(q)), names(fresh.find(q))) << q.text.toStdString();
     }
 }
 
 TEST(RecordFinder, ANewListForgetsTheLastMatches) {
     RecordFinder finder;
     finder.set_records(evaluated());
-    EXPECT_EQ(names(*finder.find(Query{u"alp"_s})), QStringList{u"alpha.io"_s});
-    auto more = std::make_shared<RecordList::Records>(*evaluated());
-    more->push_back(test_record(1, u"alpine.dev"_s, u"2026-01-01"_s, 300));
-    finder.set_records(more);
-    EXPECT_EQ(names(*finder.find(Query{u"alpi"_s})), QStringList{u"alpine.dev"_s});
-    finder.set_records(nullptr);
-    EXPECT_TRUE(finder.find(Query{u"alpi"_s})->empty());
+    EXPECT_EQ(names(finder.find(Query{u"alp"_s})), QStringList{u"alpha.io"_s});
+    const RecordList before = evaluated();
+    RecordList::Records more(before.begin(), before.end());
+    more.push_back(test_record(1, u"alpine.dev"_s, u"2026-01-01"_s, 300));
+    finder.set_records(RecordList(std::move(more)));
+    EXPECT_EQ(names(finder.find(Query{u"alpi"_s})), QStringList{u"alpine.dev"_s});
+    finder.set_records({});
+    EXPECT_TRUE(finder.find(Query{u"alpi"_s}).empty());
+}
+
+// The evaluation lists the upcoming as a part of every record it read: positions, orders and the
+// folded text are those of the part, never of the records around it.
+TEST(RecordFinder, SearchesAPartOfTheRecordsAsAListOfItsOwn) {
+    RecordFinder finder;
+    finder.set_records(evaluated().part(2, 3));
+    EXPECT_EQ(names(finder.find(Query{})), (QStringList{u"Example.org"_s, u"çiçek.net"_s, u"alpha.io"_s}));
+    EXPECT_EQ(names(finder.find(Query{u"gandi"_s})), (QStringList{u"Example.org"_s, u"alpha.io"_s}));
+    EXPECT_EQ(names(finder.find(Query{{}, KindFilter::All, 0, Order::Name})),
+              (QStringList{u"alpha.io"_s, u"çiçek.net"_s, u"Example.org"_s}));
+    EXPECT_EQ(names(finder.find(Query{u"zeytin"_s})), QStringList{});
+    EXPECT_EQ(names(finder.find(Query{u"ionos"_s})), QStringList{});
 }
 
 TEST(RecordOrderWords, ReadBackWhatIsStoredAndDaysLeftForAnythingElse) {

@@ -18,20 +18,32 @@ struct ListCase {
     QString answer;
     std::size_t offers;
     int market_rows;
+    int notice; // the line over the market list, or 0 when none shows
 };
+
+// What shows over the market list: its line, or nothing.
+QString market_notice(AppDriver& app) {
+    return app.element(u"pazaryok_uyarisi").active() ? app.text(u"pazaryok_metni") : QString();
+}
+
+QString line(AppDriver& app, int language, int line) {
+    return line == 0 ? QString() : app.context().localizations.language(language, line);
+}
+
+constexpr int kLoading = 117, kEmpty = 118, kUnavailable = 119;
 
 // Every answer reaches the frame loop, lists what it holds and clears the hand-over flag. Handed over at
 // the end of the first frame, which has just evaluated the records, it leaves that evaluation as it is.
 TEST(MarketListAnswer, EveryAnswerListsAndClearsTheFlag) {
     const ListCase cases[] = {
-        {"no offer", u"0"_s, 0, 0},
-        {"server error", u"hata"_s, 0, 0},
-        {"no connection", u""_s, 0, 0},
-        {"two offers", kTwoOffers, 2, 2},
-        {"empty array", u"[]"_s, 0, 0},
-        {"not JSON", u"<html>502 Bad Gateway</html>"_s, 0, 0},
-        {"array of numbers", u"[1,2]"_s, 0, 0},
-        {"one followed by a line break", u"1\n"_s, 0, 0},
+        {"no offer", u"0"_s, 0, 0, kEmpty},
+        {"server error", u"hata"_s, 0, 0, kUnavailable},
+        {"no connection", u""_s, 0, 0, kUnavailable},
+        {"two offers", kTwoOffers, 2, 2, 0},
+        {"empty array", u"[]"_s, 0, 0, kEmpty},
+        {"not JSON", u"<html>502 Bad Gateway</html>"_s, 0, 0, kUnavailable},
+        {"array of numbers", u"[1,2]"_s, 0, 0, kUnavailable},
+        {"one followed by a line break", u"1\n"_s, 0, 0, kUnavailable},
     };
     for (const ListCase& c : cases) {
         AppDriver app;
@@ -47,7 +59,59 @@ TEST(MarketListAnswer, EveryAnswerListsAndClearsTheFlag) {
         EXPECT_EQ(app.app().screen().controller().evaluations(), 1)
             << "the first frame's evaluation stands: " << c.what;
         EXPECT_EQ(app.rows().size(), 1u) << c.what;
+        EXPECT_EQ(market_notice(app), line(app, 1, c.notice)) << c.what;
     }
+}
+
+// While no offer is listed the panel says why: the list is on its way, the market is empty, or no list
+// came. Offers already listed stay, without a notice, while the market asks again; a list that then
+// fails takes them away and says so.
+TEST(MarketListAnswer, WithoutRowsTheMarketSaysWhy) {
+    AppDriver app;
+    app.seed_language(2);
+    app.http = FakeHttp(); // the market answers when the test says so
+    app.start();
+    app.frames(1);
+    EXPECT_EQ(market_notice(app), line(app, 2, kLoading));
+    ASSERT_TRUE(app.http.answer_next(kTwoOffers));
+    app.frames(2);
+    EXPECT_EQ(app.element(u"domainlistesi").row_count(), 2);
+    EXPECT_EQ(market_notice(app), QString());
+
+    app.press(u"hareketebasla");
+    app.press(u"menu_domainmarket_buton");
+    app.frames(1);
+    EXPECT_EQ(app.element(u"domainlistesi").row_count(), 2) << "kept while the market is asked again";
+    EXPECT_EQ(market_notice(app), QString());
+    ASSERT_TRUE(app.http.answer_next(u"hata"_s));
+    app.frames(2);
+    EXPECT_EQ(app.element(u"domainlistesi").row_count(), 0);
+    EXPECT_EQ(market_notice(app), line(app, 2, kUnavailable));
+
+    app.press_back();
+    app.press(u"hareketebasla");
+    app.press(u"menu_domainmarket_buton");
+    app.frames(1);
+    EXPECT_EQ(market_notice(app), line(app, 2, kLoading)) << "asked again";
+    ASSERT_TRUE(app.http.answer_next(u"0"_s));
+    app.frames(2);
+    EXPECT_EQ(market_notice(app), line(app, 2, kEmpty));
+}
+
+// The notice follows a language change: the new screen asks the market again and says so in its words.
+TEST(MarketListAnswer, TheMarketNoticeIsInTheNewLanguage) {
+    AppDriver app;
+    app.seed_language(1);
+    app.http.answer_always(u"liste_oku"_s, u"0"_s);
+    app.start();
+    app.frames(2);
+    ASSERT_EQ(market_notice(app), u"No domain is on sale at the moment."_s);
+    app.press(u"menu_dil_buton");
+    app.element(u"dil").select(4);
+    app.press(u"dilpaneli_kaydetbuton");
+    app.frames(3);
+    ASSERT_EQ(app.shared().dildegeri, 4);
+    EXPECT_EQ(market_notice(app), u"Zurzeit wird keine Domain zum Verkauf angeboten."_s);
 }
 
 // The answer evaluates the records again unless it comes right after the first frame's evaluation with

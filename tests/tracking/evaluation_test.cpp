@@ -161,6 +161,29 @@ TEST_F(Evaluation, PastViewListsWhatTheLastEvaluationStored) {
     EXPECT_TRUE(app.shown(u"image_yak_fat"));
 }
 
+// Both views list a part of the records in the order of days; the part must hold every record of
+// its view and nothing of the other, however they lie among each other.
+TEST_F(Evaluation, EachViewListsAllItsRecordsAndNoneOfTheOther) {
+    app.seed(test_record(1, u"soon.com"_s, u"2025-03-20"_s, 6));
+    app.seed(test_record(2, u"gone-host"_s, u"2025-03-01"_s, 3));
+    app.seed(test_record(1, u"later.com"_s, u"2025-05-01"_s, 1));
+    app.seed(test_record(1, u"gone.com"_s, u"2024-12-31"_s, 0));
+    app.seed(test_record(2, u"yesterday-host"_s, u"2025-03-13"_s, 9));
+    start();
+    EXPECT_EQ(names(app.shared().listelenecekhizmetler), (QStringList{u"soon.com"_s, u"later.com"_s}));
+    app.press(u"gecmishizmet_buton");
+    app.frames(1);
+    EXPECT_EQ(names(app.shared().listelenecekhizmetler),
+              (QStringList{u"gone-host"_s, u"gone.com"_s, u"yesterday-host"_s}));
+    EXPECT_EQ(app.text(u"yaklasanislemsayisi"), u"(2)"_s);
+    EXPECT_EQ(app.text(u"gecmisislemsayisi"), u"(3)"_s);
+    EXPECT_EQ(app.rows().size(), 3u);
+    app.press(u"yaklasanhizmet_buton");
+    app.frames(1);
+    EXPECT_EQ(names(app.shared().listelenecekhizmetler), (QStringList{u"soon.com"_s, u"later.com"_s}));
+    EXPECT_EQ(app.shared().hizmetler.size(), 5u);
+}
+
 TEST_F(Evaluation, PastViewWithNothingLapsed) {
     app.seed(test_record(1, u"running.com"_s, u"2025-03-20"_s, 6));
     start();
