@@ -2,6 +2,7 @@
 
 #include "channels/mail_format.h"
 #include "storage/db_error.h"
+#include "watch/notice_wording.h"
 
 #include <QRandomGenerator>
 #include <optional>
@@ -67,6 +68,21 @@ private:
     QString folder_;
     std::optional<RecordIndex> index_;
 };
+
+// Certificate reminders and registry-change notices go out in the messages' language, worded from
+// what they refer to, rather than in the words stored when they were scheduled.
+void word_notices(const QString& folder, std::vector<DueReminder>& due, const MessageTexts& texts) {
+    std::vector<std::int32_t> ids;
+    for (const DueReminder& reminder : due)
+        ids.push_back(reminder.id);
+    const watch::NoticeIndex index = watch::NoticeIndex::read(folder, ids);
+    const auto line = [&texts](int n) { return texts.line(n); };
+    for (DueReminder& reminder : due)
+        if (const auto notice = index.words(reminder.id, line, texts.values)) {
+            reminder.title = notice->title;
+            reminder.text = notice->text;
+        }
+}
 
 void one_by_one(Channel channel, DeliveryLedger& ledger, const std::vector<DueReminder>& due,
                 const ChannelSettings& settings, SecretVault& secrets, const MessageTexts& texts,
@@ -134,9 +150,10 @@ PassReport deliver_due(const QString& folder, const ChannelSettings& settings, S
             ledger->follow(channel, on, now);
             if (!on)
                 continue;
-            const std::vector<DueReminder> due = ledger->due(channel, now);
+            std::vector<DueReminder> due = ledger->due(channel, now);
             if (due.empty())
                 continue;
+            word_notices(folder, due, texts);
             (settings.digest ? as_digest : one_by_one)(channel, *ledger, due, settings, secrets, texts,
                                                        records, moment, report);
         }

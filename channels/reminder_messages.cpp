@@ -2,6 +2,8 @@
 
 #include "channels/channel_lines.h"
 #include "names/domain_forms.h"
+#include "shell/refresh_lines.h"
+#include "shell/watch_lines.h"
 #include "storage/db_error.h"
 #include "storage/statement.h"
 #include "tracking/remaining_days.h"
@@ -54,6 +56,11 @@ const RecordFacts* RecordIndex::find(std::int32_t reminder_id) const {
 MessageTexts::MessageTexts(int dil, const std::function<QString(int)>& line, QDate day)
     : values(dil, line), today(day) {
     for (int n = channel_lines::kSubject; n <= channel_lines::kLate; ++n)
+        lines_.insert(n, line(n));
+    // And those a certificate reminder or a registry change is worded with, status words included.
+    for (int n = watch_lines::kRegistrarChanged; n <= watch_lines::kReminderBodies + 3; ++n)
+        lines_.insert(n, line(n));
+    for (int n = refresh_lines::kActive; n <= refresh_lines::kOnHold; ++n)
         lines_.insert(n, line(n));
 }
 

@@ -32,8 +32,9 @@ private:
     QHash<std::int32_t, RecordFacts> by_reminder_;
 };
 
-// The words of the messages in one language, copied out of the resources so that a worker thread
-// may use them while the app goes on with its own.
+// The words of the messages in one language (those of certificate reminders and registry changes
+// too), copied out of the resources so that a worker thread may use them while the app goes on with
+// its own.
 struct MessageTexts {
     MessageTexts(int dil, const std::function<QString(int)>& line, QDate today);
     QString line(int n) const { return lines_.value(n); }

@@ -3,6 +3,13 @@
 #include <QTimeZone>
 
 namespace reminders {
+namespace {
+
+// Certificate identifiers: 760,000 to each million, from 240,000 on within it.
+constexpr std::int64_t kPerMillion = 760'000;
+constexpr std::int64_t kFirstInMillion = 240'000;
+
+} // namespace
 
 LeadTimeResult sure_kurali(int R, const Flags& toggles) {
     LeadTimeResult result;
@@ -35,12 +42,19 @@ std::optional<std::int32_t> kimlik(int ID, QTime time_of_day, int slot) {
 std::optional<std::int32_t> sertifika_kimligi(int ID, int slot) {
     if (ID < 1 || slot < 1 || slot > kSlots)
         return std::nullopt;
-    constexpr std::int64_t kPerMillion = 760'000;
     const std::int64_t index = (std::int64_t{ID} - 1) * kSlots + slot - 1;
     const std::int64_t million = index / kPerMillion + 1;
     if (million > 2146)
         return std::nullopt;
-    return static_cast<std::int32_t>(million * 1'000'000 + 240'000 + index % kPerMillion);
+    return static_cast<std::int32_t>(million * 1'000'000 + kFirstInMillion + index % kPerMillion);
+}
+
+std::optional<SertifikaYeri> sertifika_yeri(std::int32_t id) {
+    if (!is_certificate_reminder(id) || id < 1'000'000)
+        return std::nullopt;
+    const std::int64_t index =
+        (std::int64_t{id} / 1'000'000 - 1) * kPerMillion + id % 1'000'000 - kFirstInMillion;
+    return SertifikaYeri{static_cast<int>(index / kSlots + 1), static_cast<int>(index % kSlots + 1)};
 }
 
 QDateTime fire_time(const QDateTime& now, int R, int lead, QTime time_of_day) {

@@ -47,6 +47,13 @@ inline constexpr bool is_change_notice(std::int32_t id) {
 // below the notices: the four of record ID follow one another from 1,000,000 + 240,000 on, 760,000 to
 // each million, up to record 407,740,000. They depend on the record alone, so they need not be stored.
 std::optional<std::int32_t> sertifika_kimligi(int ID, int slot);
+// The record and slot a certificate reminder's identifier was given for; none for any other identifier.
+struct SertifikaYeri {
+    int ID = 0;
+    int slot = 0; // 1..4
+    bool operator==(const SertifikaYeri&) const = default;
+};
+std::optional<SertifikaYeri> sertifika_yeri(std::int32_t id);
 inline constexpr bool is_certificate_reminder(std::int32_t id) {
     return id > 0 && id % 1'000'000 >= 240'000 && !is_change_notice(id);
 }

@@ -1,5 +1,6 @@
 #include "watch/certificate_rules.h"
 
+#include "names/domain_forms.h"
 #include "tracking/reminder_plan.h"
 
 #include <QRegularExpression>
@@ -141,7 +142,7 @@ std::vector<platform::Notification> certificate_reminders(int ID, const QString&
         n.id = *id;
         n.fire_time = now.zone.isValid() ? QDateTime(day, texts.time_of_day, now.zone)
                                          : QDateTime(day, texts.time_of_day);
-        n.title = name + texts.title_suffix;
+        n.title = shown_form(name) + texts.title_suffix;
         n.text = texts.bodies[slot - 1];
         out.push_back(std::move(n));
     }

@@ -1,5 +1,9 @@
 #include "channel_folder.h"
 #include "channels/delivery_pass.h"
+#include "fakes.h"
+#include "storage/veritabani.h"
+#include "tracking/reminder_plan.h"
+#include "watch/change_notice.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,6 +92,42 @@ TEST_F(HookDelivery, AHookThatIsNotHttpsSendsNothing) {
     // Mended, the hook still sends what came due meanwhile.
     settings.hook.url.replace(u"http://"_s, u"https://"_s);
     EXPECT_EQ(pass(settings, kMorning.addSecs(60)).outcomes.size(), 1u);
+}
+
+// A certificate reminder and a registry-change notice stored in Turkish words go out in the messages'
+// language, worded from their record and their change; a reminder of no record as stored.
+TEST_F(HookDelivery, CertificateAndChangeNoticesGoOutInTheMessagesLanguage) {
+    const std::int32_t certificate_id = *reminders::sertifika_kimligi(7, 2);
+    folder.add_reminder(certificate_id, kMorning, u"example.com: sertifika hatırlatması"_s,
+                        u"Sitenizin sertifikasının süresi 7 gün sonra doluyor."_s);
+    RecordingLog log;
+    std::optional<qint64> kimlik;
+    {
+        const QString path = folder.path(); // the connection keeps the name
+        veritabani db(path, log, {});
+        kimlik = db.gecmis_yaz(
+            {0, 7, u"example.com"_s, kMorning.toSecsSinceEpoch(), u"registrar"_s, u"Eski"_s, u"Yeni"_s});
+    }
+    ASSERT_TRUE(kimlik);
+    folder.add_reminder(watch::notice_id(*kimlik), kMorning, u"example.com: kayıt değişikliği"_s,
+                        u"Kayıt firması değişti: Eski → Yeni"_s);
+    folder.add_reminder(-9, kMorning, u"shop.example: sertifika"_s, u"7 gün kaldı"_s);
+    HookReceiver hook(certificate);
+    ASSERT_NE(hook.port, 0) << hook.error.toStdString();
+    EXPECT_EQ(pass(ChannelFolder::hook_to(hook, certificate), kMorning).outcomes.size(), 4u);
+    QStringList said;
+    for (const QString& request : hook.received()) {
+        const QJsonObject json =
+            QJsonDocument::fromJson(request.mid(request.indexOf(u"\r\n\r\n"_s) + 4).toUtf8()).object();
+        said.append(json[u"title"_s].toString() + u" | "_s + json[u"text"_s].toString());
+    }
+    EXPECT_TRUE(
+        said.contains(u"example.com: certificate reminder | Your site's certificate expires in 7 days. "
+                      u"Make sure it is renewed."_s))
+        << said.join(u'\n').toStdString();
+    EXPECT_TRUE(said.contains(u"example.com: registry change | Registrar changed: Eski → Yeni"_s))
+        << said.join(u'\n').toStdString();
+    EXPECT_TRUE(said.contains(u"shop.example: sertifika | 7 gün kaldı"_s)) << said.join(u'\n').toStdString();
 }
 
 } // namespace

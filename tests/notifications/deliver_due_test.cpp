@@ -3,7 +3,10 @@
 #include "desktop/reminder_time.h"
 #include "private_bus.h"
 #include "shell/localizations.h"
+#include "shell/watch_lines.h"
 #include "storage/veritabani.h"
+#include "watch/certificate_reminders.h"
+#include "watch/change_notice.h"
 
 #include <QFile>
 #include <QProcess>
@@ -114,6 +117,82 @@ TEST_F(DeliverDue, ShowsAReminderInTheLanguageInUse) {
                               }),
         1)
         << shown.join(u'\n').toStdString();
+}
+
+// A certificate reminder and a registry-change notice scheduled while the app spoke Turkish, shown after
+// a switch to German, speak German: they are worded from their record and their change when shown.
+TEST_F(DeliverDue, ShowsCertificateAndChangeNoticesInTheLanguageInUse) {
+    ASSERT_TRUE(bus.start_service());
+    ASSERT_TRUE(QFile::copy(test_assets_folder() + u"/manager.db"_s, dir.filePath(u"manager.db"_s)));
+    RecordingLog log;
+    constexpr int kTurkish = 0, kGerman = 4;
+    // Each keeps the one language it first read.
+    Localizations turkish_texts(test_assets_folder() + u"/lang"_s, log);
+    Localizations texts(test_assets_folder() + u"/lang"_s, log);
+    const auto in = [&turkish_texts](int dil) {
+        return [&turkish_texts, dil](int n) { return turkish_texts.language(dil, n); };
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString domain = u"xn--iek-1lab.com.tr"_s; // çiçek.com.tr
+    std::vector<platform::Notification> turkish;
+    {
+        const QString folder = dir.path(); // the connection keeps the name
+        veritabani db(folder, log, {});
+        db.updateayar(kTurkish);
+        ASSERT_TRUE(db.inserthizmet(1, domain, u"Registrar"_s, u"2020-01-01"_s,
+                                    now.date().addDays(300).toString(u"yyyy-MM-dd"_s), 300, 0, 0, 0, 0, 0, 0,
+                                    0, 0, 0));
+        const int ID = db.hizmetler().front().ID;
+        // Checked just now, so that this run asks no host for it.
+        SertifikaKaydi checked{ID,
+                               domain,
+                               domain,
+                               443,
+                               false,
+                               now.toSecsSinceEpoch(),
+                               SertifikaKaydi::Sunuldu,
+                               domain,
+                               now.addDays(15).toSecsSinceEpoch(),
+                               u"CA"_s,
+                               domain,
+                               true,
+                               true};
+        ASSERT_TRUE(db.sertifika_yaz(checked));
+        // As the flows word them in Turkish: the certificate's 14-day reminder and a registrar change.
+        const auto due = watch::certificate_reminders(ID, domain, checked.bitis, watch::moment_of(now),
+                                                      watch::certificate_texts(in(kTurkish), QTime(10, 0)));
+        ASSERT_FALSE(due.empty());
+        turkish.push_back(due.front());
+        const GecmisKaydi change{
+            0, ID, domain, now.toSecsSinceEpoch(), u"registrar"_s, u"Eski Kayıt"_s, u"Yeni Kayıt"_s};
+        const std::optional<qint64> kimlik = db.gecmis_yaz(change);
+        ASSERT_TRUE(kimlik);
+        const DisplayedValues tr_values(kTurkish, in(kTurkish));
+        const watch::Notice notice = watch::change_notice(change, in(kTurkish), tr_values);
+        turkish.push_back({watch::notice_id(*kimlik), now, notice.title, notice.text, u"channel_id"_s, true});
+        db.updateayar(kGerman);
+    }
+    ReminderStore store(dir.path());
+    for (const platform::Notification& n : turkish)
+        store.put({n.id, reminder_time::wall_key(now.addSecs(-60)), n.title, n.text, u"channel_id"_s, false});
+
+    const Outcome result = deliver_due(dir.path(), bus.address);
+    EXPECT_EQ(result.status, 0) << result.errors.toStdString();
+    const QStringList shown = bus.calls_of(u"Notify"_s);
+    const QString all = shown.join(u'\n');
+    const QString german_certificate = u"\tçiçek.com.tr"_s +
+                                       texts.language(kGerman, watch_lines::kReminderTitle) + u"\t"_s +
+                                       texts.language(kGerman, watch_lines::kReminderBodies) + u"\t"_s;
+    const QString german_change =
+        u"\tçiçek.com.tr"_s + texts.language(kGerman, watch_lines::kChangeTitle) + u"\t"_s +
+        texts.language(kGerman, watch_lines::kRegistrarChanged).arg(u"Eski Kayıt"_s, u"Yeni Kayıt"_s) +
+        u"\t"_s;
+    EXPECT_TRUE(all.contains(german_certificate)) << all.toStdString();
+    EXPECT_TRUE(all.contains(german_change)) << all.toStdString();
+    for (const platform::Notification& n : turkish)
+        EXPECT_FALSE(all.contains(n.text)) << n.text.toStdString();
+    // The store keeps what it was given, for a build that words nothing itself.
+    EXPECT_EQ(store.find(turkish[0].id)->reminder.title, turkish[0].title);
 }
 
 // The timer runs while the window is closed: a store it finds damaged is set again from the records

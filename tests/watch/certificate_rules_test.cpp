@@ -41,13 +41,20 @@ TEST(CertificateRules, ReminderIdentifiersAreTheirOwn) {
             EXPECT_TRUE(reminders::is_certificate_reminder(*id));
             EXPECT_FALSE(reminders::is_change_notice(*id));
             EXPECT_TRUE(seen.insert(*id).second) << ID << " " << slot;
+            EXPECT_EQ(reminders::sertifika_yeri(*id), (reminders::SertifikaYeri{ID, slot}))
+                << ID << " " << slot;
         }
     }
     EXPECT_FALSE(reminders::sertifika_kimligi(407'740'001, 1));
     for (const int ID : {1, 999, 2147})
         for (const QTime time : {QTime(0, 0), QTime(23, 59, 59), QTime(10, 0)})
-            for (int slot = 1; slot <= 4; ++slot)
+            for (int slot = 1; slot <= 4; ++slot) {
                 EXPECT_FALSE(reminders::is_certificate_reminder(*reminders::kimlik(ID, time, slot)));
+                EXPECT_FALSE(reminders::sertifika_yeri(*reminders::kimlik(ID, time, slot)));
+            }
+    // No record's: a change's notice, a large record's slot, and what lies below the first million.
+    for (const std::int32_t id : {reminders::kChangeNoticeFirstId, -9, 0, 240'000, 999'999})
+        EXPECT_FALSE(reminders::sertifika_yeri(id)) << id;
 }
 
 // A certificate's reminders are those still to come, at the reminders' time of day.
