@@ -8,14 +8,14 @@ namespace layout {
 void build_menu_panels(Element& screen, const QString& assets_folder) {
     Element& language = card(screen, u"dilpaneli"_s);
     Element& language_head = header(language);
-    captioned(language_head, u"dil_hakkinda_paneli_geributon"_s, u"dp_t2"_s, u"back-button"_s);
+    captioned(language_head, u"dilpaneli_geri_buton"_s, u"dp_t2"_s, u"back-button"_s);
     label(language_head, u"dp_t1"_s, u"panel-title"_s);
     dropdown(language, u"dil"_s);
     captioned(language, u"dilpaneli_kaydetbuton"_s, u"dp_t3"_s, u"primary"_s);
 
     Element& about = card(screen, u"hakkindapaneli"_s);
     Element& about_head = header(about);
-    captioned(about_head, u"dil_hakkinda_paneli_geributon"_s, u"hp_t2"_s, u"back-button"_s);
+    captioned(about_head, u"hakkindapaneli_geri_buton"_s, u"hp_t2"_s, u"back-button"_s);
     label(about_head, u"hp_t1"_s, u"panel-title"_s);
     Element& about_texts = add(about, Kind::ScrollView, u"hp_metinler"_s, u"scroll"_s);
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {

@@ -16,7 +16,7 @@ void build_choice_and_lookup(Element& screen) {
     Element& hosting_choice = button(choices, u"secimpaneli_hostingbuton"_s, u"choice"_s);
     label(hosting_choice, u"secim_hosting_simge"_s, u"choice-icon"_s).set_text(u"☁"_s);
     label(hosting_choice, u"secim_hosting_text"_s, u"choice-text"_s);
-    captioned(choice_card, u"domainsorgula_beri_buton"_s, u"secim_geri_text"_s, u"secondary"_s);
+    captioned(choice_card, u"secim_geri_buton"_s, u"secim_geri_text"_s, u"secondary"_s);
 
     Element& lookup = card(screen, u"domainsorgulapaneli"_s);
     Element& lookup_head = header(lookup);
@@ -81,7 +81,7 @@ void build_detail_panels(Element& screen) {
     reminders(hosting, u"htp_t5"_s, numbered(u"htp_t"_s, 6, 4), reminder_toggles(u"hgp_"_s));
     Element& hosting_actions = panel(hosting, u"hgp_islemler"_s, Arrange::Row, u"actions"_s);
     captioned(hosting_actions, u"hosting_guncelle_buton"_s, u"htp_t11"_s, u"primary"_s);
-    captioned(hosting_actions, u"hizmet_sil_buton"_s, u"htp_t12"_s, u"danger"_s);
+    captioned(hosting_actions, u"hosting_sil_buton"_s, u"htp_t12"_s, u"danger"_s);
 
     Element& domain = card(screen, u"domaindetaypaneli"_s);
     Element& domain_head = header(domain);
@@ -115,6 +115,8 @@ void build_detail_panels(Element& screen) {
         hidden(captioned(added_hosts, u"sertifika_sil_buton"_s, u"sertifika_sil_text"_s, u"secondary"_s));
     field(domain_body, u"dtp_t20"_s, plain_input, u"dgp_sertifika_adresi"_s);
     captioned(domain_body, u"sertifika_ekle_buton"_s, u"dtp_t21"_s, u"secondary"_s);
+    // Why the field and the button are off once every slot is taken.
+    hidden(label(domain_body, u"dgp_sertifika_dolu"_s));
     // Two buttons side by side and the delete button under them: three in a row leave no room round
     // the longer captions at the narrowest.
     Element& domain_actions = panel(domain_body, u"dgp_islemler"_s, Arrange::Row, u"actions"_s);

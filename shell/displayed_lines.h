@@ -14,4 +14,7 @@ inline constexpr int kVersion = 258;
 inline constexpr int kCaptioned = 259;
 // The caption of a hosting account's provider (a domain's is its registrar, line 9).
 inline constexpr int kHostingProvider = 260;
+// What the hosting panels' date buttons say to a screen reader, beside the expiry date's line 233: two
+// buttons of one panel that both said "Pick a date" could not be told apart.
+inline constexpr int kPickRegistrationDate = 264;
 } // namespace displayed_lines

@@ -146,9 +146,10 @@ const std::vector<LineReceivers>& description_receivers() {
         // The language list sits under the panel's title and has no caption of its own.
         {42, {u"dil"_s}},
         {105, {u"hareketebasla"_s}},
-        {106,
-         {u"kayittarihi_takvimi_ac"_s, u"bitistarihi_takvimi_ac"_s, u"hgp_kayittarihi_takvimi_ac"_s,
-          u"hgp_bitistarihi_takvimi_ac"_s}},
+        // The date buttons name the date they pick.
+        {displayed_lines::kPickRegistrationDate,
+         {u"kayittarihi_takvimi_ac"_s, u"hgp_kayittarihi_takvimi_ac"_s}},
+        {233, {u"bitistarihi_takvimi_ac"_s, u"hgp_bitistarihi_takvimi_ac"_s}},
         {109, {u"gerihareket"_s}},
     };
     return table;

@@ -90,16 +90,19 @@ menuhareket::menuhareket(ProcessContext& context, ui::Tree& screen, platform::Sc
         {u"domain_kaydet_buton", &M::domain_kaydet_buton},
         {u"hosting_kaydet_buton", &M::hosting_kaydet_buton},
         {u"hizmet_sil_buton", &M::hizmet_sil_buton},
+        {u"hosting_sil_buton", &M::hizmet_sil_buton},
         {u"domain_guncelle_buton", &M::domain_guncelle_buton},
         {u"hosting_guncelle_buton", &M::hosting_guncelle_buton},
         {u"domainsorgula_beri_buton", &M::domainsorgula_beri_buton},
+        {u"secim_geri_buton", &M::domainsorgula_beri_buton},
         {u"hep_geri_buton", &M::hep_geri_buton},
         {u"dep_geri_buton", &M::dep_geri_buton},
         {u"ce_dep_geri_buton", &M::ce_dep_geri_buton},
         {u"host_gun_paneli_geri_buton", &M::host_gun_paneli_geri_buton},
         {u"domaindetay_geri_buton", &M::domaindetay_geri_buton},
         {u"domainmarket_geri_buton", &M::domainmarket_geri_buton},
-        {u"dil_hakkinda_paneli_geributon", &M::dil_hakkinda_paneli_geributon},
+        {u"dilpaneli_geri_buton", &M::dil_hakkinda_paneli_geributon},
+        {u"hakkindapaneli_geri_buton", &M::dil_hakkinda_paneli_geributon},
         {u"yardim_geri_buton", &M::yardim_geri_buton},
         {u"domainsonuclistele_paneli_tamam_buton", &M::domainsonuclistele_paneli_tamam_buton},
         {u"uyaripaneli_kapat", &M::uyaripaneli_kapat},
@@ -161,7 +164,8 @@ ui::Element& menuhareket::element_in(const ui::Element& panel, QStringView name)
                            name.toString().toStdString());
 }
 
-// Buttons are named after their handlers; a handler shared by several panels binds a button on each.
+// Buttons are named after their handlers; a handler shared by several panels binds a button on each,
+// named for its panel, so that each can be found and told apart (by a screen reader's tools too).
 void menuhareket::bind(QStringView button, void (menuhareket::*handler)()) {
     auto bind_all = [&](auto& self, ui::Element& e) -> void {
         if (e.name() == button)

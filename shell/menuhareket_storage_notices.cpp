@@ -9,8 +9,8 @@ void menuhareket::disable_writing() {
     for (QStringView writes :
          {u"secim_paneligoster", u"domain_kaydet_buton", u"hosting_kaydet_buton",
           u"coklu_domain_kaydet_buton", u"domain_guncelle_buton", u"hosting_guncelle_buton",
-          u"hizmet_sil_buton", u"dilpaneli_kaydetbuton", u"menu_csv_ice_aktar_buton", u"csv_onayla_buton",
-          u"satisbilgileri_onayla_buton", u"satistancikar_onay_buton"})
+          u"hizmet_sil_buton", u"hosting_sil_buton", u"dilpaneli_kaydetbuton", u"menu_csv_ice_aktar_buton",
+          u"csv_onayla_buton", u"satisbilgileri_onayla_buton", u"satistancikar_onay_buton"})
         element(writes).set_enabled(false);
 }
 

@@ -43,5 +43,7 @@ inline constexpr int kHostAdded = 418;      // an alert: the pair is checked now
 inline constexpr int kHostKnown = 419;      // an alert: the pair is checked already
 inline constexpr int kServedUnder = 420;    // %1 the host that served it ("www." and the name)
 inline constexpr int kHostRemove = 421;     // %1 host:port, on the button that removes that pair
+// Under the add field and button while every slot for another host is taken; %1 how many there are.
+inline constexpr int kHostsFull = 289;
 
 } // namespace watch_lines

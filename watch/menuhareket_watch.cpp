@@ -75,6 +75,9 @@ void menuhareket::izlemeyi_goster(const hizmetTablosu& r) {
     const bool room = taken < slots.size();
     element(u"sertifika_ekle_buton").set_enabled(room);
     element(u"dgp_sertifika_adresi").set_enabled(room);
+    ui::Element& full = element(u"dgp_sertifika_dolu");
+    full.set_text(room ? QString() : izleme_satiri()(watch_lines::kHostsFull).arg(slots.size()));
+    full.set_active(!room);
 }
 
 watch::CertificateTexts menuhareket::sertifika_metinleri() const {
@@ -198,6 +201,8 @@ reminders::Derived menuhareket::sertifika_hatirlatmalari() {
     const std::vector<hizmetTablosu>* records = nullptr;
     try {
         rows = db.sertifika_oku();
+        if (rows.empty())
+            return {}; // no certificate, no reminder of one: the records need not be read for that
         switches = db.sertifika_hatirlatma_oku();
         records = &db.hizmetler(); // looked at, not copied: the last read on the database here
     } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -47,12 +48,16 @@ TEST(Accessibility, EveryShownControlIsReachableWithARoleAndAName) {
         const std::string language = Localizations::code(dil).toStdString();
         RenderedApp shown(portfolio(), dil);
         Renderer& renderer = shown.window->renderer();
+        // The name each control is known by to the accessibility tree's tools, across every panel.
+        std::map<QString, QWidget*> identified;
         for_each_panel(shown, [&](const QString& panel) {
             std::set<QObject*> reached;
             walk(QAccessible::queryAccessibleInterface(shown.window.get()), reached);
 
             std::vector<const ui::Element*> controls;
             shown_controls(shown.app.element(panel), controls);
+            // A screen reader tells the controls shown together apart by their names alone.
+            std::map<QString, std::string> spoken;
             for (const ui::Element* control : controls) {
                 const std::string where =
                     language + " " + panel.toStdString() + " " + control->name().toStdString();
@@ -64,6 +69,12 @@ TEST(Accessibility, EveryShownControlIsReachableWithARoleAndAName) {
                 EXPECT_TRUE(clickable.count(node->role())) << where << " has role " << node->role();
                 EXPECT_FALSE(node->text(QAccessible::Name).trimmed().isEmpty()) << where << " has no name";
                 EXPECT_TRUE(node->state().focusable) << where;
+                const auto [said, first] = spoken.emplace(node->text(QAccessible::Name).trimmed(), where);
+                EXPECT_TRUE(first) << where << " is named as " << said->second << ": "
+                                   << said->first.toStdString();
+                const auto [known, fresh] = identified.emplace(widget->objectName(), widget);
+                EXPECT_TRUE(fresh || known->second == widget)
+                    << where << " shares its object name with a control of another panel";
             }
 
             if (panel != u"temelpanel")
@@ -153,12 +164,13 @@ TEST(Accessibility, IconButtonsAndTabsInEveryLanguage) {
     for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
         RenderedApp shown(portfolio(), dil);
         Localizations lines(test_assets_folder() + u"/lang"_s, shown.app.log);
+        // Each date button names the date it picks.
         const std::pair<const char16_t*, int> named[] = {
             {u"hareketebasla", 105},
-            {u"kayittarihi_takvimi_ac", 106},
-            {u"bitistarihi_takvimi_ac", 106},
-            {u"hgp_kayittarihi_takvimi_ac", 106},
-            {u"hgp_bitistarihi_takvimi_ac", 106},
+            {u"kayittarihi_takvimi_ac", 264},
+            {u"bitistarihi_takvimi_ac", 233},
+            {u"hgp_kayittarihi_takvimi_ac", 264},
+            {u"hgp_bitistarihi_takvimi_ac", 233},
             {u"gerihareket", 109},
         };
         for (const auto& [name, line] : named) {
@@ -166,7 +178,7 @@ TEST(Accessibility, IconButtonsAndTabsInEveryLanguage) {
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
                       lines.language(dil, line));
-            if (line == 106) {
+            if (line == 264 || line == 233) {
                 EXPECT_EQ(button->toolTip(), lines.language(dil, line));
                 EXPECT_FALSE(button->icon().isNull()) << "a calendar, not a sign from the font";
             }

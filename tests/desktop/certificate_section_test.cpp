@@ -1,5 +1,6 @@
 #include "accessible_walk.h"
 #include "app_driver.h"
+#include "clipped_text.h"
 #include "desktop/main_window.h"
 #include "shell/localizations.h"
 #include "storage/veritabani.h"
@@ -170,28 +171,49 @@ TEST(CertificateSection, AnAddedHostIsRemovedAndItsRemindersGoWithIt) {
         EXPECT_FALSE(k.ek) << k.host.toStdString();
 }
 
-// Once every slot holds a pair, no more can be added until one is removed.
+// Once every slot holds a pair, no more can be added until one is removed; a line under the field
+// says why, to the eye and to a screen reader, whole at the narrowest window, in every language.
 TEST(CertificateSection, TheAddFieldWaitsForAFreeSlot) {
-    CertificatePanel t(u"2026-04-01"_s, 1, [](veritabani& db, int id) {
-        for (int i = 0; i < 8; ++i) {
-            SertifikaKaydi k;
-            k.ID = id;
-            k.domain = u"ornek.com"_s;
-            k.host = u"host%1.ornek.com"_s.arg(i);
-            k.port = 465;
-            k.ek = true;
-            ASSERT_TRUE(db.sertifika_yaz(k));
-        }
-    });
-    t.open();
-    ASSERT_EQ(t.remove_buttons().size(), 8u);
-    EXPECT_FALSE(t.widget(u"sertifika_ekle_buton")->isEnabled());
-    EXPECT_FALSE(t.widget(u"dgp_sertifika_adresi")->isEnabled());
-    QTest::mouseClick(t.widget<QPushButton>(*t.remove_buttons().back()), Qt::LeftButton);
-    t.window->frame();
-    EXPECT_EQ(t.remove_buttons().size(), 7u);
-    EXPECT_TRUE(t.widget(u"sertifika_ekle_buton")->isEnabled());
-    EXPECT_TRUE(t.widget(u"dgp_sertifika_adresi")->isEnabled());
+    for (int dil = 0; dil < Localizations::kLanguageCount; ++dil) {
+        const std::string language = Localizations::code(dil).toStdString();
+        CertificatePanel t(u"2026-04-01"_s, dil, [](veritabani& db, int id) {
+            for (int i = 0; i < 8; ++i) {
+                SertifikaKaydi k;
+                k.ID = id;
+                k.domain = u"ornek.com"_s;
+                k.host = u"host%1.ornek.com"_s.arg(i);
+                k.port = 465;
+                k.ek = true;
+                ASSERT_TRUE(db.sertifika_yaz(k));
+            }
+        });
+        t.window->resize(t.window->minimumWidth(), t.window->height());
+        t.open();
+        ASSERT_EQ(t.remove_buttons().size(), 8u) << language;
+        EXPECT_FALSE(t.widget(u"sertifika_ekle_buton")->isEnabled()) << language;
+        EXPECT_FALSE(t.widget(u"dgp_sertifika_adresi")->isEnabled()) << language;
+        Localizations lines(test_assets_folder() + u"/lang"_s, t.app.log);
+        QWidget* why = t.widget(u"dgp_sertifika_dolu");
+        ASSERT_NE(why, nullptr);
+        EXPECT_TRUE(why->isVisible()) << language;
+        std::set<QObject*> reached;
+        walk(QAccessible::queryAccessibleInterface(t.window.get()), reached);
+        EXPECT_TRUE(reached.count(why)) << language << " the reason is not in the accessibility tree";
+        // The window binds a sentence's last two words, so that none wraps alone.
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(why)->text(QAccessible::Name).replace(QChar(0xa0), u' '),
+            lines.language(dil, 289).arg(8))
+            << language;
+        EXPECT_EQ(clipped_text(*why), std::string()) << language;
+
+        QTest::mouseClick(t.widget<QPushButton>(*t.remove_buttons().back()), Qt::LeftButton);
+        t.window->frame();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t.remove_buttons().size(), 7u) << language;
+        EXPECT_TRUE(t.widget(u"sertifika_ekle_buton")->isEnabled()) << language;
+        EXPECT_TRUE(t.widget(u"dgp_sertifika_adresi")->isEnabled()) << language;
+        EXPECT_FALSE(why->isVisible()) << language;
+    }
 }
 
 // The switch is kept the moment it is switched, even with two days left, when the update button

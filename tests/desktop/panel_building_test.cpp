@@ -106,7 +106,7 @@ TEST(PanelBuilding, ACaptionedButtonKeepsItsWidthWithTheFocus) {
     shown.app.press(u"menu_dil_buton");
     window.frame();
     QCoreApplication::processEvents();
-    auto* back = qobject_cast<QPushButton*>(shown.widget(u"dil_hakkinda_paneli_geributon"));
+    auto* back = qobject_cast<QPushButton*>(shown.widget(u"dilpaneli_geri_buton"));
     ASSERT_NE(back, nullptr);
     back->clearFocus();
     QCoreApplication::processEvents();

@@ -193,8 +193,8 @@ const BackButton kBackButtons[] = {
     {u"host_gun_paneli_geri_buton", u"hosting_gun_paneli", 6, 0, u"temelpanel"},
     {u"domaindetay_geri_buton", u"domaindetaypaneli", 7, 0, u"temelpanel"},
     {u"domainmarket_geri_buton", u"domainmarket_paneli", 8, 0, u"temelpanel"},
-    {u"dil_hakkinda_paneli_geributon", u"hakkindapaneli", 9, 0, u"temelpanel"},
-    {u"dil_hakkinda_paneli_geributon", u"dilpaneli", 10, 0, u"temelpanel"},
+    {u"hakkindapaneli_geri_buton", u"hakkindapaneli", 9, 0, u"temelpanel"},
+    {u"dilpaneli_geri_buton", u"dilpaneli", 10, 0, u"temelpanel"},
     {u"yardim_geri_buton", u"yardimpaneli", 11, 0, u"temelpanel"},
     {u"domainsonuclistele_paneli_tamam_buton", u"domainsonuclistele_paneli", 13, 0, u"temelpanel"},
 };
