@@ -77,6 +77,7 @@ struct CommandApp {
                                      files, certificates},
                   server_url),
           app(context) {
+        context.window = false;
         app.start();
     }
     menuhareket& controller() { return app.screen().controller(); }

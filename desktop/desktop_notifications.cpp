@@ -204,6 +204,32 @@ std::optional<std::vector<platform::HeldNotification>> DesktopNotifications::hel
     }
 }
 
+std::optional<std::vector<platform::HeldNotification>>
+DesktopNotifications::held_of(const std::vector<std::int32_t>& ids) {
+    if (!store_)
+        return std::nullopt;
+    try {
+        std::vector<platform::HeldNotification> result;
+        for (const ReminderStore::Entry& e : store_->some(ids))
+            result.push_back(held_from(e.reminder, e.shown));
+        return result;
+    } catch (const std::exception& e) {
+        log_.error(u"The reminders kept cannot be read: "_s + what(e));
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<std::int32_t>> DesktopNotifications::held_ids() {
+    if (!store_)
+        return std::nullopt;
+    try {
+        return store_->ids();
+    } catch (const std::exception& e) {
+        log_.error(u"The reminders kept cannot be read: "_s + what(e));
+        return std::nullopt;
+    }
+}
+
 void DesktopNotifications::close_on_screen(const std::vector<std::uint32_t>& desktop_ids) {
     for (std::uint32_t desktop_id : desktop_ids) {
         QString error;

@@ -41,6 +41,9 @@ public:
     bool change(const std::vector<platform::Notification>& schedule,
                 const std::vector<std::int32_t>& cancel) override;
     std::optional<std::vector<platform::HeldNotification>> held() override;
+    std::optional<std::vector<platform::HeldNotification>>
+    held_of(const std::vector<std::int32_t>& ids) override;
+    std::optional<std::vector<std::int32_t>> held_ids() override;
     std::optional<platform::LostReminders> take_lost_reminders() override {
         return std::exchange(lost_, std::nullopt);
     }

@@ -4,6 +4,7 @@
 #include "storage/statement.h"
 
 #include <QDir>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -79,6 +80,9 @@ ReminderStore::ReminderStore(const QString& folder) {
             prepare(db_, "INSERT OR REPLACE INTO channels(id, importance, bypass_dnd) VALUES(?1, ?2, ?3)");
         channel_ = prepare(db_, "SELECT importance, bypass_dnd FROM channels WHERE id = ?1");
         all_ = prepare(db_, "SELECT " + columns + ", shown, desktop_id FROM reminders ORDER BY id");
+        ids_ = prepare(db_, "SELECT id FROM reminders ORDER BY id");
+        range_ = prepare(db_, "SELECT " + columns +
+                                  ", shown, desktop_id FROM reminders WHERE id BETWEEN ?1 AND ?2");
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
@@ -87,7 +91,7 @@ ReminderStore::ReminderStore(const QString& folder) {
 
 ReminderStore::~ReminderStore() {
     for (auto* statement : {&insert_, &delete_, &select_one_, &due_, &next_, &claim_, &shown_, &release_,
-                            &forget_, &put_channel_, &channel_, &all_})
+                            &forget_, &put_channel_, &channel_, &all_, &ids_, &range_})
         statement->reset();
     sqlite3_close(db_);
 }
@@ -181,6 +185,45 @@ std::vector<ReminderStore::Entry> ReminderStore::all() {
     StatementUse s(*all_);
     while (s->step())
         result.push_back({read_reminder(*s), s->column_int(6) != 0, from_column(s->column_int(7))});
+    return result;
+}
+
+std::vector<ReminderStore::Entry> ReminderStore::some(std::vector<std::int32_t> ids) {
+    // The identifiers of neighbouring records lie close together: each run of them is one range read,
+    // and the few rows between that were not asked for are left out.
+    constexpr std::int64_t kGap = 64;
+    std::ranges::sort(ids);
+    std::vector<Entry> result;
+    // One read transaction: the reads see one state of the file and take its lock once.
+    execute("BEGIN");
+    try {
+        for (std::size_t from = 0; from < ids.size();) {
+            std::size_t to = from + 1;
+            while (to < ids.size() && std::int64_t{ids[to]} - ids[to - 1] <= kGap)
+                ++to;
+            StatementUse s(*range_);
+            s->bind(1, ids[from]).bind(2, ids[to - 1]);
+            while (s->step())
+                if (std::ranges::binary_search(ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                               ids.begin() + static_cast<std::ptrdiff_t>(to),
+                                               s->column_int(0)))
+                    result.push_back(
+                        {read_reminder(*s), s->column_int(6) != 0, from_column(s->column_int(7))});
+            from = to;
+        }
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execute("COMMIT");
+    return result;
+}
+
+std::vector<std::int32_t> ReminderStore::ids() {
+    std::vector<std::int32_t> result;
+    StatementUse s(*ids_);
+    while (s->step())
+        result.push_back(s->column_int(0));
     return result;
 }
 

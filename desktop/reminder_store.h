@@ -70,6 +70,10 @@ public:
     std::optional<Entry> find(std::int32_t id);
     // Every reminder kept, pending or shown.
     std::vector<Entry> all();
+    // Those of these identifiers that are kept, read in one transaction.
+    std::vector<Entry> some(std::vector<std::int32_t> ids);
+    // The identifiers of every reminder kept, in rising order.
+    std::vector<std::int32_t> ids();
 
 private:
     void execute(const char* sql);
@@ -78,5 +82,5 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statement> insert_, delete_, select_one_, due_, next_, claim_, shown_, release_, forget_,
-        put_channel_, channel_, all_;
+        put_channel_, channel_, all_, ids_, range_;
 };

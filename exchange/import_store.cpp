@@ -22,11 +22,9 @@ void settle(hizmetTablosu& k, QDate today) {
     k.notification1ID = k.notification2ID = k.notification3ID = k.notification4ID = 0;
 }
 
-ImportWriter::ImportWriter(veritabani& db, const std::vector<hizmetTablosu>& kayitlar, QDateTime now)
-    : db_(db), kayitlar_(kayitlar), now_(std::move(now)),
-      transaction_(std::make_unique<veritabani::Transaction>(db)) {
-    ids_.reserve(kayitlar.size());
-}
+ImportWriter::ImportWriter(veritabani& db, std::size_t count, Record record, QDateTime now)
+    : db_(db), count_(count), record_(std::move(record)), now_(std::move(now)),
+      transaction_(std::make_unique<veritabani::Transaction>(db)) {}
 
 ImportWriter::~ImportWriter() = default;
 
@@ -34,8 +32,8 @@ bool ImportWriter::step(std::size_t count) {
     if (failed_ || !transaction_)
         return false;
     try {
-        for (std::size_t end = std::min(kayitlar_.size(), ids_.size() + count); ids_.size() < end;) {
-            const hizmetTablosu& k = kayitlar_[ids_.size()];
+        for (const std::size_t end = std::min(count_, written_ + count); written_ < end; ++written_) {
+            const hizmetTablosu k = record_(written_);
             // `inserthizmet` has logged its failure; the transaction is rolled back with this writer.
             if (!db_.inserthizmet(k.hizmettur, k.domain, k.register_, k.bastarih, k.bittarih,
                                   k.kalangunsayisi, 0, k.notification1Var, 0, k.notification2Var, 0,
@@ -53,7 +51,6 @@ bool ImportWriter::step(std::size_t count) {
                 }
             if (any && !db_.update_notification_ids(ID, slot_ids))
                 return fail();
-            ids_.push_back(ID);
         }
     } catch (const std::exception&) {
         return fail();
@@ -61,17 +58,16 @@ bool ImportWriter::step(std::size_t count) {
     return true;
 }
 
-std::optional<std::vector<int>> ImportWriter::finish() {
+bool ImportWriter::finish() {
     if (failed_ || !transaction_ || !done())
-        return std::nullopt;
+        return false;
     try {
         transaction_->commit();
     } catch (const std::exception&) {
-        fail();
-        return std::nullopt;
+        return fail();
     }
     transaction_.reset();
-    return std::move(ids_);
+    return true;
 }
 
 bool ImportWriter::fail() {
@@ -80,15 +76,13 @@ bool ImportWriter::fail() {
     return false;
 }
 
-std::optional<std::vector<int>> store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar,
-                                          const QDateTime& now) {
+bool store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar, const QDateTime& now) {
     try {
-        ImportWriter writer(db, kayitlar, now);
-        if (!writer.step(kayitlar.size()))
-            return std::nullopt;
-        return writer.finish();
+        ImportWriter writer(
+            db, kayitlar.size(), [&kayitlar](std::size_t i) { return kayitlar[i]; }, now);
+        return writer.step(kayitlar.size()) && writer.finish();
     } catch (const std::exception&) {
-        return std::nullopt;
+        return false;
     }
 }
 

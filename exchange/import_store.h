@@ -5,8 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace exchange {
@@ -17,38 +17,41 @@ namespace exchange {
 void settle(hizmetTablosu& kayit, QDate today);
 
 // Stores the records of an import in one transaction, a step at a time so that the window can show
-// frames and its progress between steps. Each record is written with the identifiers of its reminders
-// (made at `now`), so that the reminders can be scheduled from the records alone, whenever that
-// happens. Nothing stays unless `finish` commits: a failed step or a writer dropped unfinished rolls
-// every record back. What else is written on the connection meanwhile joins that transaction (another
-// transaction cannot begin until it ends). Throws DbError when the transaction cannot begin.
+// frames and its progress between steps. The records are asked for one at a time by their place in
+// the import (a large import reads each again from its file just then), so that they are never all in
+// memory. Each record is written with the identifiers of its reminders (made at `now`), so that the
+// reminders can be scheduled from the records alone, whenever that happens. Nothing stays unless
+// `finish` commits: a failed step or a writer dropped unfinished rolls every record back. What else is
+// written on the connection meanwhile joins that transaction (another transaction cannot begin until
+// it ends). Throws DbError when the transaction cannot begin.
 class ImportWriter {
 public:
-    ImportWriter(veritabani& db, const std::vector<hizmetTablosu>& kayitlar, QDateTime now);
+    using Record = std::function<hizmetTablosu(std::size_t index)>;
+    ImportWriter(veritabani& db, std::size_t count, Record record, QDateTime now);
     ~ImportWriter();
     ImportWriter(const ImportWriter&) = delete;
     ImportWriter& operator=(const ImportWriter&) = delete;
 
     // Writes up to `count` more records; false once a write has failed (logged, all rolled back).
     bool step(std::size_t count);
-    std::size_t written() const { return ids_.size(); }
-    bool done() const { return ids_.size() == kayitlar_.size(); }
-    // Commits once every record is written: the new records' IDs, in order; nothing when it failed.
-    std::optional<std::vector<int>> finish();
+    std::size_t written() const { return written_; }
+    bool done() const { return written_ == count_; }
+    // Commits once every record is written; false when it failed (nothing of it stays).
+    bool finish();
 
 private:
     bool fail();
 
     veritabani& db_;
-    const std::vector<hizmetTablosu>& kayitlar_;
+    std::size_t count_;
+    Record record_;
     QDateTime now_;
     std::unique_ptr<veritabani::Transaction> transaction_;
-    std::vector<int> ids_;
+    std::size_t written_ = 0;
     bool failed_ = false;
 };
 
-// Every record in one step of an ImportWriter: the new IDs, or nothing (and nothing of them stays).
-std::optional<std::vector<int>> store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar,
-                                          const QDateTime& now);
+// Every record in one step of an ImportWriter; false when nothing of them stays.
+bool store_all(veritabani& db, const std::vector<hizmetTablosu>& kayitlar, const QDateTime& now);
 
 } // namespace exchange

@@ -104,8 +104,7 @@ bool menuhareket::csv_onizle(const QString& path) {
     QSet<QString> stored;
     if (file) {
         try {
-            std::vector<hizmetTablosu> records;
-            db.hizmet_oku(records);
+            const std::vector<hizmetTablosu>& records = db.hizmetler(); // looked at, not copied
             stored.reserve(static_cast<qsizetype>(records.size()));
             for (const hizmetTablosu& r : records)
                 stored.insert(veritabani::ad_anahtari(r.domain));
@@ -209,10 +208,12 @@ void menuhareket::aktarim_sorgusu(const QString& domain, const QString& answer) 
 namespace {
 
 // Enough for a few milliseconds a frame, so that the window stays responsive and shows the progress.
-constexpr std::size_t kRowsReadPerFrame = 2000;
 constexpr std::size_t kRecordsPerFrame = 500;
-constexpr std::size_t kRemindersPlannedPerFrame = 2000;
-constexpr std::size_t kRemindersPerFrame = 2000;
+constexpr std::size_t kRecordsReconciledPerFrame = 500;
+// Without a window, steps are as large as memory allows: each page of reminders is a commit that
+// waits for the disk.
+constexpr std::size_t kRecordsPerStep = 20'000;
+constexpr std::size_t kRecordsReconciledPerStep = 10'000;
 
 } // namespace
 
@@ -227,43 +228,39 @@ void menuhareket::aktarim_ilerlemesi(int line, std::size_t done, std::size_t tot
         context_.localizations.language(shared.dildegeri, line).arg(done).arg(total));
 }
 
-// Every heavy step is spread over frames: the rows read again from the file, the records written in
-// steps of one transaction, their reminders planned and then set in steps of their own (each step of
-// reminders is whole; a crash between two is mended by the next start's reconciliation).
+// Every heavy step is spread over frames and holds a step's worth at a time: the records, read again
+// from the file one by one, are written in steps of one transaction; then the reminders are brought in
+// line a page of records at a time (each page is whole; a crash between two is mended by the next
+// start's reconciliation).
 platform::Task menuhareket::aktarimi_sakla(std::shared_ptr<const CsvAktarimi> a) {
-    // The rows the preview found, read again from the file a step at a time, and the domains looked up.
-    std::vector<hizmetTablosu> kayitlar;
     const QDate today = context_.platform.clock.now().date();
-    kayitlar.reserve(a->onizleme.dated.size() + a->sorgulanan.size());
-    for (const exchange::RowPlace& place : a->onizleme.dated) {
-        kayitlar.push_back(a->onizleme.row(place).kayit);
-        exchange::settle(kayitlar.back(), today);
-        if (kayitlar.size() % kRowsReadPerFrame == 0)
-            co_await scheduler_.pause(0);
-    }
-    for (hizmetTablosu k : a->sorgulanan) {
-        exchange::settle(k, today);
-        kayitlar.push_back(std::move(k));
-    }
-    a.reset();
-
-    std::optional<std::vector<int>> ids;
+    const std::size_t total = a->onizleme.dated.size() + a->sorgulanan.size();
+    bool stored = false;
     {
+        // The dated rows the preview found, then the domains looked up.
+        auto record = [a, today](std::size_t i) {
+            const std::size_t dated = a->onizleme.dated.size();
+            hizmetTablosu k =
+                i < dated ? a->onizleme.row(a->onizleme.dated[i]).kayit : a->sorgulanan[i - dated];
+            exchange::settle(k, today);
+            return k;
+        };
         std::optional<exchange::ImportWriter> writer;
         try {
-            writer.emplace(db, kayitlar, context_.platform.clock.now());
+            writer.emplace(db, total, std::move(record), context_.platform.clock.now());
         } catch (const std::exception& e) {
             context_.platform.log.error(QString::fromUtf8(e.what()));
         }
-        while (writer && !writer->done() && writer->step(kRecordsPerFrame)) {
-            aktarim_ilerlemesi(reminder_lines::kRecordsStored, writer->written(), kayitlar.size());
+        while (writer && !writer->done() &&
+               writer->step(context_.window ? kRecordsPerFrame : kRecordsPerStep)) {
+            aktarim_ilerlemesi(reminder_lines::kRecordsStored, writer->written(), total);
             co_await scheduler_.pause(0);
         }
-        if (writer)
-            ids = writer->finish();
+        stored = writer && writer->finish();
     }
-    son_aktarim_yazildi_ = ids.has_value();
-    if (!ids) {
+    a.reset();
+    son_aktarim_yazildi_ = stored;
+    if (!stored) {
         aktarim_.reset();
         islemdevamediyor_paneli.set_active(false);
         islemdevam_ilerleme.set_active(false);
@@ -271,34 +268,24 @@ platform::Task menuhareket::aktarimi_sakla(std::shared_ptr<const CsvAktarimi> a)
         uyari_goster(aktarim_metni(lines::kNothingImported));
         co_return;
     }
+    // The file's bytes and the records looked up are no longer needed; the import goes on until its
+    // reminders are set.
+    if (aktarim_) {
+        aktarim_->onizleme = {};
+        aktarim_->sorgulanan = {};
+    }
 
     // The records carry their reminders' identifiers; the reminders follow from them.
     bool reminders_kept = false;
-    std::optional<reminders::Reconciliation> plan;
     {
-        reminders::Hazirlik hazirlik(db, notifications_, context_.platform.log, context_.platform.clock.now(),
-                                     hatirlatma_metinleri(true), hatirlatma_metinleri(false),
-                                     sertifika_hatirlatmalari());
-        while (!hazirlik.adim(kRemindersPlannedPerFrame))
+        reminders::Uzlastirma walk(db, notifications_, context_.platform.log, context_.platform.clock.now(),
+                                   hatirlatma_metinleri(true), hatirlatma_metinleri(false),
+                                   sertifika_hatirlatmalari());
+        while (!walk.adim(context_.window ? kRecordsReconciledPerFrame : kRecordsReconciledPerStep)) {
+            aktarim_ilerlemesi(reminder_lines::kRemindersSet, walk.yurunen(), walk.yuvalar());
             co_await scheduler_.pause(0);
-        plan = hazirlik.bitir();
-    }
-    if (plan) {
-        reminders_kept = true;
-        const std::vector<platform::Notification>& all = plan->schedule;
-        for (std::size_t from = 0; from < all.size() || from == 0; from += kRemindersPerFrame) {
-            const std::size_t to = std::min(all.size(), from + kRemindersPerFrame);
-            const std::vector<platform::Notification> step(all.begin() + static_cast<std::ptrdiff_t>(from),
-                                                           all.begin() + static_cast<std::ptrdiff_t>(to));
-            if ((!step.empty() || (from == 0 && !plan->cancel.empty())) &&
-                !notifications_.change(step, from == 0 ? plan->cancel : std::vector<std::int32_t>{})) {
-                reminders_kept = false;
-                break;
-            }
-            aktarim_ilerlemesi(reminder_lines::kRemindersSet, to, all.size());
-            if (to < all.size())
-                co_await scheduler_.pause(0);
         }
+        reminders_kept = walk.sonuc().ok;
     }
     notifications_.take_failure();
     hatirlatmalar_eksik_ = !reminders_kept;
@@ -311,7 +298,8 @@ platform::Task menuhareket::aktarimi_sakla(std::shared_ptr<const CsvAktarimi> a)
         shared.domainsonuc_listele_emri = 1;
         shared.gosterilenpanel = kResults;
     }
-    uyari_goster(reminders_kept ? aktarim_metni(lines::kImported).arg(kayitlar.size())
-                                : eksik_hatirlatma_metni());
-    hizmet_degerlendirme();
+    uyari_goster(reminders_kept ? aktarim_metni(lines::kImported).arg(total) : eksik_hatirlatma_metni());
+    // A command-line run lists nothing: reading every record back would only cost its memory.
+    if (context_.window)
+        hizmet_degerlendirme();
 }

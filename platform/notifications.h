@@ -67,6 +67,11 @@ public:
                         const std::vector<std::int32_t>& cancel) = 0;
     // Everything held, pending or shown; nothing when the scheduler cannot tell.
     virtual std::optional<std::vector<HeldNotification>> held() = 0;
+    // What is held under these identifiers (those held, in no set order), and the identifiers of
+    // everything held, in rising order: for a look over many reminders a few at a time. A scheduler
+    // that can look up its reminders one by one answers these without reading them all.
+    virtual std::optional<std::vector<HeldNotification>> held_of(const std::vector<std::int32_t>& ids);
+    virtual std::optional<std::vector<std::int32_t>> held_ids();
     // Once, the store this scheduler found unusable at start; nothing when it was sound.
     virtual std::optional<LostReminders> take_lost_reminders() { return std::nullopt; }
 };

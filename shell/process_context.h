@@ -37,6 +37,8 @@ public:
     // The reminders were brought in line with the records since the process started: a rebuilt screen
     // need not read every record again for that.
     bool reminders_reconciled = false;
+    // A window (or a test of one) shows frames and lists the records; a command-line run has neither.
+    bool window = true;
     // The sender of the e-mail and web hook channels; none where the front end has no such thing.
     channels::DeliveryWorker* channel_worker = nullptr;
 };

@@ -20,6 +20,11 @@ const char* const kUpdateAyar = "UPDATE ayar SET dil = ?1";
 const char* const kDomainKayitKontrol = "SELECT 1 FROM hizmetler WHERE lower(domain) = lower(?1) LIMIT 1";
 // In the order of their IDs, as a scan of the table gives them: the records as last read are found by ID.
 const char* const kHizmetOku = "SELECT * FROM hizmetler ORDER BY ID";
+const char* const kHizmetSayfasi = "SELECT * FROM hizmetler WHERE ID > ?1 ORDER BY ID LIMIT ?2";
+const char* const kKimlikOku =
+    "SELECT ID, notification1Var, notification1ID, notification2Var, notification2ID, "
+    "notification3Var, notification3ID, notification4Var, notification4ID "
+    "FROM hizmetler ORDER BY ID";
 const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
@@ -83,6 +88,26 @@ const char* const kSertifikaAnahtariYaz =
 
 QString message(const std::exception& e) {
     return QString::fromUtf8(e.what());
+}
+
+// One row of `SELECT * FROM hizmetler`; texts that repeat from row to row are shared.
+void read_record(const Statement& s, hizmetTablosu& r, SharedTexts& repeated) {
+    r.ID = s.column_int(0);
+    r.hizmettur = s.column_int(1);
+    r.domain = s.column_text(2);
+    r.register_ = repeated.get(s.column_utf8(3));
+    r.bastarih = repeated.get(s.column_utf8(4));
+    r.bittarih = repeated.get(s.column_utf8(5));
+    r.kalangunsayisi = s.column_int(6);
+    r.notification1ID = s.column_int(7);
+    r.notification1Var = s.column_int(8);
+    r.notification2ID = s.column_int(9);
+    r.notification2Var = s.column_int(10);
+    r.notification3ID = s.column_int(11);
+    r.notification3Var = s.column_int(12);
+    r.notification4ID = s.column_int(13);
+    r.notification4Var = s.column_int(14);
+    r.satisdurumu = s.column_int(15);
 }
 
 } // namespace
@@ -309,23 +334,31 @@ void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler, std::option
         // The statement holds the file's lock: the counter is that of the records read.
         if (hizmetler.empty())
             counter = change_counter(startDB());
-        hizmetTablosu& r = hizmetler.emplace_back();
-        r.ID = s->column_int(0);
-        r.hizmettur = s->column_int(1);
-        r.domain = s->column_text(2);
-        r.register_ = repeated.get(s->column_utf8(3));
-        r.bastarih = repeated.get(s->column_utf8(4));
-        r.bittarih = repeated.get(s->column_utf8(5));
-        r.kalangunsayisi = s->column_int(6);
-        r.notification1ID = s->column_int(7);
-        r.notification1Var = s->column_int(8);
-        r.notification2ID = s->column_int(9);
-        r.notification2Var = s->column_int(10);
-        r.notification3ID = s->column_int(11);
-        r.notification3Var = s->column_int(12);
-        r.notification4ID = s->column_int(13);
-        r.notification4Var = s->column_int(14);
-        r.satisdurumu = s->column_int(15);
+        read_record(*s, hizmetler.emplace_back(), repeated);
+    }
+}
+
+std::vector<hizmetTablosu> veritabani::hizmet_sayfasi(int after_ID, int count) {
+    std::vector<hizmetTablosu> page;
+    page.reserve(static_cast<std::size_t>(std::max(0, count)));
+    SharedTexts repeated;
+    StatementUse s(prepared(kHizmetSayfasi));
+    s->bind(1, after_ID).bind(2, count);
+    while (s->step())
+        read_record(*s, page.emplace_back(), repeated);
+    return page;
+}
+
+void veritabani::bildirim_kimlikleri(const std::function<void(const BildirimKimlikleri&)>& each) {
+    StatementUse s(prepared(kKimlikOku));
+    BildirimKimlikleri k;
+    while (s->step()) {
+        k.ID = s->column_int(0);
+        for (int slot = 0; slot < 4; ++slot) {
+            k.acik[slot] = s->column_int(1 + 2 * slot) == 1;
+            k.kimlik[slot] = s->column_int(2 + 2 * slot);
+        }
+        each(k);
     }
 }
 

@@ -49,6 +49,16 @@ public:
     // The records as `hizmet_oku` gives them, without a copy: for a reader that only looks. Valid until
     // the next call on this connection.
     const std::vector<hizmetTablosu>& hizmetler();
+    // Up to `count` records with IDs above `after_ID`, in the order of their IDs, read from the file
+    // (not kept): a walk over many records a page at a time.
+    std::vector<hizmetTablosu> hizmet_sayfasi(int after_ID, int count);
+    // Each record's reminder slots, in the order of the IDs: only what the identifiers need.
+    struct BildirimKimlikleri {
+        int ID = 0;
+        std::array<bool, 4> acik{};
+        std::array<int, 4> kimlik{};
+    };
+    void bildirim_kimlikleri(const std::function<void(const BildirimKimlikleri&)>& each);
     // How often the records were read from the file so far: what `hizmetler()` gave holds other
     // records once this has moved.
     std::uint64_t okumalar() const;

@@ -31,6 +31,10 @@ public:
     bool change(std::vector<platform::Notification> schedule, const std::vector<std::int32_t>& cancel);
     // What the device holds; nothing when it cannot tell.
     std::optional<std::vector<platform::HeldNotification>> held() { return device_.held(); }
+    std::optional<std::vector<platform::HeldNotification>> held_of(const std::vector<std::int32_t>& ids) {
+        return device_.held_of(ids);
+    }
+    std::optional<std::vector<std::int32_t>> held_ids() { return device_.held_ids(); }
     // Once, the device's store that was found damaged or emptied at start and begun anew.
     std::optional<platform::LostReminders> take_lost_reminders() { return device_.take_lost_reminders(); }
     // Whether a schedule or cancel failed since the last call, so that the reminders are then

@@ -4,9 +4,9 @@
 #include "tracking/remaining_days.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -22,19 +22,6 @@ Flags slots_on(const hizmetTablosu& k) {
             k.notification4Var == 1};
 }
 
-// A new identifier for a slot, not yet taken by any slot: the usual one at `now`, else the one of a
-// later second (a record given identifiers at different times may already hold the usual one).
-std::optional<std::int32_t> free_id(int ID, const QDateTime& now, int slot, const QSet<std::int32_t>& taken) {
-    for (int second = 0; second < 60 * 60 * 24; ++second) {
-        const std::optional<std::int32_t> id = kimlik(ID, now.time().addSecs(second), slot);
-        if (!id || !taken.contains(*id))
-            return id;
-        if (ID > kLargestTimedID)
-            return std::nullopt; // these do not depend on the time
-    }
-    return std::nullopt;
-}
-
 // Times as the local wall clock shows them: what a reminder's time means, and much cheaper to make and
 // compare than local moments (each of which asks the system for the time zone).
 struct Wall {
@@ -46,222 +33,412 @@ bool not_before(const Wall& a, const Wall& b) {
     return a.day != b.day ? a.day > b.day : a.time >= b.time;
 }
 
-// The plan once its new identifiers are stored (one transaction, before any reminder is scheduled
-// under them); nothing when they could not be (logged).
-std::optional<Reconciliation> kept(veritabani& db, platform::Log& log, Reconciliation plan) {
-    if (!plan.store.empty()) {
-        try {
-            veritabani::Transaction transaction(db);
-            for (const Reconciliation::NewIds& n : plan.store)
-                if (!db.update_notification_ids(n.ID, n.ids))
-                    return std::nullopt; // logged; rolled back, nothing scheduled under identifiers not kept
-            transaction.commit();
-        } catch (const std::exception& e) {
-            log.error(u"The new reminder identifiers were not stored: "_s + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-        log.info(u"%1 records given new reminder identifiers"_s.arg(plan.store.size()));
+bool differs(const platform::HeldNotification& h, const Wall& when, const QString& title,
+             const QString& text) {
+    return !(Wall{h.day, h.time} == when) || h.title != title || h.text != text;
+}
+
+// The slots of a record as the identifier look needs them.
+veritabani::BildirimKimlikleri slots_of(const hizmetTablosu& k) {
+    return {k.ID, slots_on(k), stored_ids(k)};
+}
+
+void note_slots(Kimlikler& kimlikler, const veritabani::BildirimKimlikleri& k, std::size_t& on) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (!k.acik[slot])
+            continue;
+        ++on;
+        if (k.kimlik[slot] != 0)
+            kimlikler.ekle(k.kimlik[slot]);
     }
-    if (plan.unscheduled > 0)
-        log.error(u"%1 reminders of records beyond the reminder identifiers are not scheduled."_s.arg(
-            plan.unscheduled));
-    return plan;
+}
+
+// What no slot and no derived reminder names, change notices aside: `held` in rising order.
+std::vector<std::int32_t> unnamed(const std::vector<std::int32_t>& held, const Kimlikler& kimlikler) {
+    std::vector<std::int32_t> cancel;
+    for (const std::int32_t id : held)
+        if (!kimlikler.alinmis(id) && !is_change_notice(id))
+            cancel.push_back(id);
+    return cancel;
+}
+
+std::vector<std::int32_t> ids_of(const std::vector<platform::Notification>& schedule) {
+    std::vector<std::int32_t> ids;
+    ids.reserve(schedule.size());
+    for (const platform::Notification& n : schedule)
+        ids.push_back(n.id);
+    return ids;
+}
+
+// Those of the derived reminders that the device does not hold as they are.
+std::vector<platform::Notification> derived_changes(std::vector<platform::Notification> wanted,
+                                                    const std::vector<platform::HeldNotification>& held) {
+    QHash<std::int32_t, const platform::HeldNotification*> by_id;
+    for (const platform::HeldNotification& h : held)
+        by_id.insert(h.id, &h);
+    std::erase_if(wanted, [&by_id](const platform::Notification& n) {
+        const platform::HeldNotification* h = by_id.value(n.id, nullptr);
+        return h && !differs(*h, {n.fire_time.date(), n.fire_time.time()}, n.title, n.text);
+    });
+    return wanted;
 }
 
 } // namespace
 
-PlanAdimlari::PlanAdimlari(const std::vector<hizmetTablosu>& records,
-                           const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                           const Texts& domain, const Texts& hosting, Derived derived)
-    : records_(records), held_(held), now_(now), domain_(domain), hosting_(hosting),
-      derived_(std::move(derived)), ids_(records.size()) {
-    taken_ = QSet<std::int32_t>(derived_.keep.begin(), derived_.keep.end());
-    by_id_.reserve(static_cast<qsizetype>(held.size()));
-    for (const platform::HeldNotification& h : held)
-        by_id_.insert(h.id, &h);
+Kimlikler::Kimlikler(const Derived& derived) : derived_(derived.keep) {
+    for (const platform::Notification& n : derived.wanted)
+        derived_.push_back(n.id);
+    std::ranges::sort(derived_);
+}
 
-    // The identifiers each record keeps: the first slot to name one keeps it; a second one gets another.
+void Kimlikler::kapat() {
+    std::ranges::sort(stored_);
+    for (std::size_t i = 1; i < stored_.size(); ++i)
+        if (stored_[i] == stored_[i - 1] && (twice_.empty() || twice_.back() != stored_[i]))
+            twice_.push_back(stored_[i]);
+    stored_.erase(std::unique(stored_.begin(), stored_.end()), stored_.end());
+    stored_.shrink_to_fit();
+}
+
+bool Kimlikler::in(const std::vector<std::int32_t>& sorted, std::int32_t id) {
+    return std::ranges::binary_search(sorted, id);
+}
+
+bool Kimlikler::tutar(std::int32_t id) {
+    // Only a derived reminder's keep list holds certificate identifiers: a slot naming one gets another.
+    if (in(derived_, id))
+        return false;
+    if (!in(twice_, id))
+        return true;
+    if (claimed_.contains(id))
+        return false;
+    claimed_.insert(id);
+    return true;
+}
+
+bool Kimlikler::alinmis(std::int32_t id) const {
+    return in(stored_, id) || in(derived_, id) || made_.contains(id);
+}
+
+std::optional<std::int32_t> Kimlikler::yeni(int ID, const QDateTime& now, int slot) {
+    for (int second = 0; second < 60 * 60 * 24; ++second) {
+        const std::optional<std::int32_t> id = kimlik(ID, now.time().addSecs(second), slot);
+        if (!id)
+            return std::nullopt;
+        if (!alinmis(*id)) {
+            made_.insert(*id);
+            return id;
+        }
+        if (ID > kLargestTimedID)
+            return std::nullopt; // these do not depend on the time
+    }
+    return std::nullopt;
+}
+
+Reconciliation parca_plani(std::span<const hizmetTablosu> records,
+                           const std::vector<platform::HeldNotification>& held, Kimlikler& kimlikler,
+                           const QDateTime& now, const Texts& domain_texts, const Texts& hosting_texts) {
+    Reconciliation plan;
+    // The identifiers each record keeps, and new ones where a slot that is on has none of its own.
+    std::vector<Identifiers> ids(records.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Flags on = slots_on(records[r]);
         const Identifiers stored = stored_ids(records[r]);
-        for (int k = 0; k < kSlots; ++k) {
-            ids_[r][k] = stored[k];
-            if (on[k] && stored[k] != 0 && !taken_.contains(stored[k]))
-                taken_.insert(stored[k]);
-            else if (on[k])
-                ids_[r][k] = 0; // given a new one below
-        }
+        for (int k = 0; k < kSlots; ++k)
+            ids[r][k] = on[k] && stored[k] != 0 && !kimlikler.tutar(stored[k]) ? 0 : stored[k];
     }
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Flags on = slots_on(records[r]);
         bool renamed = false;
         for (int k = 0; k < kSlots; ++k) {
-            if (!on[k] || ids_[r][k] != 0)
+            if (!on[k] || ids[r][k] != 0)
                 continue;
-            const std::optional<std::int32_t> id = free_id(records[r].ID, now, k + 1, taken_);
+            const std::optional<std::int32_t> id = kimlikler.yeni(records[r].ID, now, k + 1);
             if (!id) {
-                ++plan_.unscheduled;
+                ++plan.unscheduled;
                 continue; // stays 0: a duplicate it had belongs to the other slot
             }
-            ids_[r][k] = *id;
-            taken_.insert(*id);
+            ids[r][k] = *id;
             renamed = true;
         }
         if (renamed)
-            plan_.store.push_back({records[r].ID, ids_[r]});
+            plan.store.push_back({records[r].ID, ids[r]});
     }
-}
 
-bool PlanAdimlari::adim(std::size_t count) {
-    const QDate today = now_.date();
-    const Wall wall_now{today, now_.time()};
-    for (const std::size_t end = std::min(records_.size(), next_ + count); next_ < end; ++next_) {
-        const std::size_t r = next_;
-        const hizmetTablosu& k = records_[r];
+    QHash<std::int32_t, const platform::HeldNotification*> by_id;
+    by_id.reserve(static_cast<qsizetype>(held.size()));
+    for (const platform::HeldNotification& h : held)
+        by_id.insert(h.id, &h);
+    const QDate today = now.date();
+    const Wall wall_now{today, now.time()};
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const hizmetTablosu& k = records[r];
         const std::optional<int> R = kalan_gun(today, k.bittarih);
         if (!R)
             continue;
         const Flags on = slots_on(k);
-        const Texts& texts = k.hizmettur == 1 ? domain_ : hosting_;
+        const Texts& texts = k.hizmettur == 1 ? domain_texts : hosting_texts;
         bool past_one_held = false;
         int latest_past = -1; // the slot of the latest time already past, nearest the expiry
         for (int slot = 0; slot < kSlots; ++slot) {
-            if (!on[slot] || ids_[r][slot] == 0)
+            if (!on[slot] || ids[r][slot] == 0)
                 continue;
             if (not_before({today.addDays(*R - kLeadDays[slot]), texts.time_of_day}, wall_now))
                 continue;
-            if (by_id_.contains(ids_[r][slot]))
+            if (by_id.contains(ids[r][slot]))
                 past_one_held = true;
             else if (latest_past < 0)
                 latest_past = slot;
         }
         for (int slot = 0; slot < kSlots; ++slot) {
-            if (!on[slot] || ids_[r][slot] == 0)
+            if (!on[slot] || ids[r][slot] == 0)
                 continue;
-            const std::int32_t id = ids_[r][slot];
+            const std::int32_t id = ids[r][slot];
             const Wall when{today.addDays(*R - kLeadDays[slot]), texts.time_of_day};
             const QString title = k.domain + texts.title_suffix;
-            const platform::HeldNotification* h = by_id_.value(id, nullptr);
+            const platform::HeldNotification* h = by_id.value(id, nullptr);
             // A held one whose time has passed is shown or about to be: changing it would show it again.
             const bool wanted =
-                h ? (!(Wall{h->day, h->time} == when) || h->title != title ||
-                     h->text != texts.bodies[slot]) &&
-                        not_before(when, wall_now)
+                h ? differs(*h, when, title, texts.bodies[slot]) && not_before(when, wall_now)
                   : not_before(when, wall_now) || (slot == latest_past && !past_one_held && *R >= 1);
             if (!wanted)
                 continue;
             platform::Notification n;
             n.id = id;
-            n.fire_time = fire_time(now_, *R, kLeadDays[slot], texts.time_of_day);
+            n.fire_time = fire_time(now, *R, kLeadDays[slot], texts.time_of_day);
             n.title = title;
             n.text = texts.bodies[slot];
-            plan_.schedule.push_back(std::move(n));
+            plan.schedule.push_back(std::move(n));
         }
     }
-    return next_ == records_.size();
-}
-
-Reconciliation PlanAdimlari::bitir() {
-    while (!adim(records_.size()))
-        ;
-    for (platform::Notification& n : derived_.wanted) {
-        taken_.insert(n.id);
-        const platform::HeldNotification* h = by_id_.value(n.id, nullptr);
-        if (!h || !(Wall{h->day, h->time} == Wall{n.fire_time.date(), n.fire_time.time()}) ||
-            h->title != n.title || h->text != n.text)
-            plan_.schedule.push_back(std::move(n));
-    }
-    for (const platform::HeldNotification& h : held_)
-        if (!taken_.contains(h.id) && !is_change_notice(h.id))
-            plan_.cancel.push_back(h.id);
-    return std::move(plan_);
+    return plan;
 }
 
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
                                 const Texts& domain, const Texts& hosting, const Derived& derived) {
-    return PlanAdimlari(records, held, now, domain, hosting, derived).bitir();
+    Kimlikler kimlikler(derived);
+    std::size_t on = 0;
+    for (const hizmetTablosu& k : records)
+        note_slots(kimlikler, slots_of(k), on);
+    kimlikler.kapat();
+    std::vector<std::int32_t> held_ids;
+    for (const platform::HeldNotification& h : held)
+        held_ids.push_back(h.id);
+    std::ranges::sort(held_ids);
+    const std::vector<std::int32_t> cancel = unnamed(held_ids, kimlikler);
+    Reconciliation plan = parca_plani(records, held, kimlikler, now, domain, hosting);
+    plan.cancel = cancel;
+    for (platform::Notification& n : derived_changes(derived.wanted, held))
+        plan.schedule.push_back(std::move(n));
+    return plan;
 }
 
-Hazirlik::Hazirlik(veritabani& db, NotificationManager& notifications, platform::Log& log,
-                   const QDateTime& now, const Texts& domain, const Texts& hosting, Derived derived)
-    : db_(db), log_(log), now_(now), domain_(domain), hosting_(hosting), derived_(std::move(derived)) {
-    std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
-    if (!held) {
-        log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
-        return;
+// The records a walk reads, in the order of their IDs: every record's slots first, then pages.
+class Uzlastirma::Kaynak {
+public:
+    virtual ~Kaynak() = default;
+    virtual void slots(const std::function<void(const veritabani::BildirimKimlikleri&)>& each) = 0;
+    // The next page of at most `count` records; empty once every record was given.
+    virtual std::span<const hizmetTablosu> next(std::size_t count) = 0;
+};
+
+namespace {
+
+// The file, a page at a time: a record added meanwhile is reached when its ID comes, one removed before
+// its page is not.
+class FilePages : public Uzlastirma::Kaynak {
+public:
+    explicit FilePages(veritabani& db) : db_(db) {}
+    void slots(const std::function<void(const veritabani::BildirimKimlikleri&)>& each) override {
+        db_.bildirim_kimlikleri(each);
     }
-    held_ = std::move(*held);
-    over_current_records();
-}
+    std::span<const hizmetTablosu> next(std::size_t count) override {
+        page_ = db_.hizmet_sayfasi(after_, static_cast<int>(std::min<std::size_t>(count, 1 << 20)));
+        if (!page_.empty())
+            after_ = page_.back().ID;
+        return page_;
+    }
 
-bool Hazirlik::over_current_records() {
-    if (plan_ && db_.okumalar() == read_)
-        return true;
-    plan_.reset();
-    const std::vector<hizmetTablosu>* records = nullptr;
+private:
+    veritabani& db_;
+    std::vector<hizmetTablosu> page_;
+    int after_ = 0;
+};
+
+// The records the connection holds, looked at until the walk ends (the walk reads nothing meanwhile).
+class HeldRecords : public Uzlastirma::Kaynak {
+public:
+    explicit HeldRecords(const std::vector<hizmetTablosu>& records) : records_(records) {}
+    void slots(const std::function<void(const veritabani::BildirimKimlikleri&)>& each) override {
+        for (const hizmetTablosu& k : records_)
+            each(slots_of(k));
+    }
+    std::span<const hizmetTablosu> next(std::size_t count) override {
+        const std::size_t from = std::min(next_, records_.size());
+        next_ = std::min(records_.size(), from + count);
+        return std::span<const hizmetTablosu>(records_).subspan(from, next_ - from);
+    }
+
+private:
+    const std::vector<hizmetTablosu>& records_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+Uzlastirma::Uzlastirma(veritabani& db, NotificationManager& notifications, platform::Log& log,
+                       const QDateTime& now, const Texts& domain, const Texts& hosting, Derived derived)
+    : Uzlastirma(std::make_unique<FilePages>(db), db, notifications, log, now, domain, hosting,
+                 std::move(derived)) {}
+
+Uzlastirma::Uzlastirma(std::unique_ptr<Kaynak> kaynak, veritabani& db, NotificationManager& notifications,
+                       platform::Log& log, const QDateTime& now, const Texts& domain, const Texts& hosting,
+                       Derived derived)
+    : kaynak_(std::move(kaynak)), db_(db), notifications_(notifications), log_(log), now_(now),
+      domain_(domain), hosting_(hosting), derived_(std::move(derived)), kimlikler_(derived_) {}
+
+Uzlastirma::~Uzlastirma() = default;
+
+bool Uzlastirma::adim(std::size_t count) {
     try {
-        records = &db_.hizmetler();
+        switch (stage_) {
+        case Stage::Begin:
+            if (begin())
+                return true;
+            [[fallthrough]];
+        case Stage::Pieces:
+            if (piece(std::max<std::size_t>(count, 1)))
+                return true;
+            if (stage_ != Stage::Derived)
+                return false;
+            [[fallthrough]];
+        case Stage::Derived:
+            return derived_ones();
+        case Stage::Done:
+            return true;
+        }
     } catch (const std::exception& e) {
         log_.error(u"The reminders cannot be checked: the records cannot be read: "_s +
                    QString::fromUtf8(e.what()));
-        return false;
+        return fail();
     }
-    read_ = db_.okumalar();
-    plan_.emplace(*records, held_, now_, domain_, hosting_, derived_);
     return true;
 }
 
-bool Hazirlik::adim(std::size_t count) {
-    return !plan_ || !over_current_records() || plan_->adim(count);
+bool Uzlastirma::fail() {
+    stage_ = Stage::Done;
+    result_.ok = false;
+    return true;
 }
 
-std::optional<Reconciliation> Hazirlik::bitir() {
-    if (!plan_ || !over_current_records())
-        return std::nullopt;
-    Reconciliation plan = plan_->bitir();
-    plan_.reset();
-    return kept(db_, log_, std::move(plan));
-}
-
-std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
-                                                 platform::Log& log, const QDateTime& now,
-                                                 const Texts& domain, const Texts& hosting,
-                                                 const Derived& derived) {
-    const std::vector<hizmetTablosu>* records = nullptr;
-    try {
-        records = &db.hizmetler(); // looked at only until the plan is made
-    } catch (const std::exception& e) {
-        log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
-                  QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
-    const std::optional<std::vector<platform::HeldNotification>> held = notifications.held();
+// Every slot's identifier and every held one's, then what none of them names is cancelled: in one
+// step, so that no record written meanwhile could lose reminders it has just been given.
+bool Uzlastirma::begin() {
+    kaynak_->slots([this](const veritabani::BildirimKimlikleri& k) { note_slots(kimlikler_, k, slots_); });
+    kimlikler_.kapat();
+    const std::optional<std::vector<std::int32_t>> held = notifications_.held_ids();
     if (!held) {
-        log.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
-        return std::nullopt;
+        log_.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
+        return fail();
     }
-    return kept(db, log, uzlastirma_plani(*records, *held, now, domain, hosting, derived));
+    const std::vector<std::int32_t> cancel = unnamed(*held, kimlikler_);
+    if (!cancel.empty() && !notifications_.change({}, cancel))
+        return fail();
+    result_.cancelled = static_cast<int>(cancel.size());
+    stage_ = Stage::Pieces;
+    return false;
 }
+
+// A page of records: their new identifiers stored (one transaction, before any reminder is set under
+// them), then their reminders set in one change.
+bool Uzlastirma::piece(std::size_t count) {
+    const std::span<const hizmetTablosu> records = kaynak_->next(count);
+    if (records.empty()) {
+        stage_ = Stage::Derived;
+        return false;
+    }
+    std::vector<std::int32_t> ids;
+    ids.reserve(records.size() * kSlots);
+    for (const hizmetTablosu& k : records) {
+        const Flags on = slots_on(k);
+        const Identifiers stored = stored_ids(k);
+        for (int slot = 0; slot < kSlots; ++slot)
+            if (on[slot] && stored[slot] != 0)
+                ids.push_back(stored[slot]);
+    }
+    const std::optional<std::vector<platform::HeldNotification>> held = notifications_.held_of(ids);
+    if (!held) {
+        log_.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
+        return fail();
+    }
+    const Reconciliation plan = parca_plani(records, *held, kimlikler_, now_, domain_, hosting_);
+    for (const hizmetTablosu& k : records)
+        for (const bool on : slots_on(k))
+            walked_ += on ? 1 : 0;
+    unscheduled_ += plan.unscheduled;
+    if (!plan.store.empty()) {
+        try {
+            veritabani::Transaction transaction(db_);
+            for (const Reconciliation::NewIds& n : plan.store)
+                if (!db_.update_notification_ids(n.ID, n.ids))
+                    return fail(); // logged; rolled back, nothing set under identifiers not kept
+            transaction.commit();
+        } catch (const std::exception& e) {
+            log_.error(u"The new reminder identifiers were not stored: "_s + QString::fromUtf8(e.what()));
+            return fail();
+        }
+        renamed_ += plan.store.size();
+    }
+    if (!plan.schedule.empty() && !notifications_.change(plan.schedule, {}))
+        return fail();
+    result_.scheduled += static_cast<int>(plan.schedule.size());
+    return false;
+}
+
+bool Uzlastirma::derived_ones() {
+    stage_ = Stage::Done;
+    const std::optional<std::vector<platform::HeldNotification>> held =
+        notifications_.held_of(ids_of(derived_.wanted));
+    if (!held) {
+        log_.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
+        return fail();
+    }
+    const std::vector<platform::Notification> schedule = derived_changes(std::move(derived_.wanted), *held);
+    if (!schedule.empty() && !notifications_.change(schedule, {}))
+        return fail();
+    result_.scheduled += static_cast<int>(schedule.size());
+    result_.ok = true;
+    if (renamed_ > 0)
+        log_.info(u"%1 records given new reminder identifiers"_s.arg(renamed_));
+    if (unscheduled_ > 0)
+        log_.error(u"%1 reminders of records beyond the reminder identifiers are not scheduled."_s.arg(
+            unscheduled_));
+    if (result_.scheduled > 0 || result_.cancelled > 0)
+        log_.info(
+            u"Reminders brought in line with the records: %1 scheduled, %2 cancelled"_s.arg(result_.scheduled)
+                .arg(result_.cancelled));
+    return true;
+}
+
+// Pages as large as a start-up's reconciliation made its one change before: a change is one commit.
+constexpr std::size_t kRecordsAtOnce = 5000;
 
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
                  const Texts& domain, const Texts& hosting, const Derived& derived) {
-    Uzlasma result;
-    const std::optional<Reconciliation> plan =
-        uzlastirma_hazirla(db, notifications, log, now, domain, hosting, derived);
-    if (!plan)
-        return result;
-    if ((!plan->schedule.empty() || !plan->cancel.empty()) &&
-        !notifications.change(plan->schedule, plan->cancel))
-        return result;
-    result.ok = true;
-    result.scheduled = static_cast<int>(plan->schedule.size());
-    result.cancelled = static_cast<int>(plan->cancel.size());
-    if (result.scheduled > 0 || result.cancelled > 0)
-        log.info(
-            u"Reminders brought in line with the records: %1 scheduled, %2 cancelled"_s.arg(result.scheduled)
-                .arg(result.cancelled));
-    return result;
+    const std::vector<hizmetTablosu>* records = nullptr;
+    try {
+        records = &db.hizmetler(); // looked at only until the walk ends
+    } catch (const std::exception& e) {
+        log.error(u"The reminders cannot be checked: the records cannot be read: "_s +
+                  QString::fromUtf8(e.what()));
+        return {};
+    }
+    Uzlastirma walk(std::make_unique<HeldRecords>(*records), db, notifications, log, now, domain, hosting,
+                    derived);
+    while (!walk.adim(kRecordsAtOnce))
+        ;
+    return walk.sonuc();
 }
 
 } // namespace reminders

@@ -7,9 +7,10 @@
 #include "tracking/reminder_plan.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QSet>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class veritabani;
@@ -40,39 +41,45 @@ struct Derived {
     std::vector<std::int32_t> keep;
 };
 
-// What it takes to make `held` match `records` (and `derived`) at `now`. A slot whose time is still to come
-// is held pending; one whose time passed while nothing held it is shown late only for a record still running
-// and only the latest such slot, so that a rebuilt store says once what the user missed instead of
-// repeating every old reminder. A record without a valid expiry date has no reminder to hold.
+// Which identifier each slot keeps, known from a look at every record's slots without holding the
+// records: the first slot (in the order of the IDs) to name an identifier keeps it, a later one and one
+// naming a derived reminder's get a new one. Compact: the identifiers sorted, a few sets beside.
+class Kimlikler {
+public:
+    explicit Kimlikler(const Derived& derived);
+    // The identifier of a slot that is on, in the records' order; then `kapat` once.
+    void ekle(std::int32_t id) { stored_.push_back(id); }
+    void kapat();
+    // Whether the slot that names `id` keeps it; asked in the records' order, once a slot.
+    bool tutar(std::int32_t id);
+    // A new identifier for a slot, not yet taken by any slot: the usual one at `now`, else the one of a
+    // later second (a record given identifiers at different times may already hold the usual one).
+    std::optional<std::int32_t> yeni(int ID, const QDateTime& now, int slot);
+    // Named by a slot that is on or by a derived reminder, or made new: such a held one stays.
+    bool alinmis(std::int32_t id) const;
+
+private:
+    static bool in(const std::vector<std::int32_t>& sorted, std::int32_t id);
+    std::vector<std::int32_t> stored_;
+    std::vector<std::int32_t> twice_;   // named by more than one slot
+    std::vector<std::int32_t> derived_; // kept by the derived reminders
+    QSet<std::int32_t> claimed_;        // of `twice_`, those a slot has kept
+    QSet<std::int32_t> made_;
+};
+
+// The plan for some records, in the order of their IDs, given what is held under their identifiers
+// (`held` may hold more). A slot whose time is still to come is held pending; one whose time passed
+// while nothing held it is shown late only for a record still running and only the latest such slot,
+// so that a rebuilt store says once what the user missed instead of repeating every old reminder. A
+// record without a valid expiry date has no reminder to hold. Leaves `cancel` empty.
+Reconciliation parca_plani(std::span<const hizmetTablosu> records,
+                           const std::vector<platform::HeldNotification>& held, Kimlikler& kimlikler,
+                           const QDateTime& now, const Texts& domain, const Texts& hosting);
+
+// What it takes to make `held` match `records` (and `derived`) at `now`, all at once.
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
                                 const Texts& domain, const Texts& hosting, const Derived& derived = {});
-
-// `uzlastirma_plani` a number of records at a time, so that a large plan can be spread over frames.
-// The records and what is held must stay as they are until the plan is made.
-class PlanAdimlari {
-public:
-    PlanAdimlari(const std::vector<hizmetTablosu>& records,
-                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
-                 const Texts& domain, const Texts& hosting, Derived derived = {});
-    // Plans up to `count` more records; true once every record is planned.
-    bool adim(std::size_t count);
-    // The plan, with what was left planned first.
-    Reconciliation bitir();
-
-private:
-    const std::vector<hizmetTablosu>& records_;
-    const std::vector<platform::HeldNotification>& held_;
-    QDateTime now_;
-    Texts domain_;
-    Texts hosting_;
-    Derived derived_;
-    QHash<std::int32_t, const platform::HeldNotification*> by_id_;
-    std::vector<Identifiers> ids_;
-    QSet<std::int32_t> taken_;
-    Reconciliation plan_;
-    std::size_t next_ = 0;
-};
 
 struct Uzlasma {
     bool ok = false; // false: some reminders may still be missing (logged)
@@ -80,44 +87,61 @@ struct Uzlasma {
     int cancelled = 0;
 };
 
-// Reads the records and what the device holds and stores the new identifiers (one transaction, before
-// any reminder is scheduled under them): what is left is the plan's `schedule` and `cancel`. Nothing
-// when it failed (logged).
-std::optional<Reconciliation> uzlastirma_hazirla(veritabani& db, NotificationManager& notifications,
-                                                 platform::Log& log, const QDateTime& now,
-                                                 const Texts& domain, const Texts& hosting,
-                                                 const Derived& derived = {});
-
-// `uzlastirma_hazirla` in steps: the reads when made, the plan a number of records at a time, then the
-// new identifiers stored.
-class Hazirlik {
+// The reconciliation a few records at a time, so that neither the records nor the reminders are ever
+// all in memory and a window can show frames between steps. The first step cancels what no record
+// names (from the identifiers alone); each later one reads a page of records, stores the identifiers
+// they are given, then sets their reminders; the last sets the derived ones. Each step is whole on
+// its own: a crash between two leaves reminders the next reconciliation mends, never one whose
+// identifier is not stored.
+class Uzlastirma {
 public:
-    Hazirlik(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
-             const Texts& domain, const Texts& hosting, Derived derived = {});
-    Hazirlik(const Hazirlik&) = delete;
-    Hazirlik& operator=(const Hazirlik&) = delete;
-    // Plans up to `count` more records; true once the plan is made (or the reads failed).
+    // Over the records in the file, read a page a step.
+    Uzlastirma(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
+               const Texts& domain, const Texts& hosting, Derived derived = {});
+    ~Uzlastirma();
+    Uzlastirma(const Uzlastirma&) = delete;
+    Uzlastirma& operator=(const Uzlastirma&) = delete;
+
+    // Brings up to `count` more records in line; true once all is done or it failed (logged).
     bool adim(std::size_t count);
-    // As `uzlastirma_hazirla` ends: nothing when a read or the store failed (logged).
-    std::optional<Reconciliation> bitir();
+    // The slots that are on, and those of them walked so far: for a progress.
+    std::size_t yuvalar() const { return slots_; }
+    std::size_t yurunen() const { return walked_; }
+    // Once `adim` said true.
+    Uzlasma sonuc() const { return result_; }
+
+    // The records a walk reads: from the file a page at a time, or those the connection holds.
+    class Kaynak;
 
 private:
-    // The plan over the records as the connection holds them now: begun again when they were read anew
-    // since (they are looked at, not copied); false when they cannot be read (logged).
-    bool over_current_records();
+    friend Uzlasma uzlastir(veritabani&, NotificationManager&, platform::Log&, const QDateTime&, const Texts&,
+                            const Texts&, const Derived&);
+    Uzlastirma(std::unique_ptr<Kaynak> kaynak, veritabani& db, NotificationManager& notifications,
+               platform::Log& log, const QDateTime& now, const Texts& domain, const Texts& hosting,
+               Derived derived);
+    bool begin();
+    bool piece(std::size_t count);
+    bool derived_ones();
+    bool fail();
 
+    std::unique_ptr<Kaynak> kaynak_;
     veritabani& db_;
+    NotificationManager& notifications_;
     platform::Log& log_;
     QDateTime now_;
     Texts domain_;
     Texts hosting_;
     Derived derived_;
-    std::vector<platform::HeldNotification> held_;
-    std::uint64_t read_ = 0;
-    std::optional<PlanAdimlari> plan_;
+    Kimlikler kimlikler_;
+    enum class Stage { Begin, Pieces, Derived, Done } stage_ = Stage::Begin;
+    std::size_t slots_ = 0;
+    std::size_t walked_ = 0;
+    std::size_t renamed_ = 0;
+    int unscheduled_ = 0;
+    Uzlasma result_;
 };
 
-// All of it: prepared as above, then scheduled and cancelled in one change.
+// All of it at once, over the records the connection holds (read once and looked at, not copied).
 Uzlasma uzlastir(veritabani& db, NotificationManager& notifications, platform::Log& log, const QDateTime& now,
                  const Texts& domain, const Texts& hosting, const Derived& derived = {});
 

@@ -201,6 +201,8 @@ reminders::Derived menuhareket::sertifika_hatirlatmalari() {
     const std::vector<hizmetTablosu>* records = nullptr;
     try {
         rows = db.sertifika_oku();
+        if (rows.empty())
+            return {}; // no certificate, no reminder of one: the records need not be read for that
         switches = db.sertifika_hatirlatma_oku();
         records = &db.hizmetler(); // looked at, not copied: the last read on the database here
     } catch (const std::exception& e) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The peak memory of an import's preview: `vade --import-csv FILE` (without --yes, so nothing is
-# stored) on a file of LINES dated lines asking for all four reminders, into an empty data folder.
+# The peak memory of an import: `vade --import-csv FILE` (the preview: nothing is stored), then
+# `vade --import-csv FILE --yes` (every record and its four reminders stored), of a file of LINES dated
+# lines asking for all four reminders, each into an empty data folder. MODE=preview or MODE=yes runs
+# only the one.
 set -euo pipefail
 build=${1:-build}
 lines=${LINES:-1000000}
+mode=${MODE:-both}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
@@ -18,7 +21,14 @@ with open(path, "w", newline="") as f:
         expires = first + datetime.timedelta(days=i % 700)
         f.write(f"{kind},import-{i}.com,Registrar,2020-01-01,{expires},0,3 7 15 30,0\r\n")
 PY
-mkdir "$data/folder"
-/usr/bin/time -f "preview of $lines lines: %e s, peak memory (max RSS) %M KiB" \
-  "$build/bin/vade" --data-dir "$data/folder" --server http://127.0.0.1:9 --import-csv "$data/in.csv" \
-  2>&1 >/dev/null | grep 'peak memory'
+
+run() { # what, folder, extra arguments
+  local what=$1 folder=$2
+  shift 2
+  mkdir "$folder"
+  /usr/bin/time -f "$what of $lines lines: %e s, peak memory (max RSS) %M KiB" \
+    "$build/bin/vade" --data-dir "$folder" --server http://127.0.0.1:9 --import-csv "$data/in.csv" "$@" \
+    2>&1 >/dev/null | grep 'peak memory'
+}
+if [ "$mode" != yes ]; then run preview "$data/preview"; fi
+if [ "$mode" != preview ]; then run "import (--yes)" "$data/yes" --yes; fi

@@ -284,7 +284,7 @@ int records_seen_from_outside(const QString& database) {
 }
 
 // A large import keeps the window's frames short: a step of records a frame under the busy panel with
-// its progress, committed all at once at the end, then the reminders a step a frame.
+// its progress, committed all at once at the end, then the reminders a page of records a frame.
 TEST_F(ImportFlow, ALargeImportIsStoredAStepAFrameWithItsProgress) {
     start();
     const int before = records_seen_from_outside(app.database_path());
@@ -304,7 +304,9 @@ TEST_F(ImportFlow, ALargeImportIsStoredAStepAFrameWithItsProgress) {
         app.frames(1);
     }
     EXPECT_EQ(progress, (QStringList{u"500 / 1200 records stored"_s, u"1000 / 1200 records stored"_s,
-                                     u"1200 / 1200 records stored"_s, u"2000 / 2400 reminders set"_s}));
+                                     u"1200 / 1200 records stored"_s, u"998 / 2400 reminders set"_s,
+                                     u"1998 / 2400 reminders set"_s, u"2400 / 2400 reminders set"_s}))
+        << "the reminders a page of 500 records a frame, after the one record stored before";
     EXPECT_FALSE(controller().aktarim_suruyor());
     EXPECT_FALSE(app.shown(u"islemdevamediyor_paneli"));
     EXPECT_EQ(alert(), line(lines::kImported).arg(1200));

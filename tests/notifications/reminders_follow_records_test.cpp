@@ -31,12 +31,14 @@ const reminders::Texts kTexts = {u" expires soon"_s, {u"3"_s, u"7"_s, u"15"_s, u
 constexpr int kRecords = 2000;
 
 // Where a child process is killed: inside the work on a file whose name ends in `file`, after that
-// many steps of SQLite's virtual machine (a statement under way), or at the next commit, before it
-// is written. Armed in the child only, through an extension every new connection loads.
+// many steps of SQLite's virtual machine (a statement under way), or at a commit (the first, or the
+// one numbered `commit_number`), before it is written. Armed in the child only, through an extension
+// every new connection loads.
 namespace kill_point {
 QByteArray file;
 int steps = 0;
 bool at_commit = false;
+int commits = 1;
 bool armed = false;
 
 int on_progress(void*) {
@@ -45,7 +47,7 @@ int on_progress(void*) {
     return 0;
 }
 int on_commit(void*) {
-    if (armed && at_commit)
+    if (armed && at_commit && --commits == 0)
         ::raise(SIGKILL);
     return 0;
 }
@@ -57,10 +59,11 @@ int on_open(sqlite3* db, const char**, const sqlite3_api_routines*) {
     }
     return SQLITE_OK;
 }
-void set(QByteArray in_file, int after_steps, bool commit) {
+void set(QByteArray in_file, int after_steps, bool commit, int commit_number = 1) {
     file = std::move(in_file);
     steps = after_steps;
     at_commit = commit;
+    commits = commit_number;
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(on_open));
 }
 } // namespace kill_point
@@ -151,14 +154,18 @@ protected:
     QString folder() const { return dir.path(); }
 
     // The import as the app makes it: the records with their identifiers in one commit, then the
-    // reminders that follow from them in one change.
+    // reminders that follow from them a page of records a change.
+    static constexpr std::size_t kPage = 500;
     static void import(const QString& folder, const std::vector<hizmetTablosu>& records) {
         RecordingLog log;
         veritabani db(folder, log, {});
         Device device(folder);
         kill_point::armed = true;
-        if (exchange::store_all(db, records, kNow))
-            reminders::uzlastir(db, device.manager, log, kNow, kTexts, kTexts);
+        if (!exchange::store_all(db, records, kNow))
+            return;
+        reminders::Uzlastirma walk(db, device.manager, log, kNow, kTexts, kTexts);
+        while (!walk.adim(kPage))
+            ;
     }
     QTemporaryDir dir;
 };
@@ -190,6 +197,24 @@ TEST_F(Crash, AKillBeforeTheRemindersAreWrittenIsMendedAtTheNextStart) {
     EXPECT_EQ(mended.scheduled, 4 * kRecords);
     expect_in_line(folder());
     EXPECT_EQ(next_start(folder()).scheduled, 0) << "once in line, a start changes nothing";
+}
+
+// The reminders go to the store a page at a time: a kill between two pages leaves the pages before it
+// whole, and the next start sets the rest, none twice and none under an identifier not stored.
+TEST_F(Crash, AKillBetweenPagesOfRemindersIsMendedAtTheNextStart) {
+    ASSERT_TRUE(killed_while([&] {
+        kill_point::set("/reminders.db", 0, true, 3); // the third page's commit
+        import(folder(), portfolio(u"new"_s));
+    }));
+    ASSERT_EQ(records_in(folder()).size(), static_cast<std::size_t>(kRecords));
+    const int set_before = static_cast<int>(ReminderStore(folder()).all().size());
+    EXPECT_EQ(set_before, 4 * 2 * static_cast<int>(kPage)) << "the two pages before the kill";
+
+    const reminders::Uzlasma mended = next_start(folder());
+    EXPECT_TRUE(mended.ok);
+    EXPECT_EQ(mended.scheduled, 4 * kRecords - set_before);
+    EXPECT_EQ(mended.cancelled, 0);
+    expect_in_line(folder());
 }
 
 // A folder with records and their reminders, restored from a backup of other records.

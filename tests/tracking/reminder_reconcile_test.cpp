@@ -4,6 +4,8 @@
 #include "tracking/reminder_reconcile.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -151,30 +153,101 @@ TEST_F(Reconcile, ALanguageChangeWordsTheHeldRemindersAnew) {
     EXPECT_NE(french.text, english_text);
 }
 
-// The plan is made a step a frame over the records as the app last read them, not over a copy: when
-// they are read anew meanwhile, it begins again over what is stored now.
-TEST_F(Reconcile, APlanMadeOverFramesFollowsTheRecordsWhenTheyAreReadAnew) {
-    const int a =
-        app.seed(with_slots(test_record(1, u"a.com"_s, u"2025-06-01"_s, 79), {0, 0, 0, 0}, {1, 0, 0, 0}));
-    app.seed(with_slots(test_record(1, u"b.com"_s, u"2025-07-01"_s, 109), {0, 0, 0, 0}, {1, 0, 0, 0}));
+// The walk reads the records from the file a page a step: a record removed before its page comes has
+// nothing set, one added meanwhile is reached; each page's reminders are set as it is walked.
+TEST_F(Reconcile, AWalkOverStepsFollowsTheRecordsAsTheFileHoldsThem) {
+    app.seed(with_slots(test_record(1, u"a.com"_s, u"2025-06-01"_s, 79), {0, 0, 0, 0}, {1, 0, 0, 0}));
+    const int b =
+        app.seed(with_slots(test_record(1, u"b.com"_s, u"2025-07-01"_s, 109), {0, 0, 0, 0}, {1, 0, 0, 0}));
     start();
+    app.notifications.pending.clear();
+    app.notifications.forget_calls();
     veritabani& db = app.context().db;
     NotificationManager manager(app.notifications);
     const reminders::Texts texts{u" expires"_s, {u"3"_s, u"7"_s, u"15"_s, u"30"_s}};
-    reminders::Hazirlik hazirlik(db, manager, app.log, app.clock.now(), texts, texts);
-    ASSERT_FALSE(hazirlik.adim(1)) << "a.com planned, b.com not yet";
+    reminders::Uzlastirma walk(db, manager, app.log, app.clock.now(), texts, texts);
+    ASSERT_FALSE(walk.adim(1)) << "a.com walked, b.com not yet";
+    ASSERT_EQ(app.notifications.scheduled.size(), 1u);
+    EXPECT_EQ(app.notifications.scheduled[0].title, u"a.com expires"_s);
+    EXPECT_EQ(walk.yurunen(), 1u);
+    EXPECT_EQ(walk.yuvalar(), 2u);
 
-    db.delete_hizmet(a);
+    db.delete_hizmet(b);
     app.seed(with_slots(test_record(1, u"c.com"_s, u"2025-08-01"_s, 140), {0, 0, 0, 0}, {1, 0, 0, 0}));
-    std::vector<hizmetTablosu> read;
-    db.hizmet_oku(read); // another flow reads the records meanwhile
-    const std::optional<reminders::Reconciliation> plan = hazirlik.bitir();
-    ASSERT_TRUE(plan);
+    while (!walk.adim(1))
+        ;
+    EXPECT_TRUE(walk.sonuc().ok);
     QStringList titles;
-    for (const platform::Notification& n : plan->schedule)
+    for (const auto& [id, n] : app.notifications.pending)
         titles.append(n.title);
     titles.sort();
-    EXPECT_EQ(titles, (QStringList{u"b.com expires"_s, u"c.com expires"_s}));
+    EXPECT_EQ(titles, (QStringList{u"a.com expires"_s, u"c.com expires"_s}));
+}
+
+// However many records a step takes, the walk ends where one pass over every record ends: an
+// identifier two records share is kept by the first even when the other comes pages later, one that a
+// certificate reminder keeps is given up by the slot, what no record names is cancelled, and a
+// certificate reminder is set beside them.
+TEST(ReconcileWalk, EveryPageSizeEndsWithTheSameReminders) {
+    const QDateTime now(QDate(2025, 3, 14), QTime(14, 30));
+    const reminders::Texts texts{u" expires"_s, {u"3"_s, u"7"_s, u"15"_s, u"30"_s}};
+    const auto run = [&](std::optional<std::size_t> page) {
+        AppDriver app;
+        std::vector<int> ids;
+        ids.push_back(app.seed(
+            with_slots(test_record(1, u"first.com"_s, u"2025-05-14"_s), {900, 0, 0, 0}, {1, 1, 0, 0})));
+        for (int i = 0; i < 5; ++i)
+            ids.push_back(app.seed(with_slots(test_record(1, u"fill-%1.com"_s.arg(i), u"2025-06-01"_s),
+                                              {0, 0, 0, 0}, {1, 0, 0, 1})));
+        const int certificate = *reminders::sertifika_kimligi(ids[1], 1);
+        ids.push_back(app.seed(with_slots(test_record(2, u"twin.net"_s, u"2025-05-14"_s), // shares 900
+                                          {900, certificate, 0, 0}, {1, 1, 0, 0})));
+        app.notifications.pending[12345] = held(12345, at10(2025, 4, 1)); // its record is gone
+        app.notifications.pending[900] = held(900, at10(2025, 1, 1));     // at a time no longer given
+        platform::Notification from_certificate = held(certificate, at10(2025, 5, 1));
+        from_certificate.title = u"certificate"_s;
+        const reminders::Derived derived{{from_certificate}, {certificate}};
+        NotificationManager manager(app.notifications);
+        const QString folder = app.data_folder(); // outlives the database, which keeps it
+        veritabani db(folder, app.log, {});
+        reminders::Uzlasma result;
+        if (page) {
+            reminders::Uzlastirma walk(db, manager, app.log, now, texts, texts, derived);
+            while (!walk.adim(*page))
+                ;
+            result = walk.sonuc();
+        } else {
+            result = reminders::uzlastir(db, manager, app.log, now, texts, texts, derived);
+        }
+        EXPECT_TRUE(result.ok);
+        std::map<std::int32_t, std::pair<QDateTime, QString>> pending;
+        for (const auto& [id, n] : app.notifications.pending)
+            pending[id] = {n.fire_time, n.title};
+        std::vector<std::array<int, 4>> stored;
+        std::vector<hizmetTablosu> records;
+        db.hizmet_oku(records);
+        for (const hizmetTablosu& r : records)
+            stored.push_back(ids_of(r));
+        return std::tuple(pending, stored, result.scheduled, result.cancelled);
+    };
+
+    const auto all_at_once = run(std::nullopt);
+    const auto& [pending, stored, scheduled, cancelled] = all_at_once;
+    EXPECT_EQ(pending.size(), 2u + 5 * 2 + 2 + 1);
+    EXPECT_FALSE(pending.contains(12345));
+    EXPECT_EQ(pending.at(900).first, at10(2025, 5, 11)) << "moved to the time the first record gives";
+    EXPECT_EQ(pending.at(900).second, u"first.com expires"_s);
+    EXPECT_EQ(stored.front()[0], 900);
+    EXPECT_NE(stored.back()[0], 900) << "the twin gets an identifier of its own";
+    EXPECT_NE(stored.back()[1], stored[1][0]) << "and one the certificate reminder does not keep";
+    EXPECT_NE(stored.back()[1], 0);
+    EXPECT_EQ(pending.at(stored.back()[0]).second, u"twin.net expires"_s);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(scheduled, 2 + 5 * 2 + 2 + 1);
+    for (const std::size_t page : {1u, 2u, 3u, 1000u}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(run(page), all_at_once);
+    }
 }
 
 } // namespace
