@@ -1,8 +1,8 @@
 #include "channels/curl_send.h"
 
-#include <curl/curl.h>
-#include <memory>
-#include <mutex>
+#include "channels/curl_library.h"
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -10,19 +10,23 @@ namespace channels {
 
 namespace {
 
-void global_init() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct Easy {
-    Easy() : handle(curl_easy_init()) {}
+    explicit Easy(const CurlLibrary* library)
+        : curl(library), handle(library ? library->easy_init() : nullptr) {}
     ~Easy() {
-        curl_slist_free_all(list);
-        curl_easy_cleanup(handle);
+        if (!curl)
+            return;
+        curl->slist_free_all(list);
+        curl->easy_cleanup(handle);
     }
     Easy(const Easy&) = delete;
     Easy& operator=(const Easy&) = delete;
+    // Options and header lines, through the library as it was opened.
+    template <typename Value> void set(CURLoption option, Value value) {
+        curl->easy_setopt(handle, option, value);
+    }
+    void add_line(const char* line) { list = curl->slist_append(list, line); }
+    const CurlLibrary* curl;
     CURL* handle;
     curl_slist* list = nullptr;
     char error[CURL_ERROR_SIZE] = {};
@@ -46,21 +50,21 @@ size_t ignore_answer(char*, size_t size, size_t count, void*) {
 }
 
 void common(Easy& e, int timeout_s, const QString& ca_file) {
-    curl_easy_setopt(e.handle, CURLOPT_ERRORBUFFER, e.error);
-    curl_easy_setopt(e.handle, CURLOPT_NOSIGNAL, 1L); // worker threads: no alarm signals
-    curl_easy_setopt(e.handle, CURLOPT_TIMEOUT, static_cast<long>(timeout_s));
-    curl_easy_setopt(e.handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeout_s, 20)));
-    curl_easy_setopt(e.handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e.handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    e.set(CURLOPT_ERRORBUFFER, e.error);
+    e.set(CURLOPT_NOSIGNAL, 1L); // worker threads: no alarm signals
+    e.set(CURLOPT_TIMEOUT, static_cast<long>(timeout_s));
+    e.set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::min(timeout_s, 20)));
+    e.set(CURLOPT_SSL_VERIFYPEER, 1L);
+    e.set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca_file.isEmpty())
-        curl_easy_setopt(e.handle, CURLOPT_CAINFO, ca_file.toLocal8Bit().constData());
+        e.set(CURLOPT_CAINFO, ca_file.toLocal8Bit().constData());
 }
 
 SendResult finish(Easy& e, CURLcode rc) {
     if (rc == CURLE_OK)
         return {true, {}};
     const QString detail = QString::fromUtf8(e.error).trimmed();
-    return {false, detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : detail};
+    return {false, detail.isEmpty() ? QString::fromUtf8(e.curl->easy_strerror(rc)) : detail};
 }
 
 QByteArray host_part(const QString& host) {
@@ -83,8 +87,7 @@ bool header_name(const QString& name) {
 }
 
 SendResult send_mail(const MailChannel& mail, const QString& password, const QByteArray& message) {
-    global_init();
-    Easy e;
+    Easy e(curl_library());
     if (!e.handle)
         return {false, u"libcurl could not start"_s};
     if (!one_line(mail.from) || !one_line(mail.to) || !one_line(mail.user) || !one_line(password))
@@ -93,59 +96,57 @@ SendResult send_mail(const MailChannel& mail, const QString& password, const QBy
     const QByteArray url = (implicit ? "smtps://" : "smtp://") + host_part(mail.host.trimmed()) + ":" +
                            QByteArray::number(mail.port);
     common(e, mail.timeout_s, mail.ca_file);
-    curl_easy_setopt(e.handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e.handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    e.set(CURLOPT_URL, url.constData());
+    e.set(CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     // STARTTLS or nothing: a server that does not offer it gets no message and no password.
     if (!implicit)
-        curl_easy_setopt(e.handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        e.set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     const QByteArray user = mail.user.toUtf8(), secret = password.toUtf8();
     if (!mail.user.isEmpty()) {
-        curl_easy_setopt(e.handle, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(e.handle, CURLOPT_PASSWORD, secret.constData());
+        e.set(CURLOPT_USERNAME, user.constData());
+        e.set(CURLOPT_PASSWORD, secret.constData());
     }
     const QByteArray from = "<" + mail.from.toUtf8() + ">", to = "<" + mail.to.toUtf8() + ">";
-    curl_easy_setopt(e.handle, CURLOPT_MAIL_FROM, from.constData());
-    e.list = curl_slist_append(e.list, to.constData());
-    curl_easy_setopt(e.handle, CURLOPT_MAIL_RCPT, e.list);
+    e.set(CURLOPT_MAIL_FROM, from.constData());
+    e.add_line(to.constData());
+    e.set(CURLOPT_MAIL_RCPT, e.list);
     Upload upload{message};
-    curl_easy_setopt(e.handle, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(e.handle, CURLOPT_READFUNCTION, &read_upload);
-    curl_easy_setopt(e.handle, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(e.handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-    return finish(e, curl_easy_perform(e.handle));
+    e.set(CURLOPT_UPLOAD, 1L);
+    e.set(CURLOPT_READFUNCTION, &read_upload);
+    e.set(CURLOPT_READDATA, &upload);
+    e.set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    return finish(e, e.curl->easy_perform(e.handle));
 }
 
 SendResult post_hook(const HookChannel& hook, const QString& token, const Message& message) {
-    global_init();
-    Easy e;
+    Easy e(curl_library());
     if (!e.handle)
         return {false, u"libcurl could not start"_s};
     const bool json = hook.format == HookFormat::Json;
     const QByteArray body = json ? message.json : message.plain().toUtf8();
-    e.list = curl_slist_append(e.list, json ? "Content-Type: application/json"
-                                            : "Content-Type: text/plain; charset=utf-8");
+    e.add_line(json ? "Content-Type: application/json" : "Content-Type: text/plain; charset=utf-8");
     QByteArray token_line;
     if (!hook.token_header.isEmpty() && !token.isEmpty()) {
         if (!header_name(hook.token_header) || !one_line(token))
             return {false, u"the token header cannot be sent as it stands"_s};
         token_line = hook.token_header.toLatin1() + ": " + token.toUtf8();
-        e.list = curl_slist_append(e.list, token_line.constData());
+        e.add_line(token_line.constData());
     }
     const QByteArray url = hook.url.trimmed().toUtf8();
     common(e, hook.timeout_s, hook.ca_file);
-    curl_easy_setopt(e.handle, CURLOPT_URL, url.constData());
+    e.set(CURLOPT_URL, url.constData());
     // Only HTTPS, and no redirect: the token goes to the address the user gave and nowhere else.
-    curl_easy_setopt(e.handle, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e.handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e.handle, CURLOPT_HTTPHEADER, e.list);
-    curl_easy_setopt(e.handle, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(e.handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(e.handle, CURLOPT_WRITEFUNCTION, &ignore_answer);
-    const CURLcode rc = curl_easy_perform(e.handle);
+    e.set(CURLOPT_PROTOCOLS_STR, "https");
+    e.set(CURLOPT_FOLLOWLOCATION, 0L);
+    e.set(CURLOPT_HTTPHEADER, e.list);
+    e.set(CURLOPT_POSTFIELDS, body.constData());
+    e.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    e.set(CURLOPT_WRITEFUNCTION, &ignore_answer);
+    const CURLcode rc = e.curl->easy_perform(e.handle);
     if (rc != CURLE_OK)
         return finish(e, rc);
     long status = 0;
-    curl_easy_getinfo(e.handle, CURLINFO_RESPONSE_CODE, &status);
+    e.curl->easy_getinfo(e.handle, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)
         return {false, u"the web hook answered %1"_s.arg(status)};
     return {true, {}};

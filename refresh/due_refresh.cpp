@@ -27,12 +27,12 @@ reminders::Texts reminder_texts(Localizations& texts, int dil, bool domain) {
 int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, platform::Http& http,
                  platform::Log& log, NotificationManager& notifications, const QString& server_url, QTime at,
                  int en_cok, qint64 sure_ms, const std::function<void(qint64 ms)>& bekle) {
-    std::vector<hizmetTablosu> kayitlar;
+    RecordList kayitlar;
     Durumlar durumlar;
     int dil = 1;
     try {
         db.ayar_oku(dil);
-        db.hizmet_oku(kayitlar);
+        kayitlar = db.kayitlar();
         for (YenilemeDurumu& d : db.yenileme_oku())
             durumlar[d.ID] = std::move(d);
     } catch (const std::exception& e) {
@@ -46,7 +46,7 @@ int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, p
     platform::Scheduler scheduler(clock, http, log);
     Yenileyici yenileyici(
         {db, scheduler, clock, log, notifications, server_url}, durumlar,
-        [&kayitlar]() -> const std::vector<hizmetTablosu>& { return kayitlar; },
+        [&kayitlar]() -> const RecordList& { return kayitlar; },
         [&] {
             reminders::Texts domain = reminder_texts(texts, dil, true);
             domain.time_of_day = at;
@@ -56,7 +56,7 @@ int toplu_yenile(veritabani& db, Localizations& texts, platform::Clock& clock, p
             ++asked;
             const auto found = std::ranges::find(kayitlar, karar.kayit.ID, &hizmetTablosu::ID);
             if (found != kayitlar.end())
-                *found = karar.kayit;
+                kayitlar.replace(static_cast<std::size_t>(found - kayitlar.begin()), karar.kayit);
         },
         [&](const GecmisKaydi& change) { return watch::change_notice(change, line, gosterim); });
     scheduler.start(yenileyici.calis(en_cok));

@@ -32,7 +32,7 @@ void menuhareket::yenilemeyi_baslat() {
     yenileyici_ = std::make_unique<yenileme::Yenileyici>(
         yenileme::Yenileyici::Baglam{db, scheduler_, context_.platform.clock, context_.platform.log,
                                      notifications_, context_.server_url},
-        shared.yenileme, [this] { return shared.hizmetler.span(); },
+        shared.yenileme, [this]() -> const RecordList& { return shared.hizmetler; },
         [this] { return hatirlatma_metinleri(true); },
         [this](const yenileme::Karar& karar) { yenileme_gosterildi(karar); },
         [this](const GecmisKaydi& change) {

@@ -14,7 +14,7 @@ bool yenilenmeli(const hizmetTablosu& kayit, const YenilemeDurumu* durum, qint64
     return simdi - durum->dogrulandi > kGun && simdi - durum->denendi >= kYenidenSor;
 }
 
-std::vector<int> siradakiler(std::span<const hizmetTablosu> kayitlar, const Durumlar& durumlar, qint64 simdi,
+std::vector<int> siradakiler(const RecordList& kayitlar, const Durumlar& durumlar, qint64 simdi,
                              std::size_t en_cok) {
     // Not urgent (false before true), confirmation time, ID: the smallest key goes first.
     using Anahtar = std::tuple<bool, qint64, int>;

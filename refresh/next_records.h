@@ -1,10 +1,10 @@
 #pragma once
 
 #include "storage/hizmet_tablosu.h"
+#include "storage/record_list.h"
 #include "storage/yenileme_durumu.h"
 
 #include <QtGlobal>
-#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +25,7 @@ bool yenilenmeli(const hizmetTablosu& kayit, const YenilemeDurumu* durum, qint64
 
 // The IDs of at most `en_cok` records due, in the order to ask for them: those within `kAcilGun` days
 // of expiry first, then the oldest confirmation first (never confirmed before all others), then by ID.
-std::vector<int> siradakiler(std::span<const hizmetTablosu> kayitlar, const Durumlar& durumlar, qint64 simdi,
+std::vector<int> siradakiler(const RecordList& kayitlar, const Durumlar& durumlar, qint64 simdi,
                              std::size_t en_cok);
 
 } // namespace yenileme

@@ -17,8 +17,7 @@ constexpr double kIslemBeklemesi = 0.1;
 
 } // namespace
 
-Yenileyici::Yenileyici(Baglam baglam, Durumlar& durumlar,
-                       std::function<std::span<const hizmetTablosu>()> kayitlar,
+Yenileyici::Yenileyici(Baglam baglam, Durumlar& durumlar, std::function<const RecordList&()> kayitlar,
                        std::function<reminders::Texts()> metinler,
                        std::function<void(const Karar&)> gosterildi, watch::NoticeWords bildirim)
     : baglam_(std::move(baglam)), durumlar_(durumlar), kayitlar_(std::move(kayitlar)),

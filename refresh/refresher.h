@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <optional>
-#include <span>
 
 namespace yenileme {
 
@@ -32,7 +31,7 @@ public:
     // `kayitlar`: the records as last read, which the refresh chooses from; `metinler`: what a
     // domain's reminders say in the current language; `gosterildi`: told of every answer applied;
     // `bildirim`: what the notification of a registry change says.
-    Yenileyici(Baglam baglam, Durumlar& durumlar, std::function<std::span<const hizmetTablosu>()> kayitlar,
+    Yenileyici(Baglam baglam, Durumlar& durumlar, std::function<const RecordList&()> kayitlar,
                std::function<reminders::Texts()> metinler, std::function<void(const Karar&)> gosterildi,
                watch::NoticeWords bildirim);
 
@@ -57,7 +56,7 @@ private:
 
     Baglam baglam_;
     Durumlar& durumlar_;
-    std::function<std::span<const hizmetTablosu>()> kayitlar_;
+    std::function<const RecordList&()> kayitlar_;
     std::function<reminders::Texts()> metinler_;
     std::function<void(const Karar&)> gosterildi_;
     watch::NoticeWords bildirim_;

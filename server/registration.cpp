@@ -1,11 +1,11 @@
 #include "registration.h"
 
 #include "domain_name.h"
+#include "registration_values.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -26,40 +26,6 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// One line of registrar name that cannot disturb the app's cutting: no line breaks or other
-// control characters, and none of the labels it reads inside it. Characters that turn the text's
-// direction are dropped rather than refused, so that a registered name never reads as free.
-std::optional<std::string> clean_registrar(std::string_view raw) {
-    std::string out;
-    for (const char c : raw) {
-        const auto u = static_cast<unsigned char>(c);
-        out.push_back(u < 0x20 || u == 0x7F ? ' ' : c);
-    }
-    const auto points = decode_utf8(out);
-    if (!points)
-        return std::nullopt;
-    out = std::string(trim_blanks(without_direction_controls(*points)));
-    if (out.size() > max_registrar_length)
-        return std::nullopt;
-    for (const char* label :
-         {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date", "Not Published:"}) {
-        if (out.find(label) != std::string::npos)
-            return std::nullopt;
-    }
-    return out;
-}
-
-std::string clean_iana_id(std::string_view raw) {
-    const auto trimmed = trim_blanks(raw);
-    if (trimmed.empty() || trimmed.size() > 10)
-        return {};
-    for (const char c : trimmed) {
-        if (c < '0' || c > '9')
-            return {};
-    }
-    return std::string(trimmed);
-}
-
 // A day the calendar has: the app refuses "2030-02-31", and a registered name would read as free.
 bool valid_date(int year, int month, int day) {
     if (year < 1985 || year > 9999 || month < 1 || month > 12 || day < 1)
@@ -73,36 +39,6 @@ std::string format_date(int year, int month, int day) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT00:00:00Z", year, month, day);
     return text;
-}
-
-// A member's text, or empty when it is missing or of another type: value() would throw for a
-// number where a registry should have written a string.
-std::string text_at(const nlohmann::json& object, const char* key) {
-    const auto member = object.find(key);
-    return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
-}
-
-std::string vcard_name(const nlohmann::json& entity) {
-    const auto& vcard = entity.value("vcardArray", nlohmann::json());
-    if (!vcard.is_array() || vcard.size() < 2 || !vcard[1].is_array())
-        return {};
-    for (const auto& property : vcard[1]) {
-        if (property.is_array() && property.size() >= 4 && property[0] == "fn" && property[3].is_string()) {
-            return property[3].get<std::string>();
-        }
-    }
-    return {};
-}
-
-bool has_role(const nlohmann::json& entity, std::string_view role) {
-    const auto& roles = entity.value("roles", nlohmann::json());
-    if (!roles.is_array())
-        return false;
-    for (const auto& r : roles) {
-        if (r.is_string() && r.get<std::string>() == role)
-            return true;
-    }
-    return false;
 }
 
 // WHOIS labels, lower case, in order of preference for each value.
@@ -224,6 +160,45 @@ std::string status_of(std::string_view raw) {
     return status_words(has_lower ? std::string(raw) : lower(raw));
 }
 
+const std::array<const char*, 5> nameserver_labels = {"name server", "nserver", "nameserver", "name servers",
+                                                      "nameservers"};
+
+} // namespace
+
+// One line of registrar name that cannot disturb the app's cutting: no line breaks or other
+// control characters, and none of the labels it reads inside it. Characters that turn the text's
+// direction are dropped rather than refused, so that a registered name never reads as free.
+std::optional<std::string> clean_registrar(std::string_view raw) {
+    std::string out;
+    for (const char c : raw) {
+        const auto u = static_cast<unsigned char>(c);
+        out.push_back(u < 0x20 || u == 0x7F ? ' ' : c);
+    }
+    const auto points = decode_utf8(out);
+    if (!points)
+        return std::nullopt;
+    out = std::string(trim_blanks(without_direction_controls(*points)));
+    if (out.size() > max_registrar_length)
+        return std::nullopt;
+    for (const char* label :
+         {"Registrar:", "Registrar IANA ID:", "Creation Date:", "Registry Expiry Date", "Not Published:"}) {
+        if (out.find(label) != std::string::npos)
+            return std::nullopt;
+    }
+    return out;
+}
+
+std::string clean_iana_id(std::string_view raw) {
+    const auto trimmed = trim_blanks(raw);
+    if (trimmed.empty() || trimmed.size() > 10)
+        return {};
+    for (const char c : trimmed) {
+        if (c < '0' || c > '9')
+            return {};
+    }
+    return std::string(trimmed);
+}
+
 void add_status(std::vector<std::string>& statuses, std::string_view raw) {
     std::string words = status_of(raw);
     if (words.empty() || statuses.size() >= max_statuses)
@@ -242,11 +217,6 @@ void add_nameserver(std::vector<std::string>& nameservers, std::string_view raw)
         return;
     nameservers.push_back(std::move(name));
 }
-
-const std::array<const char*, 5> nameserver_labels = {"name server", "nserver", "nameserver", "name servers",
-                                                      "nameservers"};
-
-} // namespace
 
 std::string nameserver_name(std::string_view raw) {
     std::string_view host = trim_blanks(raw);
@@ -342,75 +312,6 @@ std::optional<std::string> iso_timestamp(std::string_view date) {
     if (!valid_date(year, month, day))
         return std::nullopt;
     return format_date(year, month, day);
-}
-
-std::optional<Registration> registration_from_rdap(std::string_view json) {
-    const auto document = nlohmann::json::parse(json, nullptr, false);
-    if (!document.is_object() || text_at(document, "objectClassName") != "domain") {
-        return std::nullopt;
-    }
-    Registration result;
-    const auto& events = document.value("events", nlohmann::json());
-    if (events.is_array()) {
-        for (const auto& event : events) {
-            if (!event.is_object() || !event.contains("eventDate") || !event["eventDate"].is_string()) {
-                continue;
-            }
-            const std::string action = text_at(event, "eventAction");
-            const auto date = iso_timestamp(event["eventDate"].get<std::string>());
-            if (!date)
-                continue;
-            if (action == "registration" && result.created.empty())
-                result.created = *date;
-            if (action == "expiration" && result.expires.empty())
-                result.expires = *date;
-            if (action == "deletion" && result.deletes.empty())
-                result.deletes = *date;
-        }
-    }
-    const auto& statuses = document.value("status", nlohmann::json());
-    if (statuses.is_array()) {
-        for (const auto& status : statuses) {
-            if (status.is_string())
-                add_status(result.statuses, status.get<std::string>());
-        }
-    }
-    const auto& nameservers = document.value("nameservers", nlohmann::json());
-    if (nameservers.is_array()) {
-        for (const auto& nameserver : nameservers) {
-            if (nameserver.is_object())
-                add_nameserver(result.nameservers, text_at(nameserver, "ldhName"));
-        }
-    }
-    const auto& secure = document.value("secureDNS", nlohmann::json());
-    if (secure.is_object() && secure.contains("delegationSigned") && secure["delegationSigned"].is_boolean())
-        result.dnssec = secure["delegationSigned"].get<bool>() ? dnssec_signed : dnssec_unsigned;
-    // Without an expiry it is only a registration if the object says which name it describes.
-    if (result.expires.empty() && text_at(document, "ldhName").empty() &&
-        text_at(document, "unicodeName").empty())
-        return std::nullopt;
-    const auto& entities = document.value("entities", nlohmann::json());
-    if (entities.is_array()) {
-        for (const auto& entity : entities) {
-            if (!entity.is_object() || !has_role(entity, "registrar"))
-                continue;
-            const auto name = clean_registrar(vcard_name(entity));
-            if (!name)
-                return std::nullopt;
-            result.registrar = *name;
-            const auto& ids = entity.value("publicIds", nlohmann::json());
-            if (ids.is_array()) {
-                for (const auto& id : ids) {
-                    if (id.is_object() && text_at(id, "type") == "IANA Registrar ID" &&
-                        id.contains("identifier") && id["identifier"].is_string()) {
-                        result.iana_id = clean_iana_id(id["identifier"].get<std::string>());
-                    }
-                }
-            }
-            break;
-        }
-    }
-    return result;
 }
 
 namespace {

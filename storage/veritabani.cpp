@@ -27,6 +27,7 @@ const char* const kKimlikOku =
     "FROM hizmetler ORDER BY ID";
 const char* const kDataVersion = "PRAGMA data_version";
 const char* const kHizmetSayisi = "SELECT COUNT(*) FROM hizmetler WHERE kalangunsayisi = ?1";
+const char* const kHizmetSayisiHepsi = "SELECT COUNT(*) FROM hizmetler";
 const char* const kSonEklenen = "SELECT last_insert_rowid()";
 const char* const kUpdateKalanGun = "UPDATE hizmetler SET kalangunsayisi = ?1 WHERE ID = ?2";
 const char* const kInsert =
@@ -119,7 +120,9 @@ struct veritabani::Cache {
     std::map<const char*, std::unique_ptr<Statement>> statements;
 
     bool records_valid = false;
-    std::vector<hizmetTablosu> records;     // by ID
+    // By ID. Shared with the lists made of them, which never see them change: they are written in
+    // place only while held here alone.
+    std::shared_ptr<RecordList::Records> records = std::make_shared<RecordList::Records>();
     sqlite3_int64 changes_at_read = 0;      // sqlite3_total_changes64 when they were read
     int data_version_at_read = 0;           // PRAGMA data_version: commits of other connections
     std::optional<quint32> counter_at_read; // the file's change counter while they were read
@@ -129,10 +132,13 @@ struct veritabani::Cache {
     int data_version_seen = -1; // when the restore stamp was last looked at
     std::optional<QString> restore_stamp;
 
+    // A record to write in place; none when it is not held or a list shares the records.
     hizmetTablosu* record(int id) {
-        auto at = std::lower_bound(records.begin(), records.end(), id,
+        if (records.use_count() > 1)
+            return nullptr;
+        auto at = std::lower_bound(records->begin(), records->end(), id,
                                    [](const hizmetTablosu& r, int key) { return r.ID < key; });
-        return at != records.end() && at->ID == id ? &*at : nullptr;
+        return at != records->end() && at->ID == id ? &*at : nullptr;
     }
 };
 
@@ -309,31 +315,45 @@ std::uint64_t veritabani::okumalar() const {
 }
 
 const std::vector<hizmetTablosu>& veritabani::hizmetler() {
+    return *kayitlar_paylasimi();
+}
+
+RecordList veritabani::kayitlar() {
+    return RecordList(kayitlar_paylasimi());
+}
+
+const std::shared_ptr<RecordList::Records>& veritabani::kayitlar_paylasimi() {
     if (records_unchanged())
         return cache_->records;
     cache_->records_valid = false;
     cache_->days_handed_at.reset();
-    std::vector<hizmetTablosu>& records = cache_->records;
+    // Lists made of the records as last read keep them; the new read goes elsewhere.
+    if (cache_->records.use_count() > 1)
+        cache_->records = std::make_shared<RecordList::Records>();
+    RecordList::Records& records = *cache_->records;
     read_records(records, cache_->counter_at_read);
-    records.shrink_to_fit(); // the array grew by doubling as it was read; it is kept until the next read
     cache_->changes_at_read = sqlite3_total_changes64(startDB());
     cache_->data_version_at_read = data_version();
     cache_->records_valid = true;
     ++cache_->reads;
-    return records;
+    return cache_->records;
 }
 
 void veritabani::read_records(std::vector<hizmetTablosu>& hizmetler, std::optional<quint32>& counter) {
-    const std::size_t last_count = hizmetler.size();
-    hizmetler.clear();
-    hizmetler.reserve(last_count);
+    hizmetler = {}; // the records read before give their room back first
     SharedTexts repeated;
     StatementUse s(prepared(kHizmetOku));
     counter.reset();
     while (s->step()) {
-        // The statement holds the file's lock: the counter is that of the records read.
-        if (hizmetler.empty())
+        // The statement holds the file's lock: the counter and the count are those of the records read.
+        // Held at their exact size from the start, the records never take the room of a doubled array
+        // and of its copy at their final size, which would be the highest memory of a start.
+        if (hizmetler.empty()) {
             counter = change_counter(startDB());
+            StatementUse count(prepared(kHizmetSayisiHepsi));
+            if (count->step())
+                hizmetler.reserve(static_cast<std::size_t>(count->column_int64(0)));
+        }
         read_record(*s, hizmetler.emplace_back(), repeated);
     }
 }
@@ -366,7 +386,7 @@ int veritabani::hizmetsayisi(int durum) {
     // The records as last read are the table as it is: counting them spares a scan of the file.
     if (records_unchanged())
         return static_cast<int>(
-            std::count_if(cache_->records.begin(), cache_->records.end(),
+            std::count_if(cache_->records->begin(), cache_->records->end(),
                           [durum](const hizmetTablosu& r) { return r.kalangunsayisi == durum; }));
     StatementUse s(prepared(kHizmetSayisi));
     s->bind(1, durum);
@@ -411,6 +431,11 @@ void veritabani::kalan_gunler_verildi(const std::vector<GunYazimi>& gunler) {
     cache_->days_handed_at.reset();
     if (!records_unchanged() || !cache_->counter_at_read)
         return;
+    // A list still shows the records as read: they cannot take the days, and are read again.
+    if (!gunler.empty() && cache_->records.use_count() > 1) {
+        cache_->records_valid = false;
+        return;
+    }
     for (const GunYazimi& g : gunler)
         if (hizmetTablosu* r = cache_->record(g.ID); r && r->kalangunsayisi == g.eski)
             r->kalangunsayisi = g.yeni;

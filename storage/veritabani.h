@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "storage/gecmis_kaydi.h"
 #include "storage/hizmet_tablosu.h"
+#include "storage/record_list.h"
 #include "storage/sertifika_kaydi.h"
 #include "storage/yenileme_durumu.h"
 
@@ -49,6 +50,9 @@ public:
     // The records as `hizmet_oku` gives them, without a copy: for a reader that only looks. Valid until
     // the next call on this connection.
     const std::vector<hizmetTablosu>& hizmetler();
+    // The same records, shared: a list of them keeps them as they are while the next read, or a write
+    // of the days, makes others.
+    RecordList kayitlar();
     // Up to `count` records with IDs above `after_ID`, in the order of their IDs, read from the file
     // (not kept): a walk over many records a page at a time.
     std::vector<hizmetTablosu> hizmet_sayfasi(int after_ID, int count);
@@ -148,6 +152,7 @@ public:
 
 private:
     Statement& prepared(const char* sql);
+    const std::shared_ptr<RecordList::Records>& kayitlar_paylasimi();
     void read_records(std::vector<hizmetTablosu>& hizmetler, std::optional<quint32>& counter);
     int data_version();
     bool records_unchanged();

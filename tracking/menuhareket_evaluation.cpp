@@ -8,33 +8,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Fewest days first; records with the same days keep the order they were read in. The keys are sorted
-// and the records moved once, which is far cheaper than sorting the records themselves. They move
-// round the cycles of the order in place: a second array of every record would double the peak.
-void sort_by_days(std::vector<hizmetTablosu>& records) {
-    std::vector<std::pair<int, int>> keys(records.size());
+// Fewest days first; records with the same days keep the order they were read in. Only their places
+// are sorted: the records stay where they are, shared with the database's records as read.
+RecordList::Order days_order(const RecordList& records) {
+    std::vector<std::pair<int, std::uint32_t>> keys(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
-        keys[i] = {records[i].kalangunsayisi, static_cast<int>(i)};
+        keys[i] = {records[i].kalangunsayisi, static_cast<std::uint32_t>(i)};
     std::sort(keys.begin(), keys.end());
-    std::vector<bool> placed(records.size());
-    for (std::size_t start = 0; start < records.size(); ++start) {
-        if (placed[start])
-            continue;
-        // The record at `start` steps aside; each place takes the one that belongs there, until the
-        // place whose record stepped aside.
-        hizmetTablosu aside = std::move(records[start]);
-        std::size_t to = start;
-        for (;;) {
-            placed[to] = true;
-            const auto from = static_cast<std::size_t>(keys[to].second);
-            if (from == start) {
-                records[to] = std::move(aside);
-                break;
-            }
-            records[to] = std::move(records[from]);
-            to = from;
-        }
-    }
+    RecordList::Order order(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].second;
+    return order;
 }
 
 } // namespace
@@ -48,12 +32,11 @@ void menuhareket::hizmet_degerlendirme() {
     shared.listelenecekhizmetler.clear();
     shared.hizmetler.clear(); // a read that fails gives nothing
     try {
-        RecordList::Records records;
-        db.hizmet_oku(records);
+        const RecordList read = db.kayitlar();
 
         const QDate today = context_.platform.clock.now().date();
         std::vector<veritabani::GunYazimi> changed;
-        for (hizmetTablosu& r : records) {
+        for (const hizmetTablosu& r : read) {
             const std::optional<int> days = kalan_gun(today, r.bittarih);
             if (!days)
                 log.error(u"Record %1 has an expiry date that cannot be read (\"%2\"); it counts as lapsed."_s
@@ -62,15 +45,23 @@ void menuhareket::hizmet_degerlendirme() {
             const int stored = days && *days > 0 ? *days : 0;
             if (stored != r.kalangunsayisi)
                 changed.push_back({r.ID, r.kalangunsayisi, stored});
-            r.kalangunsayisi = stored;
             if (r.hizmettur == 1)
                 ++shared.domainsayisi;
+        }
+        // Days that changed (a new day) make records of their own; else those read serve as they are.
+        RecordList counted = read;
+        if (!changed.empty()) {
+            RecordList::Records records(read.begin(), read.end());
+            auto next = changed.begin(); // in the order of the records
+            for (hizmetTablosu& r : records)
+                if (next != changed.end() && next->ID == r.ID)
+                    r.kalangunsayisi = (next++)->yeni;
+            counted = RecordList(std::move(records));
         }
         // The window shows the counted days first; they are stored right after (frame()).
         bekleyen_gunler_ = std::move(changed);
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
-        sort_by_days(records);
-        shared.hizmetler.assign(std::move(records));
+        shared.hizmetler = counted.in_order(days_order(counted));
         // The rows say what the certificates found, beside these days.
         sertifika_isaretleri();
         // The lapsed (no days left) come first; the upcoming are the rest, listed without a copy.
@@ -147,10 +138,8 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
     shared.listelenecekhizmetler.clear();
     shared.hizmetler.clear();
     try {
-        RecordList::Records records;
-        db.hizmet_oku(records);
-        sort_by_days(records);
-        shared.hizmetler.assign(std::move(records));
+        const RecordList read = db.kayitlar();
+        shared.hizmetler = read.in_order(days_order(read));
         sertifika_isaretleri();
         // In the order of days, those with none left sit side by side: they are listed without a copy.
         const auto first_past =

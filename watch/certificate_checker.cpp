@@ -7,8 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace watch {
 
-CertificateChecker::CertificateChecker(Context context,
-                                       std::function<std::span<const hizmetTablosu>()> records,
+CertificateChecker::CertificateChecker(Context context, std::function<const RecordList&()> records,
                                        Written written)
     : context_(context), records_(std::move(records)), written_(std::move(written)) {}
 

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace watch {
@@ -29,8 +28,7 @@ public:
     // `records`: the records as last read; `written`: told after each step's commit, with every row as it
     // was before it (`rows()` holds them as they are now).
     using Written = std::function<void(const std::vector<SertifikaKaydi>& before)>;
-    CertificateChecker(Context context, std::function<std::span<const hizmetTablosu>()> records,
-                       Written written);
+    CertificateChecker(Context context, std::function<const RecordList&()> records, Written written);
 
     // Reads the rows kept; false (logged) when they cannot be read, and then nothing is checked.
     bool load();
@@ -60,7 +58,7 @@ private:
     void ask(const SertifikaKaydi& row, const QString& host);
 
     Context context_;
-    std::function<std::span<const hizmetTablosu>()> records_;
+    std::function<const RecordList&()> records_;
     Written written_;
     std::vector<SertifikaKaydi> rows_;
     std::vector<SertifikaKaydi> taken_;

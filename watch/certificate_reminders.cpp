@@ -74,7 +74,7 @@ bool nearest_moved(const std::vector<SertifikaKaydi>& before, const std::vector<
     return a.has_value() != b.has_value() || (a && a->bitis != b->bitis);
 }
 
-ReminderChange after_checks(std::span<const hizmetTablosu> records, const std::vector<SertifikaKaydi>& before,
+ReminderChange after_checks(const RecordList& records, const std::vector<SertifikaKaydi>& before,
                             const std::vector<SertifikaKaydi>& after, const Switches& switches,
                             const QDateTime& local_now, const CertificateTexts& texts) {
     const Moment now = moment_of(local_now);

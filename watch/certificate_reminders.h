@@ -5,7 +5,6 @@
 #include "watch/certificate_rules.h"
 
 #include <functional>
-#include <span>
 #include <vector>
 
 // Which certificate reminders the records call for: all of them when the reminders are brought in
@@ -39,7 +38,7 @@ bool nearest_moved(const std::vector<SertifikaKaydi>& before, const std::vector<
 
 // What a commit of checks changes of the reminders (`before` and `after` every row kept): the
 // reminders anew of each domain record whose certificate that ends first moved, and nothing of the rest.
-ReminderChange after_checks(std::span<const hizmetTablosu> records, const std::vector<SertifikaKaydi>& before,
+ReminderChange after_checks(const RecordList& records, const std::vector<SertifikaKaydi>& before,
                             const std::vector<SertifikaKaydi>& after, const Switches& switches,
                             const QDateTime& now, const CertificateTexts& texts);
 

@@ -24,11 +24,11 @@ std::function<QString(int)> stored_language(veritabani& db, Localizations& texts
 int toplu_denetle(veritabani& db, Localizations& texts, platform::Clock& clock,
                   platform::CertificateProbe& probe, platform::Log& log, NotificationManager& notifications,
                   QTime at, int en_cok, qint64 sure_ms, const std::function<void(qint64 ms)>& bekle) {
-    std::vector<hizmetTablosu> records;
+    RecordList records;
     Switches switches;
     std::function<QString(int)> line;
     try {
-        db.hizmet_oku(records);
+        records = db.kayitlar();
         switches = db.sertifika_hatirlatma_oku();
         line = stored_language(db, texts);
     } catch (const std::exception& e) {
@@ -36,7 +36,7 @@ int toplu_denetle(veritabani& db, Localizations& texts, platform::Clock& clock,
         return 0;
     }
     CertificateChecker checker(
-        {db, probe, clock, log}, [&records]() -> const std::vector<hizmetTablosu>& { return records; },
+        {db, probe, clock, log}, [&records]() -> const RecordList& { return records; },
         [&](const std::vector<SertifikaKaydi>& before) {
             const ReminderChange change = after_checks(records, before, checker.rows(), switches, clock.now(),
                                                        certificate_texts(line, at));

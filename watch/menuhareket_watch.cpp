@@ -92,7 +92,7 @@ void menuhareket::sertifikalari_baslat() {
     sertifikaci_ = std::make_unique<watch::CertificateChecker>(
         watch::CertificateChecker::Context{db, context_.platform.certificates, context_.platform.clock,
                                            context_.platform.log},
-        [this] { return shared.hizmetler.span(); },
+        [this]() -> const RecordList& { return shared.hizmetler; },
         [this](const std::vector<SertifikaKaydi>& before) { sertifikalar_yazildi(before); });
     if (!sertifikaci_->load()) {
         sertifikaci_.reset();

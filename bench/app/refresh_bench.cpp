@@ -34,8 +34,9 @@ void BM_ChooseNext(benchmark::State& state) {
                                      {},
                                      {}};
     }
+    const RecordList list(std::move(records));
     for (auto _ : state)
-        benchmark::DoNotOptimize(yenileme::siradakiler(records, states, now, 1));
+        benchmark::DoNotOptimize(yenileme::siradakiler(list, states, now, 1));
 }
 BENCHMARK(BM_ChooseNext)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -34,9 +34,10 @@ TEST(NextRecords, UrgentFirstThenOldestConfirmationAndNothingFreshOrHosted) {
     add(7, 1, 10), state(7, yenileme::kGun / 2, -1);       // confirmed within the day
     add(8, 1, 10), state(8, 2 * yenileme::kGun, 600);      // asked ten minutes ago, no answer
     add(9, 1, 45), state(9, 2 * yenileme::kGun, 2 * 3600);
-    EXPECT_EQ(yenileme::siradakiler(records, states, kNow, 100), (std::vector<int>{6, 3, 2, 9, 4, 1}));
-    EXPECT_EQ(yenileme::siradakiler(records, states, kNow, 2), (std::vector<int>{6, 3}));
-    EXPECT_TRUE(yenileme::siradakiler({}, states, kNow, 5).empty());
+    const RecordList list(records);
+    EXPECT_EQ(yenileme::siradakiler(list, states, kNow, 100), (std::vector<int>{6, 3, 2, 9, 4, 1}));
+    EXPECT_EQ(yenileme::siradakiler(list, states, kNow, 2), (std::vector<int>{6, 3}));
+    EXPECT_TRUE(yenileme::siradakiler(RecordList(), states, kNow, 5).empty());
 }
 
 } // namespace

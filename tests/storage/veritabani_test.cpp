@@ -81,6 +81,39 @@ TEST_F(Storage, EveryReadSeesEveryWriteBeforeIt) {
     EXPECT_EQ(days_of(a), 5);
 }
 
+// The evaluation lists the records as read without a copy. What a list holds never changes under
+// it: days handed to the day writer, or written on this connection, go into the records as read only
+// while no list holds them; else the next read takes the records from the file.
+TEST_F(Storage, AListOfTheRecordsKeepsThemAsTheyWereRead) {
+    const int a = insert(1, u"a.com"_s);
+    insert(2, u"host"_s);
+    std::uint64_t reads = db.okumalar();
+    {
+        const RecordList shown = db.kayitlar();
+        EXPECT_EQ(&shown[0], &db.hizmetler()[0]) << "shared, not copied";
+        reads = db.okumalar();
+        db.kalan_gunler_verildi({{a, 10, 4}});
+        EXPECT_EQ(shown[0].kalangunsayisi, 10);
+        EXPECT_EQ(all()[0].kalangunsayisi, 10) << "read again: the writer has stored nothing yet";
+        EXPECT_EQ(db.okumalar(), reads + 1);
+
+        const RecordList again = db.kayitlar();
+        ASSERT_TRUE(db.updatehizmet_kalangunsayisi(a, 3));
+        EXPECT_EQ(again[0].kalangunsayisi, 10);
+        EXPECT_EQ(shown[0].kalangunsayisi, 10);
+        EXPECT_EQ(all()[0].kalangunsayisi, 3);
+        EXPECT_EQ(again.size(), 2u);
+    }
+    // Held by the database alone, the records as read take the days in place and need no read.
+    db.hizmetler();
+    reads = db.okumalar();
+    db.kalan_gunler_verildi({{a, 3, 2}});
+    EXPECT_EQ(db.hizmetler()[0].kalangunsayisi, 2);
+    ASSERT_TRUE(db.updatehizmet_kalangunsayisi(a, 1));
+    EXPECT_EQ(db.hizmetler()[0].kalangunsayisi, 1);
+    EXPECT_EQ(db.okumalar(), reads);
+}
+
 TEST_F(Storage, TemplateHoldsNoRecordsAndLanguageNotChosen) {
     int dil = 7;
     db.ayar_oku(dil);
