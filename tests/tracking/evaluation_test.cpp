@@ -126,6 +126,30 @@ TEST(EvaluationOverMidnight, TheNewDateIsShownAndTheDaysCountedAgain) {
     }
 }
 
+// The lists share the records as read with the database. Over midnight the new days make records of
+// their own, and the records as read take the days handed to the writer: no evaluation that day reads
+// the file again.
+TEST(EvaluationOverMidnight, TheRecordsAsReadTakeTheNewDaysWithoutAReadAgain) {
+    AppDriver app(QDateTime(QDate(2025, 3, 14), QTime(23, 58)));
+    app.seed(test_record(1, u"today.com"_s, u"2025-03-14"_s));
+    app.seed(test_record(1, u"later.com"_s, u"2025-03-20"_s));
+    app.start();
+    app.frames(2);
+    const std::uint64_t reads = app.context().db.okumalar();
+    app.clock.advance_ms(4 * 60'000);
+    app.frames(2);
+    for (int i = 0; i < 50 && app.context().days.busy(); ++i)
+        app.frames(1);
+    app.press(u"gecmishizmet_buton");
+    app.frames(1);
+    EXPECT_EQ(names(app.shared().listelenecekhizmetler), QStringList{u"today.com"_s});
+    app.press(u"yaklasanhizmet_buton");
+    app.frames(1);
+    EXPECT_EQ(names(app.shared().listelenecekhizmetler), QStringList{u"later.com"_s});
+    EXPECT_EQ(app.shared().listelenecekhizmetler[0].kalangunsayisi, 5);
+    EXPECT_EQ(app.context().db.okumalar(), reads);
+}
+
 TEST_F(Evaluation, NoRecordsShowsTheNoticeAndRemovesRowsOnlyWhenBuilt) {
     app.provision();
     start();
