@@ -110,6 +110,9 @@ int import_csv(const CommandLine& line, const QString& data_dir, const QString& 
         say(u"Nothing has been stored. Run again with --yes to import."_s);
         return 0;
     }
+    // The first frame brings the reminders in line with the records as they are, before the import's
+    // transaction is open (a look inside it would see records not yet committed).
+    run.app.frame();
     const int names = controller.aktarim_bekleyen_sorgular();
     controller.csv_onayla_buton();
     // Only the lookups wait on others; storing goes on, however many lines, until it is done.

@@ -62,6 +62,7 @@ ReminderStore::ReminderStore(const QString& folder) {
         sqlite3_busy_timeout(db_, 2000);
         execute("PRAGMA journal_mode = WAL");
         execute("PRAGMA synchronous = FULL");
+        execute("PRAGMA cache_size = -16384");
         execute(kSchema);
         const std::string columns = kColumns;
         insert_ =

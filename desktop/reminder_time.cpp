@@ -12,10 +12,14 @@ QString wall_key(const QDateTime& moment) {
     if (!moment.isValid())
         return {};
     const QDateTime local = moment.toLocalTime();
-    const int year = local.date().year();
-    if (year < 1000 || year > 9999) // a fifth digit or a missing one would break the text order
+    const QDate day = local.date();
+    const QTime time = local.time();
+    if (day.year() < 1000 || day.year() > 9999) // a fifth digit or a missing one would break the text order
         return {};
-    return local.toString(kKeyFormat);
+    // Written by hand: a store of a million reminders is keyed at once, and the locale's formatter
+    // is many times slower.
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", day.year(), day.month(), day.day(), time.hour(),
+                             time.minute(), time.second());
 }
 
 QDateTime first_moment(const QString& key) {

@@ -7,6 +7,7 @@
 #include "desktop/flow_layout.h"
 #include "desktop/focus_chain.h"
 #include "desktop/market_row_delegate.h"
+#include "desktop/measured_label.h"
 #include "desktop/palette.h"
 #include "desktop/row_list_model.h"
 #include "desktop/row_list_view.h"
@@ -166,7 +167,7 @@ QWidget* Renderer::create(Element& element, QWidget* parent) {
         break;
     case Kind::Label:
     case Kind::Image: {
-        auto* label = new QLabel(parent);
+        auto* label = new MeasuredLabel(parent);
         // Labels that make one line of text together keep to it; any other label wraps rather than lose
         // its end (a panel's title beside its back button, a toggle's caption).
         label->setWordWrap(!element.parent() || element.parent()->arrange() != ui::Arrange::Row ||

@@ -135,9 +135,20 @@ std::optional<std::int32_t> Kimlikler::yeni(int ID, const QDateTime& now, int sl
     return std::nullopt;
 }
 
+QDateTime FireTimes::at(int R, int lead, QTime time_of_day) {
+    const std::pair<qint64, int> key{now_.date().addDays(R - lead).toJulianDay(),
+                                     time_of_day.msecsSinceStartOfDay()};
+    if (const auto found = made_.constFind(key); found != made_.constEnd())
+        return *found;
+    const QDateTime made = fire_time(now_, R, lead, time_of_day);
+    made_.insert(key, made);
+    return made;
+}
+
 Reconciliation parca_plani(std::span<const hizmetTablosu> records,
                            const std::vector<platform::HeldNotification>& held, Kimlikler& kimlikler,
-                           const QDateTime& now, const Texts& domain_texts, const Texts& hosting_texts) {
+                           FireTimes& times, const QDateTime& now, const Texts& domain_texts,
+                           const Texts& hosting_texts) {
     Reconciliation plan;
     // The identifiers each record keeps, and new ones where a slot that is on has none of its own.
     std::vector<Identifiers> ids(records.size());
@@ -205,7 +216,7 @@ Reconciliation parca_plani(std::span<const hizmetTablosu> records,
                 continue;
             platform::Notification n;
             n.id = id;
-            n.fire_time = fire_time(now, *R, kLeadDays[slot], texts.time_of_day);
+            n.fire_time = times.at(*R, kLeadDays[slot], texts.time_of_day);
             n.title = title;
             n.text = texts.bodies[slot];
             plan.schedule.push_back(std::move(n));
@@ -227,7 +238,8 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
         held_ids.push_back(h.id);
     std::ranges::sort(held_ids);
     const std::vector<std::int32_t> cancel = unnamed(held_ids, kimlikler);
-    Reconciliation plan = parca_plani(records, held, kimlikler, now, domain, hosting);
+    FireTimes times(now);
+    Reconciliation plan = parca_plani(records, held, kimlikler, times, now, domain, hosting);
     plan.cancel = cancel;
     for (platform::Notification& n : derived_changes(derived.wanted, held))
         plan.schedule.push_back(std::move(n));
@@ -296,7 +308,7 @@ Uzlastirma::Uzlastirma(std::unique_ptr<Kaynak> kaynak, veritabani& db, Notificat
                        platform::Log& log, const QDateTime& now, const Texts& domain, const Texts& hosting,
                        Derived derived)
     : kaynak_(std::move(kaynak)), db_(db), notifications_(notifications), log_(log), now_(now),
-      domain_(domain), hosting_(hosting), derived_(std::move(derived)), kimlikler_(derived_) {}
+      domain_(domain), hosting_(hosting), derived_(std::move(derived)), kimlikler_(derived_), times_(now) {}
 
 Uzlastirma::~Uzlastirma() = default;
 
@@ -372,7 +384,7 @@ bool Uzlastirma::piece(std::size_t count) {
         log_.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
         return fail();
     }
-    const Reconciliation plan = parca_plani(records, *held, kimlikler_, now_, domain_, hosting_);
+    const Reconciliation plan = parca_plani(records, *held, kimlikler_, times_, now_, domain_, hosting_);
     for (const hizmetTablosu& k : records)
         for (const bool on : slots_on(k))
             walked_ += on ? 1 : 0;

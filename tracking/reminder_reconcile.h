@@ -7,6 +7,7 @@
 #include "tracking/reminder_plan.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <memory>
 #include <optional>
@@ -67,6 +68,18 @@ private:
     QSet<std::int32_t> made_;
 };
 
+// Fire times made once a day and time of day, for one `now`: a local moment asks the system for the
+// time zone each time one is made, and the reminders of many records fall on the same few days.
+class FireTimes {
+public:
+    explicit FireTimes(const QDateTime& now) : now_(now) {}
+    QDateTime at(int R, int lead, QTime time_of_day);
+
+private:
+    QDateTime now_;
+    QHash<std::pair<qint64, int>, QDateTime> made_;
+};
+
 // The plan for some records, in the order of their IDs, given what is held under their identifiers
 // (`held` may hold more). A slot whose time is still to come is held pending; one whose time passed
 // while nothing held it is shown late only for a record still running and only the latest such slot,
@@ -74,7 +87,7 @@ private:
 // record without a valid expiry date has no reminder to hold. Leaves `cancel` empty.
 Reconciliation parca_plani(std::span<const hizmetTablosu> records,
                            const std::vector<platform::HeldNotification>& held, Kimlikler& kimlikler,
-                           const QDateTime& now, const Texts& domain, const Texts& hosting);
+                           FireTimes& times, const QDateTime& now, const Texts& domain, const Texts& hosting);
 
 // What it takes to make `held` match `records` (and `derived`) at `now`, all at once.
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
@@ -133,6 +146,7 @@ private:
     Texts hosting_;
     Derived derived_;
     Kimlikler kimlikler_;
+    FireTimes times_;
     enum class Stage { Begin, Pieces, Derived, Done } stage_ = Stage::Begin;
     std::size_t slots_ = 0;
     std::size_t walked_ = 0;

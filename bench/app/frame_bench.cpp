@@ -37,6 +37,9 @@ void BM_Frames(benchmark::State& state) {
     app.seed_language(1);
     app.seed_bulk(portfolio(static_cast<int>(state.range(0)), app.clock.now().date()));
     app.http = FakeHttp(); // the market answers when the benchmark says so
+    // The seeded days are a day old, as on the first start of a day: the app writes them on a thread
+    // of its own (BM_FirstStartOfADay times that start), and the rounds below begin once it is done.
+    app.context().days.set_runner({});
     MainWindow window(app.app());
 
     QElapsedTimer opening;
@@ -48,6 +51,9 @@ void BM_Frames(benchmark::State& state) {
     double answer_ms = 0, tab_ms = 0, longest = 0;
     int rounds = 0;
     window.show();
+    window.frame(); // hands the day's writes over
+    while (app.context().days.busy())
+        QThread::msleep(1);
     for (auto _ : state) {
         const double answer = timed(window, [&] {
             if (!app.http.answer_next(QStringLiteral("0"))) {

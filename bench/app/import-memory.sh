@@ -2,7 +2,8 @@
 # The peak memory of an import: `vade --import-csv FILE` (the preview: nothing is stored), then
 # `vade --import-csv FILE --yes` (every record and its four reminders stored), of a file of LINES dated
 # lines asking for all four reminders, each into an empty data folder. MODE=preview or MODE=yes runs
-# only the one.
+# only the one; MODE=window runs the window's Import of the same file instead (the real window
+# offscreen, bench/app/window_import_memory.cpp), which then holds and lists every record.
 set -euo pipefail
 build=${1:-build}
 lines=${LINES:-1000000}
@@ -30,5 +31,11 @@ run() { # what, folder, extra arguments
     "$build/bin/vade" --data-dir "$folder" --server http://127.0.0.1:9 --import-csv "$data/in.csv" "$@" \
     2>&1 >/dev/null | grep 'peak memory'
 }
+if [ "$mode" = window ]; then
+  mkdir "$data/window"
+  /usr/bin/time -f "window import of $lines lines: %e s, peak memory (max RSS) %M KiB" \
+    "$build/bin/window_import_memory" "$data/window" "$data/in.csv" 2>&1 >/dev/null | grep 'peak memory'
+  exit
+fi
 if [ "$mode" != yes ]; then run preview "$data/preview"; fi
 if [ "$mode" != preview ]; then run "import (--yes)" "$data/yes" --yes; fi

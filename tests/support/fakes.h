@@ -152,6 +152,18 @@ public:
             result.push_back({id, n.fire_time.date(), n.fire_time.time(), n.title, n.text, false});
         return result;
     }
+    // Looked up one by one, as a device's store does.
+    std::optional<std::vector<platform::HeldNotification>>
+    held_of(const std::vector<std::int32_t>& ids) override {
+        if (failing)
+            return std::nullopt;
+        std::vector<platform::HeldNotification> result;
+        for (const std::int32_t id : ids)
+            if (const auto it = pending.find(id); it != pending.end())
+                result.push_back({id, it->second.fire_time.date(), it->second.fire_time.time(),
+                                  it->second.title, it->second.text, false});
+        return result;
+    }
 
     // What a store found damaged or emptied at start would report, once.
     std::optional<platform::LostReminders> take_lost_reminders() override {
