@@ -192,8 +192,9 @@ void ChannelsSection::show_refused(const std::vector<Refusal>& refused) {
     for (auto [channel, element, intro] :
          {std::tuple{Channel::Mail, &mail_refused_, channel_lines::kMailRefused},
           std::tuple{Channel::Hook, &hook_refused_, channel_lines::kHookRefused}}) {
+        const Channel which = channel;
         const auto it = std::find_if(refused.begin(), refused.end(),
-                                     [channel](const Refusal& r) { return r.channel == channel; });
+                                     [which](const Refusal& r) { return r.channel == which; });
         element->set_active(it != refused.end());
         // The reply has a line of its own after the first: a label reads a text as markup only when its
         // first line looks like it, so whatever the server wrote is shown as it stands.
