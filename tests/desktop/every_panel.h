@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTest>
 #include <functional>
+#include <gtest/gtest.h>
 
 // Shows every panel of the real window in turn (the main panel first, each panel in front of it on
 // its own, the side menu last; the lists need two rows at least) and calls `check` with the name of the panel
@@ -44,11 +45,20 @@ inline void for_each_panel(RenderedApp& shown, const std::function<void(const QS
     list.select_rows({});
     for (const QString& panel : panels) {
         ui::Element& element = shown.app.element(panel);
-        element.set_active(true);
+        // The settings panel closes itself at the next frame unless it was opened as the menu opens it.
+        if (panel == u"settings_panel")
+            shown.app.press(u"menu_settings_buton");
+        else
+            element.set_active(true);
         window.frame();
         QCoreApplication::processEvents();
+        // A panel that is not in front would be walked as an empty one.
+        EXPECT_TRUE(shown.window->renderer().widget_of(element)->isVisible()) << panel.toStdString();
         check(panel);
-        element.set_active(false);
+        if (panel == u"settings_panel")
+            shown.app.press(u"settings_back");
+        else
+            element.set_active(false);
     }
     window.frame();
     shown.app.press(u"hareketebasla");

@@ -15,11 +15,16 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +123,79 @@ std::string wrapped_title(const QWidget& widget) {
                : std::string();
 }
 
+// The first choice of a drop-down that it cuts when chosen; empty when it shows each whole. The
+// choice made is kept.
+std::string cut_choice(QWidget& widget) {
+    auto* combo = qobject_cast<QComboBox*>(&widget);
+    if (!combo)
+        return {};
+    const QSignalBlocker quiet(combo); // looked at, not chosen: the app hears nothing
+    const int chosen = combo->currentIndex();
+    std::string cut;
+    for (int k = 0; k < combo->count() && cut.empty(); ++k) {
+        combo->setCurrentIndex(k);
+        cut = clipped_text(*combo);
+    }
+    combo->setCurrentIndex(chosen);
+    return cut;
+}
+
+// The scrolled panel whose scrolled part a widget lies in; none when it lies in none (its scroll bars too).
+QScrollArea* scrolled_panel_of(const QWidget& widget) {
+    for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up); area && area->viewport()->isAncestorOf(&widget))
+            return area;
+    return nullptr;
+}
+
+// Whether a person sees the widget now: in a scrolled panel, only while it is scrolled into view.
+bool in_view(const QWidget& widget) {
+    const QScrollArea* area = scrolled_panel_of(widget);
+    return !area || QRect(widget.mapTo(area->viewport(), QPoint(0, 0)), widget.size())
+                        .intersects(area->viewport()->rect());
+}
+
+// A widget of a scrolled panel lies whole between its sides, where no scrolling needs to show it:
+// the widget's name when it does not.
+std::string beyond_the_sides(const QWidget& widget) {
+    const QScrollArea* area = scrolled_panel_of(widget);
+    if (!area)
+        return {};
+    const int left = widget.mapTo(area->viewport(), QPoint(0, 0)).x();
+    return left < 0 || left + widget.width() > area->viewport()->width() ? widget.objectName().toStdString()
+                                                                         : std::string();
+}
+
+// Calls `check` once for each visible widget of the window as a person scrolls every scrolled panel
+// from its top to its end, a page at a time: each widget when it first comes into view.
+void each_widget_in_view(QWidget& window, const std::function<void(QWidget&)>& check) {
+    std::set<QWidget*> seen;
+    const auto look = [&] {
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            if (widget->isVisible() && !seen.contains(widget) && in_view(*widget)) {
+                seen.insert(widget);
+                check(*widget);
+            }
+    };
+    look();
+    for (QScrollArea* area : window.findChildren<QScrollArea*>()) {
+        if (!area->isVisible())
+            continue;
+        QScrollBar* bar = area->verticalScrollBar();
+        // Bounded: a page at a time, and never more pages than the panel has.
+        for (int page = 1; bar->value() < bar->maximum() && page <= 100; ++page) {
+            bar->setValue(bar->value() + std::max(1, bar->pageStep()));
+            QCoreApplication::processEvents();
+            look();
+        }
+        bar->setValue(0);
+    }
+    // What no scrolling brings into view, a person never reads.
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        EXPECT_TRUE(!widget->isVisible() || seen.contains(widget))
+            << widget->objectName().toStdString() << " never comes into view";
+}
+
 // No text of any panel, in any language, at the window's usual width and at its narrowest, is cut:
 // labels and buttons give their texts the room they need or wrap them where the sentence breaks,
 // leaving no line of one word; captions keep clear of their buttons' round ends and titles keep to
@@ -131,17 +209,17 @@ TEST(TextFit, NothingIsCutInAnyLanguage) {
         for (int width : {shown.window->width(), shown.window->minimumWidth()}) {
             shown.window->resize(width, shown.window->height());
             for_each_panel(shown, [&](const QString& panel) {
-                for (QWidget* widget : shown.window->findChildren<QWidget*>()) {
-                    if (!widget->isVisible())
-                        continue;
+                each_widget_in_view(*shown.window, [&](QWidget& widget) {
                     const std::string where = language + " " + std::to_string(width) + " " +
-                                              panel.toStdString() + " " + widget->objectName().toStdString();
-                    EXPECT_EQ(clipped_text(*widget), std::string()) << where << " is cut";
-                    EXPECT_EQ(stub_line(*widget), std::string()) << where << " leaves a line of one word";
-                    EXPECT_EQ(touching_caption(*widget), std::string())
+                                              panel.toStdString() + " " + widget.objectName().toStdString();
+                    EXPECT_EQ(beyond_the_sides(widget), std::string()) << where << " lies beyond its panel";
+                    EXPECT_EQ(clipped_text(widget), std::string()) << where << " is cut";
+                    EXPECT_EQ(cut_choice(widget), std::string()) << where << " cuts a choice";
+                    EXPECT_EQ(stub_line(widget), std::string()) << where << " leaves a line of one word";
+                    EXPECT_EQ(touching_caption(widget), std::string())
                         << where << " touches its button's ends";
-                    EXPECT_EQ(wrapped_title(*widget), std::string()) << where << " takes two lines";
-                }
+                    EXPECT_EQ(wrapped_title(widget), std::string()) << where << " takes two lines";
+                });
             });
             shown.app.press(u"gerihareket");
             shown.window->frame();

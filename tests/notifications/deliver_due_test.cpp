@@ -30,8 +30,15 @@ Outcome deliver_due(const QString& data_dir, const QString& bus_address) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VADE_DATA_DIR"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus_address);
+    // The run checks the records' certificates and refreshes them: on loopback, where nothing answers.
+    QStringList nowhere;
+    for (const char* name : {"lapsed.com", "lost.com"})
+        for (const char* host : {"", "www."})
+            nowhere << u"%1%2:443=127.0.0.1:1"_s.arg(QLatin1StringView(host), QLatin1StringView(name));
+    environment.insert(u"VADE_CERTIFICATE_RESOLVE"_s, nowhere.join(u','));
     vade.setProcessEnvironment(environment);
-    vade.start(binary_beside_tests(u"vade"_s), {u"--deliver-due"_s, u"--data-dir"_s, data_dir});
+    vade.start(binary_beside_tests(u"vade"_s),
+               {u"--deliver-due"_s, u"--data-dir"_s, data_dir, u"--server"_s, u"http://127.0.0.1:1"_s});
     if (!vade.waitForFinished(30'000)) {
         vade.kill();
         vade.waitForFinished();
