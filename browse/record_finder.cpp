@@ -106,14 +106,12 @@ RecordList RecordFinder::find(const Query& query) {
             if (matches(index, query, folded))
                 found.push_back(index);
     }
-    RecordList::Records shown;
-    shown.reserve(found.size());
-    for (int index : found)
-        shown.push_back(records_[index]);
+    // The matches are shown where they are, not copied.
+    RecordList shown = records_.picked(RecordList::Order(found.begin(), found.end()));
     last_ = query;
     last_folded_ = folded;
     last_matches_ = std::move(found);
-    return RecordList(std::move(shown));
+    return shown;
 }
 
 } // namespace browse

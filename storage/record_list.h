@@ -88,20 +88,20 @@ public:
         p.count_ = count;
         return p;
     }
-    // These records in the order `order` gives, by their places here (each place once).
-    RecordList in_order(Order order) const {
-        if (order.size() != count_)
-            throw std::invalid_argument("RecordList::in_order");
-        for (std::uint32_t& place : order) {
+    // The records at the places `places` names here, in that order (all of them in another order,
+    // or those a search found), sharing these.
+    RecordList picked(Order places) const {
+        for (std::uint32_t& place : places) {
             if (place >= count_)
-                throw std::out_of_range("RecordList::in_order");
+                throw std::out_of_range("RecordList::picked");
             const std::size_t at = first_ + place;
             place = static_cast<std::uint32_t>(order_ ? (*order_)[at] : at);
         }
-        RecordList ordered = *this;
-        ordered.order_ = std::make_shared<const Order>(std::move(order));
-        ordered.first_ = 0;
-        return ordered;
+        RecordList picked = *this;
+        picked.count_ = places.size();
+        picked.order_ = std::make_shared<const Order>(std::move(places));
+        picked.first_ = 0;
+        return picked;
     }
     // The same records of the same version in the same order: what a reader put in place is told
     // apart from what a new evaluation listed, though both may hold equal records.

@@ -61,7 +61,7 @@ void menuhareket::hizmet_degerlendirme() {
         // The window shows the counted days first; they are stored right after (frame()).
         bekleyen_gunler_ = std::move(changed);
         // By the days just computed: the values of the previous evaluation may be a day or a year old.
-        shared.hizmetler = counted.in_order(days_order(counted));
+        shared.hizmetler = counted.picked(days_order(counted));
         // The rows say what the certificates found, beside these days.
         sertifika_isaretleri();
         // The lapsed (no days left) come first; the upcoming are the rest, listed without a copy.
@@ -139,7 +139,7 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
     shared.hizmetler.clear();
     try {
         const RecordList read = db.kayitlar();
-        shared.hizmetler = read.in_order(days_order(read));
+        shared.hizmetler = read.picked(days_order(read));
         sertifika_isaretleri();
         // In the order of days, those with none left sit side by side: they are listed without a copy.
         const auto first_past =

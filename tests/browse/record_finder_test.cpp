@@ -91,6 +91,7 @@ TEST(RecordFinder, AQueryThatLetsAllThroughGivesTheEvaluatedListItself) {
     EXPECT_TRUE(finder.find(Query{u"  "_s}).same_as(records));
     EXPECT_FALSE(finder.find(Query{u"a"_s}).same_as(records));
     EXPECT_TRUE(finder.find(Query{}).same_as(records));
+    EXPECT_EQ(&finder.find(Query{u"alpha"_s})[0], &records[4]) << "found, not copied";
 }
 
 // Typing narrows the last matches; deleting a letter, or changing a filter, searches the whole list

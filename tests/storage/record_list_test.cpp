@@ -76,24 +76,26 @@ TEST(RecordList, AReplacedRecordIsSeenOnlyByTheListThatReplacedIt) {
     EXPECT_THROW(part.replace(2, renewed), std::out_of_range);
 }
 
-// The evaluation lists the records as the database read them in its order of days: the order is one
-// of places, kept by parts of it, and a record put in place lands where that place shows it.
-TEST(RecordList, AnOrderShowsTheRecordsWhereTheyAre) {
+// The evaluation lists the records as the database read them in its order of days, and a search the
+// records it found: both are places, kept by parts, and a record put in place lands where its place
+// shows it.
+TEST(RecordList, PickedRecordsAreShownWhereTheyAre) {
     const RecordList all = three();
-    const RecordList by_days = all.in_order({2, 0, 1});
+    const RecordList by_days = all.picked({2, 0, 1});
     EXPECT_EQ(names(by_days), (QStringList{u"c-host"_s, u"a.com"_s, u"b.com"_s}));
     EXPECT_EQ(&by_days[0], &all[2]) << "not a copy";
     EXPECT_EQ(names(by_days.part(1, 2)), (QStringList{u"a.com"_s, u"b.com"_s}));
-    EXPECT_EQ(names(by_days.part(1, 2).in_order({1, 0})), (QStringList{u"b.com"_s, u"a.com"_s}));
-    EXPECT_EQ(names(all.part(1, 2).in_order({1, 0})), (QStringList{u"c-host"_s, u"b.com"_s}));
+    EXPECT_EQ(names(by_days.part(1, 2).picked({1, 0})), (QStringList{u"b.com"_s, u"a.com"_s}));
+    EXPECT_EQ(names(all.part(1, 2).picked({1, 0})), (QStringList{u"c-host"_s, u"b.com"_s}));
     EXPECT_EQ(RecordList::Records(by_days.begin(), by_days.end()).size(), 3u);
     EXPECT_EQ(std::find_if(by_days.begin(), by_days.end(),
                            [](const hizmetTablosu& r) { return r.domain == u"b.com"_s; }) -
                   by_days.begin(),
               2);
-    EXPECT_FALSE(by_days.same_as(all.in_order({2, 0, 1}))) << "an order made anew";
-    EXPECT_THROW((void)all.in_order({0, 1}), std::invalid_argument);
-    EXPECT_THROW((void)all.in_order({0, 1, 3}), std::out_of_range);
+    EXPECT_FALSE(by_days.same_as(all.picked({2, 0, 1}))) << "an order made anew";
+    EXPECT_EQ(names(by_days.picked({2, 0})), (QStringList{u"b.com"_s, u"c-host"_s})) << "what a search found";
+    EXPECT_TRUE(all.picked({}).empty());
+    EXPECT_THROW((void)all.picked({0, 1, 3}), std::out_of_range);
 
     RecordList edited = by_days;
     hizmetTablosu renamed = edited[1];
