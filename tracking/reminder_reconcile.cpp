@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -145,12 +146,12 @@ QDateTime FireTimes::at(int R, int lead, QTime time_of_day) {
     return made;
 }
 
-Reconciliation parca_plani(std::span<const hizmetTablosu> records,
-                           const std::vector<platform::HeldNotification>& held, Kimlikler& kimlikler,
-                           FireTimes& times, const QDateTime& now, const Texts& domain_texts,
-                           const Texts& hosting_texts) {
-    Reconciliation plan;
-    // The identifiers each record keeps, and new ones where a slot that is on has none of its own.
+namespace {
+
+// The identifiers each record of a page keeps, and new ones where a slot that is on has none of its
+// own; those that change go to `plan.store`.
+std::vector<Identifiers> page_ids(std::span<const hizmetTablosu> records, Kimlikler& kimlikler,
+                                  const QDateTime& now, Reconciliation& plan) {
     std::vector<Identifiers> ids(records.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Flags on = slots_on(records[r]);
@@ -175,7 +176,31 @@ Reconciliation parca_plani(std::span<const hizmetTablosu> records,
         if (renamed)
             plan.store.push_back({records[r].ID, ids[r]});
     }
+    return ids;
+}
 
+std::vector<std::int32_t> on_ids(std::span<const hizmetTablosu> records,
+                                 const std::vector<Identifiers>& ids) {
+    std::vector<std::int32_t> out;
+    out.reserve(records.size() * kSlots);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Flags on = slots_on(records[r]);
+        for (int k = 0; k < kSlots; ++k)
+            if (on[k] && ids[r][k] != 0)
+                out.push_back(ids[r][k]);
+    }
+    return out;
+}
+
+// The reminders a page of records asks for that the device does not hold as they are, given what is
+// held under their identifiers (`held` may hold more). A slot whose time is still to come is held
+// pending; one whose time passed while nothing held it is shown late only for a record still running
+// and only the latest such slot, so that a rebuilt store says once what the user missed instead of
+// repeating every old reminder. A record without a valid expiry date has no reminder to hold.
+void page_reminders(std::span<const hizmetTablosu> records, const std::vector<Identifiers>& ids,
+                    const std::vector<platform::HeldNotification>& held, FireTimes& times,
+                    const QDateTime& now, const Texts& domain_texts, const Texts& hosting_texts,
+                    Reconciliation& plan) {
     QHash<std::int32_t, const platform::HeldNotification*> by_id;
     by_id.reserve(static_cast<qsizetype>(held.size()));
     for (const platform::HeldNotification& h : held)
@@ -222,8 +247,9 @@ Reconciliation parca_plani(std::span<const hizmetTablosu> records,
             plan.schedule.push_back(std::move(n));
         }
     }
-    return plan;
 }
+
+} // namespace
 
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
@@ -237,10 +263,11 @@ Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
     for (const platform::HeldNotification& h : held)
         held_ids.push_back(h.id);
     std::ranges::sort(held_ids);
-    const std::vector<std::int32_t> cancel = unnamed(held_ids, kimlikler);
     FireTimes times(now);
-    Reconciliation plan = parca_plani(records, held, kimlikler, times, now, domain, hosting);
-    plan.cancel = cancel;
+    Reconciliation plan;
+    const std::vector<Identifiers> ids = page_ids(records, kimlikler, now, plan);
+    page_reminders(records, ids, held, times, now, domain, hosting, plan);
+    plan.cancel = unnamed(held_ids, kimlikler);
     for (platform::Notification& n : derived_changes(derived.wanted, held))
         plan.schedule.push_back(std::move(n));
     return plan;
@@ -326,7 +353,7 @@ bool Uzlastirma::adim(std::size_t count) {
                 return false;
             [[fallthrough]];
         case Stage::Derived:
-            return derived_ones();
+            return last_ones();
         case Stage::Done:
             return true;
         }
@@ -344,20 +371,17 @@ bool Uzlastirma::fail() {
     return true;
 }
 
-// Every slot's identifier and every held one's, then what none of them names is cancelled: in one
-// step, so that no record written meanwhile could lose reminders it has just been given.
+// Every slot's identifier, and every held one's as they stand now: what none of them names (nor an
+// identifier made on the way) is cancelled at the end.
 bool Uzlastirma::begin() {
     kaynak_->slots([this](const veritabani::BildirimKimlikleri& k) { note_slots(kimlikler_, k, slots_); });
     kimlikler_.kapat();
-    const std::optional<std::vector<std::int32_t>> held = notifications_.held_ids();
+    std::optional<std::vector<std::int32_t>> held = notifications_.held_ids();
     if (!held) {
         log_.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
         return fail();
     }
-    const std::vector<std::int32_t> cancel = unnamed(*held, kimlikler_);
-    if (!cancel.empty() && !notifications_.change({}, cancel))
-        return fail();
-    result_.cancelled = static_cast<int>(cancel.size());
+    held_ = std::move(*held);
     stage_ = Stage::Pieces;
     return false;
 }
@@ -370,21 +394,15 @@ bool Uzlastirma::piece(std::size_t count) {
         stage_ = Stage::Derived;
         return false;
     }
-    std::vector<std::int32_t> ids;
-    ids.reserve(records.size() * kSlots);
-    for (const hizmetTablosu& k : records) {
-        const Flags on = slots_on(k);
-        const Identifiers stored = stored_ids(k);
-        for (int slot = 0; slot < kSlots; ++slot)
-            if (on[slot] && stored[slot] != 0)
-                ids.push_back(stored[slot]);
-    }
-    const std::optional<std::vector<platform::HeldNotification>> held = notifications_.held_of(ids);
+    Reconciliation plan;
+    const std::vector<Identifiers> ids = page_ids(records, kimlikler_, now_, plan);
+    const std::optional<std::vector<platform::HeldNotification>> held =
+        notifications_.held_of(on_ids(records, ids));
     if (!held) {
         log_.error(u"The reminders cannot be checked: the device cannot say what it holds."_s);
         return fail();
     }
-    const Reconciliation plan = parca_plani(records, *held, kimlikler_, times_, now_, domain_, hosting_);
+    page_reminders(records, ids, *held, times_, now_, domain_, hosting_, plan);
     for (const hizmetTablosu& k : records)
         for (const bool on : slots_on(k))
             walked_ += on ? 1 : 0;
@@ -408,7 +426,8 @@ bool Uzlastirma::piece(std::size_t count) {
     return false;
 }
 
-bool Uzlastirma::derived_ones() {
+// The derived reminders set and what nothing names cancelled, in one change.
+bool Uzlastirma::last_ones() {
     stage_ = Stage::Done;
     const std::optional<std::vector<platform::HeldNotification>> held =
         notifications_.held_of(ids_of(derived_.wanted));
@@ -417,9 +436,11 @@ bool Uzlastirma::derived_ones() {
         return fail();
     }
     const std::vector<platform::Notification> schedule = derived_changes(std::move(derived_.wanted), *held);
-    if (!schedule.empty() && !notifications_.change(schedule, {}))
+    const std::vector<std::int32_t> cancel = unnamed(held_, kimlikler_);
+    if ((!schedule.empty() || !cancel.empty()) && !notifications_.change(schedule, cancel))
         return fail();
     result_.scheduled += static_cast<int>(schedule.size());
+    result_.cancelled = static_cast<int>(cancel.size());
     result_.ok = true;
     if (renamed_ > 0)
         log_.info(u"%1 records given new reminder identifiers"_s.arg(renamed_));

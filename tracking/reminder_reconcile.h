@@ -11,7 +11,6 @@
 #include <QSet>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 class veritabani;
@@ -80,16 +79,11 @@ private:
     QHash<std::pair<qint64, int>, QDateTime> made_;
 };
 
-// The plan for some records, in the order of their IDs, given what is held under their identifiers
-// (`held` may hold more). A slot whose time is still to come is held pending; one whose time passed
-// while nothing held it is shown late only for a record still running and only the latest such slot,
-// so that a rebuilt store says once what the user missed instead of repeating every old reminder. A
-// record without a valid expiry date has no reminder to hold. Leaves `cancel` empty.
-Reconciliation parca_plani(std::span<const hizmetTablosu> records,
-                           const std::vector<platform::HeldNotification>& held, Kimlikler& kimlikler,
-                           FireTimes& times, const QDateTime& now, const Texts& domain, const Texts& hosting);
-
-// What it takes to make `held` match `records` (and `derived`) at `now`, all at once.
+// What it takes to make `held` match `records` (and `derived`) at `now`, all at once. A slot whose
+// time is still to come is held pending; one whose time passed while nothing held it is shown late
+// only for a record still running and only the latest such slot, so that a rebuilt store says once
+// what the user missed instead of repeating every old reminder. A record without a valid expiry date
+// has no reminder to hold.
 Reconciliation uzlastirma_plani(const std::vector<hizmetTablosu>& records,
                                 const std::vector<platform::HeldNotification>& held, const QDateTime& now,
                                 const Texts& domain, const Texts& hosting, const Derived& derived = {});
@@ -101,10 +95,11 @@ struct Uzlasma {
 };
 
 // The reconciliation a few records at a time, so that neither the records nor the reminders are ever
-// all in memory and a window can show frames between steps. The first step cancels what no record
-// names (from the identifiers alone); each later one reads a page of records, stores the identifiers
-// they are given, then sets their reminders; the last sets the derived ones. Each step is whole on
-// its own: a crash between two leaves reminders the next reconciliation mends, never one whose
+// all in memory and a window can show frames between steps (each step as `uzlastirma_plani` plans).
+// The first step looks at every record's slot identifiers and those the device holds (integers
+// only); each step then reads a page of records, stores the identifiers they are given, and sets
+// their reminders; the last sets the derived ones and cancels what nothing names. Each step is whole
+// on its own: a crash between two leaves reminders the next reconciliation mends, never one whose
 // identifier is not stored.
 class Uzlastirma {
 public:
@@ -134,7 +129,7 @@ private:
                Derived derived);
     bool begin();
     bool piece(std::size_t count);
-    bool derived_ones();
+    bool last_ones();
     bool fail();
 
     std::unique_ptr<Kaynak> kaynak_;
@@ -147,6 +142,7 @@ private:
     Derived derived_;
     Kimlikler kimlikler_;
     FireTimes times_;
+    std::vector<std::int32_t> held_; // the identifiers held when the walk began, in rising order
     enum class Stage { Begin, Pieces, Derived, Done } stage_ = Stage::Begin;
     std::size_t slots_ = 0;
     std::size_t walked_ = 0;

@@ -250,4 +250,36 @@ TEST(ReconcileWalk, EveryPageSizeEndsWithTheSameReminders) {
     }
 }
 
+// A record whose slot has no identifier yet is given the one its ID always gives (above the IDs that
+// take the time into it): a reminder the device already holds under it, at its time, is kept as it is,
+// neither cancelled as unnamed nor shown again as missed.
+TEST(ReconcileWalk, AReminderHeldUnderTheIdentifierARecordIsGivenIsKept) {
+    AppDriver app;
+    app.seed(test_record(1, u"first.com"_s, u"2025-06-01"_s)); // the file made
+    const QString folder = app.data_folder();
+    veritabani db(folder, app.log, {});
+    hizmetTablosu late =
+        with_slots(test_record(1, u"late.com"_s, u"2025-03-20"_s), {0, 0, 0, 0}, {0, 1, 0, 0});
+    late.ID = 5000;
+    ASSERT_TRUE(db.geri_yukle(late));
+    const std::int32_t id = *reminders::kimlik(5000, QTime(14, 30), 2);
+    const reminders::Texts texts{u" expires"_s, {u"3"_s, u"7"_s, u"15"_s, u"30"_s}};
+    platform::Notification kept = held(id, at10(2025, 3, 13)); // 7 days before: already past
+    kept.title = u"late.com expires"_s;
+    kept.text = texts.bodies[1];
+    app.notifications.pending[id] = kept;
+
+    NotificationManager manager(app.notifications);
+    reminders::Uzlastirma walk(db, manager, app.log, app.clock.now(), texts, texts);
+    while (!walk.adim(500))
+        ;
+    EXPECT_TRUE(walk.sonuc().ok);
+    EXPECT_TRUE(app.notifications.scheduled.empty());
+    EXPECT_TRUE(app.notifications.cancelled.empty());
+    EXPECT_TRUE(app.notifications.pending.contains(id));
+    std::vector<hizmetTablosu> records;
+    db.hizmet_oku(records);
+    EXPECT_EQ(ids_of(records.back()), (std::array{0, id, 0, 0}));
+}
+
 } // namespace
