@@ -36,12 +36,15 @@ void build_channels_section(Element& body) {
     text_field(body, u"channels_mail_from"_s);
     text_field(body, u"channels_mail_to"_s);
     captioned(body, u"channels_mail_test"_s, u"channels_mail_test_text"_s, u"secondary"_s);
+    // Shown while the mail server refuses reminders for good: why, in its own words.
+    hidden(label(body, u"channels_mail_refused"_s, u"text"_s));
     switch_row(body, u"channels_hook"_s);
     text_field(body, u"channels_hook_url"_s);
     field(body, u"channels_hook_format_caption"_s, &dropdown, u"channels_hook_format"_s);
     text_field(body, u"channels_hook_token_header"_s);
     secret_field(body, u"channels_hook_token"_s);
     captioned(body, u"channels_hook_test"_s, u"channels_hook_test_text"_s, u"secondary"_s);
+    hidden(label(body, u"channels_hook_refused"_s, u"text"_s));
     switch_row(body, u"channels_digest"_s);
     captioned(body, u"channels_save"_s, u"channels_save_text"_s, u"primary"_s);
     label(body, u"channels_status"_s, u"text"_s);

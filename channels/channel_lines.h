@@ -44,5 +44,9 @@ inline constexpr int kSecretsInFile = 378;
 inline constexpr int kMailIncomplete = 379;
 inline constexpr int kHookAddressWrong = 380;
 inline constexpr int kLate = 381; // "%1" by e-mail, "%2" by web hook
+// Above a server's reply when it refuses reminders for good, and what follows it.
+inline constexpr int kMailRefused = 261;
+inline constexpr int kHookRefused = 262;
+inline constexpr int kRefusedUntilChanged = 263;
 
 } // namespace channel_lines

@@ -1,5 +1,6 @@
 #include "channels/channel_settings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -12,6 +13,27 @@ namespace channels {
 
 QString channel_key(Channel channel) {
     return channel == Channel::Mail ? u"mail"_s : u"hook"_s;
+}
+
+QString settings_mark(Channel channel, const ChannelSettings& settings) {
+    const MailChannel& m = settings.mail;
+    const HookChannel& h = settings.hook;
+    const QStringList parts = channel == Channel::Mail
+                                  ? QStringList{m.host,
+                                                QString::number(m.port),
+                                                QString::number(static_cast<int>(m.security)),
+                                                m.user,
+                                                m.from,
+                                                m.to,
+                                                m.ca_file,
+                                                QString::number(m.timeout_s)}
+                                  : QStringList{h.url, QString::number(static_cast<int>(h.format)),
+                                                h.token_header, h.ca_file, QString::number(h.timeout_s)};
+    // Hashed, so that reminders.db holds no copy of the addresses.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(
+        (parts.join(QChar(0x1F)) + QChar(0x1F) + (settings.digest ? u"digest"_s : u"each"_s)).toUtf8());
+    return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
 namespace {

@@ -49,6 +49,11 @@ ChannelSettings read_channel_settings(const QString& folder, QStringList& proble
 // Writes the whole file at once (private to the user); false with `error` when it cannot.
 bool write_channel_settings(const QString& folder, const ChannelSettings& settings, QString& error);
 
+// A mark of everything in the settings that decides how a channel sends (its own settings and the
+// digest switch, never a secret): a send the server refused for good is not tried again while the
+// mark stays the same.
+QString settings_mark(Channel channel, const ChannelSettings& settings);
+
 // What keeps a channel that is on from being used; empty when nothing does.
 enum class SettingsFault { None, MailIncomplete, HookAddress };
 SettingsFault check(const ChannelSettings& settings);

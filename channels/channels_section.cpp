@@ -4,8 +4,10 @@
 #include "channels/delivery_worker.h"
 #include "channels/late_notice.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +33,8 @@ int next_request() {
 ChannelsSection::ChannelsSection(ProcessContext& context, ui::Tree& screen)
     : context_(context), screen_(screen), panel_(named(screen, u"settings_panel")),
       status_(named(screen, u"channels_status")), late_(named(screen, u"channels_late")),
-      first_request_(next_request()) {
+      mail_refused_(named(screen, u"channels_mail_refused")),
+      hook_refused_(named(screen, u"channels_hook_refused")), first_request_(next_request()) {
     named(screen, u"channels_save").on_click([this] {
         if (save())
             status_.set_text(saved_text_);
@@ -161,6 +164,8 @@ bool ChannelsSection::save() {
         worker()->request_secrets(waiting_for_, secrets);
     }
     next_pass_ = context_.platform.clock.now(); // a channel just switched on sends what is due today
+    // The pass that follows says again what is still refused under the settings just saved.
+    show_refused({});
     return true;
 }
 
@@ -183,6 +188,22 @@ void ChannelsSection::show_late(const std::vector<DeliveryLedger::Late>& late) {
     late_.set_text(text);
 }
 
+void ChannelsSection::show_refused(const std::vector<Refusal>& refused) {
+    for (auto [channel, element, intro] :
+         {std::tuple{Channel::Mail, &mail_refused_, channel_lines::kMailRefused},
+          std::tuple{Channel::Hook, &hook_refused_, channel_lines::kHookRefused}}) {
+        const Channel which = channel;
+        const auto it = std::find_if(refused.begin(), refused.end(),
+                                     [which](const Refusal& r) { return r.channel == which; });
+        element->set_active(it != refused.end());
+        // The reply has a line of its own after the first: a label reads a text as markup only when its
+        // first line looks like it, so whatever the server wrote is shown as it stands.
+        element->set_text(it == refused.end() ? QString()
+                                              : line(intro) + u"\n"_s + it->reply + u"\n"_s +
+                                                    line(channel_lines::kRefusedUntilChanged));
+    }
+}
+
 void ChannelsSection::take_answers() {
     for (DeliveryWorker::Answer& answer : worker()->take_answers()) {
         if (auto* pass = std::get_if<DeliveryWorker::PassDone>(&answer)) {
@@ -194,6 +215,7 @@ void ChannelsSection::take_answers() {
                                                     channel_key(o.channel),
                                                     o.sent ? QString() : u": "_s + o.error));
             show_late(pass->report.late);
+            show_refused(pass->report.refused);
         } else if (auto* tested = std::get_if<DeliveryWorker::TestDone>(&answer)) {
             if (tested->request != waiting_for_)
                 continue; // a later save or test has the status now

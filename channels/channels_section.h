@@ -2,6 +2,7 @@
 
 #include "channels/channel_settings.h"
 #include "channels/delivery_ledger.h"
+#include "channels/delivery_pass.h"
 #include "shell/process_context.h"
 #include "ui/tree.h"
 
@@ -38,12 +39,15 @@ private:
     void take_answers();
     QString secrets_note() const;
     void show_late(const std::vector<DeliveryLedger::Late>& late);
+    void show_refused(const std::vector<Refusal>& refused);
 
     ProcessContext& context_;
     ui::Tree& screen_;
     ui::Element& panel_;
     ui::Element& status_;
     ui::Element& late_;
+    ui::Element& mail_refused_;
+    ui::Element& hook_refused_;
     bool was_open_ = false;
     QDateTime next_pass_;
     int first_request_;   // requests before it were an earlier screen's

@@ -1,6 +1,7 @@
 #include "channels/curl_send.h"
 
 #include "channels/curl_library.h"
+#include "channels/server_reply.h"
 
 #include <cstring>
 
@@ -45,8 +46,37 @@ size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
-size_t ignore_answer(char*, size_t size, size_t count, void*) {
+// The web hook's status line and the start of its body: what it says when it refuses.
+struct HookAnswer {
+    QByteArray status_line;
+    QByteArray body;
+};
+
+size_t keep_status_line(char* data, size_t size, size_t count, void* user) {
+    auto* answer = static_cast<HookAnswer*>(user);
+    const QByteArrayView line(data, static_cast<qsizetype>(size * count));
+    // A 100 Continue comes before the answer: the last status line counts.
+    if (line.startsWith("HTTP/"))
+        answer->status_line = line.trimmed().toByteArray();
     return size * count;
+}
+
+size_t keep_body_start(char* data, size_t size, size_t count, void* user) {
+    auto* answer = static_cast<HookAnswer*>(user);
+    const qsizetype room = std::max<qsizetype>(0, 4 * kReplyLength - answer->body.size());
+    answer->body.append(data, std::min(room, static_cast<qsizetype>(size * count)));
+    return size * count;
+}
+
+// libcurl's account of the SMTP exchange, which is the only place the server's words are found.
+int follow_smtp(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* transcript = static_cast<SmtpTranscript*>(user);
+    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    if (type == CURLINFO_HEADER_OUT)
+        transcript->sent(bytes);
+    else if (type == CURLINFO_HEADER_IN)
+        transcript->received(bytes);
+    return 0;
 }
 
 void common(Easy& e, int timeout_s, const QString& ca_file) {
@@ -62,9 +92,9 @@ void common(Easy& e, int timeout_s, const QString& ca_file) {
 
 SendResult finish(Easy& e, CURLcode rc) {
     if (rc == CURLE_OK)
-        return {true, {}};
+        return {true, {}, false, {}};
     const QString detail = QString::fromUtf8(e.error).trimmed();
-    return {false, detail.isEmpty() ? QString::fromUtf8(e.curl->easy_strerror(rc)) : detail};
+    return {false, detail.isEmpty() ? QString::fromUtf8(e.curl->easy_strerror(rc)) : detail, false, {}};
 }
 
 QByteArray host_part(const QString& host) {
@@ -89,9 +119,9 @@ bool header_name(const QString& name) {
 SendResult send_mail(const MailChannel& mail, const QString& password, const QByteArray& message) {
     Easy e(curl_library());
     if (!e.handle)
-        return {false, u"libcurl could not start"_s};
+        return {false, u"libcurl could not start"_s, false, {}};
     if (!one_line(mail.from) || !one_line(mail.to) || !one_line(mail.user) || !one_line(password))
-        return {false, u"a line break in the mail settings"_s};
+        return {false, u"a line break in the mail settings"_s, false, {}};
     const bool implicit = mail.security == MailSecurity::Tls;
     const QByteArray url = (implicit ? "smtps://" : "smtp://") + host_part(mail.host.trimmed()) + ":" +
                            QByteArray::number(mail.port);
@@ -115,20 +145,29 @@ SendResult send_mail(const MailChannel& mail, const QString& password, const QBy
     e.set(CURLOPT_READFUNCTION, &read_upload);
     e.set(CURLOPT_READDATA, &upload);
     e.set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-    return finish(e, e.curl->easy_perform(e.handle));
+    SmtpTranscript transcript;
+    e.set(CURLOPT_DEBUGFUNCTION, &follow_smtp);
+    e.set(CURLOPT_DEBUGDATA, &transcript);
+    e.set(CURLOPT_VERBOSE, 1L);
+    SendResult result = finish(e, e.curl->easy_perform(e.handle));
+    if (!result.ok) {
+        result.refused = transcript.refused_for_good();
+        result.reply = transcript.last_reply();
+    }
+    return result;
 }
 
 SendResult post_hook(const HookChannel& hook, const QString& token, const Message& message) {
     Easy e(curl_library());
     if (!e.handle)
-        return {false, u"libcurl could not start"_s};
+        return {false, u"libcurl could not start"_s, false, {}};
     const bool json = hook.format == HookFormat::Json;
     const QByteArray body = json ? message.json : message.plain().toUtf8();
     e.add_line(json ? "Content-Type: application/json" : "Content-Type: text/plain; charset=utf-8");
     QByteArray token_line;
     if (!hook.token_header.isEmpty() && !token.isEmpty()) {
         if (!header_name(hook.token_header) || !one_line(token))
-            return {false, u"the token header cannot be sent as it stands"_s};
+            return {false, u"the token header cannot be sent as it stands"_s, false, {}};
         token_line = hook.token_header.toLatin1() + ": " + token.toUtf8();
         e.add_line(token_line.constData());
     }
@@ -141,15 +180,24 @@ SendResult post_hook(const HookChannel& hook, const QString& token, const Messag
     e.set(CURLOPT_HTTPHEADER, e.list);
     e.set(CURLOPT_POSTFIELDS, body.constData());
     e.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    e.set(CURLOPT_WRITEFUNCTION, &ignore_answer);
+    HookAnswer answer;
+    e.set(CURLOPT_HEADERFUNCTION, &keep_status_line);
+    e.set(CURLOPT_HEADERDATA, &answer);
+    e.set(CURLOPT_WRITEFUNCTION, &keep_body_start);
+    e.set(CURLOPT_WRITEDATA, &answer);
     const CURLcode rc = e.curl->easy_perform(e.handle);
     if (rc != CURLE_OK)
         return finish(e, rc);
     long status = 0;
     e.curl->easy_getinfo(e.handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299)
-        return {false, u"the web hook answered %1"_s.arg(status)};
-    return {true, {}};
+    if (status >= 200 && status <= 299)
+        return {true, {}, false, {}};
+    // A timeout or "too many requests" passes; any other 4xx is the hook saying no to this message.
+    const bool refused = status >= 400 && status <= 499 && status != 408 && status != 429;
+    QByteArray said = answer.status_line.mid(answer.status_line.indexOf(' ') + 1);
+    if (!answer.body.trimmed().isEmpty())
+        said += ": " + answer.body;
+    return {false, u"the web hook answered %1"_s.arg(status), refused, reply_text(said)};
 }
 
 } // namespace channels

@@ -14,6 +14,10 @@ namespace channels {
 struct SendResult {
     bool ok = false;
     QString error; // what went wrong, never a secret
+    // The server refused this send for good (an SMTP 5xx to the sender, a recipient or the data; a
+    // web hook's 4xx other than 408 and 429): sent again as it stands, it would be refused again.
+    bool refused = false;
+    QString reply; // what the server said, as plain text (see reply_text)
 };
 
 // Sends a whole message (mail_bytes) to the channel's recipient.

@@ -24,6 +24,7 @@ CREATE TABLE IF NOT EXISTS deliveries(
   first_try TEXT NOT NULL,
   next_try TEXT NOT NULL,
   last_error TEXT NOT NULL DEFAULT '',
+  refused_for TEXT NOT NULL DEFAULT '',
   PRIMARY KEY(reminder_id, fire_local, channel));
 CREATE TABLE IF NOT EXISTS channel_starts(
   channel TEXT PRIMARY KEY,
@@ -31,7 +32,7 @@ CREATE TABLE IF NOT EXISTS channel_starts(
   digest_day TEXT NOT NULL DEFAULT '');
 )";
 
-enum State { kWaiting = 0, kSending = 1, kSent = 2 };
+enum State { kWaiting = 0, kSending = 1, kSent = 2, kRefused = 3 };
 
 // The reminder store keys its reminders by the local wall clock in this form.
 QString wall_key(const QDateTime& moment) {
@@ -57,6 +58,27 @@ bool has_reminders_table(sqlite3* db) {
     return s.step();
 }
 
+bool has_refusal_column(sqlite3* db) {
+    Statement s(db, "SELECT 1 FROM pragma_table_info('deliveries') WHERE name = 'refused_for'");
+    return s.step();
+}
+
+// A ledger made before refusals were kept gains their column; runs that open it at the same time
+// take turns, so only one adds it.
+void add_refusal_column(sqlite3* db) {
+    if (has_refusal_column(db))
+        return;
+    execute(db, "BEGIN IMMEDIATE");
+    try {
+        if (!has_refusal_column(db))
+            execute(db, "ALTER TABLE deliveries ADD COLUMN refused_for TEXT NOT NULL DEFAULT ''");
+        execute(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<DeliveryLedger> DeliveryLedger::open(const QString& folder) {
@@ -79,6 +101,7 @@ std::unique_ptr<DeliveryLedger> DeliveryLedger::open(const QString& folder) {
             return nullptr;
         }
         execute(db, kSchema);
+        add_refusal_column(db);
         return std::unique_ptr<DeliveryLedger>(new DeliveryLedger(db));
     } catch (...) {
         sqlite3_close_v2(db);
@@ -108,6 +131,15 @@ DeliveryLedger::DeliveryLedger(sqlite3* db) : db_(db) {
         prepare("SELECT tries FROM deliveries WHERE reminder_id = ?1 AND fire_local = ?2 AND channel = ?3");
     fail_ = prepare("UPDATE deliveries SET state = 0, next_try = ?4, last_error = ?5 "
                     "WHERE reminder_id = ?1 AND fire_local = ?2 AND channel = ?3 AND state = 1");
+    refuse_ = prepare("UPDATE deliveries SET state = 3, refused_for = ?4, last_error = ?5 "
+                      "WHERE reminder_id = ?1 AND fire_local = ?2 AND channel = ?3 AND state = 1");
+    // Tried afresh: the first try under the new settings waits for nothing.
+    lift_ = prepare("UPDATE deliveries SET state = 0, tries = 0, next_try = '', refused_for = '' "
+                    "WHERE channel = ?1 AND state = 3 AND (?2 = '' OR refused_for != ?2)");
+    refusal_ = prepare("SELECT d.last_error FROM deliveries d JOIN reminders r "
+                       "ON r.id = d.reminder_id AND r.fire_local = d.fire_local "
+                       "WHERE d.channel = ?1 AND d.state = 3 AND d.refused_for = ?2 "
+                       "ORDER BY d.rowid DESC LIMIT 1");
     // Only reminders still held count: one whose record was deleted is nobody's loss.
     late_ = prepare("SELECT d.channel, COUNT(*) FROM deliveries d JOIN reminders r "
                     "ON r.id = d.reminder_id AND r.fire_local = d.fire_local "
@@ -117,8 +149,8 @@ DeliveryLedger::DeliveryLedger(sqlite3* db) : db_(db) {
 }
 
 DeliveryLedger::~DeliveryLedger() {
-    for (auto* s :
-         {&follow_, &forget_, &due_, &claim_, &confirm_, &tries_, &fail_, &late_, &digest_, &set_digest_})
+    for (auto* s : {&follow_, &forget_, &due_, &claim_, &confirm_, &tries_, &fail_, &refuse_, &lift_,
+                    &refusal_, &late_, &digest_, &set_digest_})
         s->reset();
     sqlite3_close(db_);
 }
@@ -182,6 +214,30 @@ void DeliveryLedger::failed(Channel channel, const DueReminder& reminder, const 
         .bind(4, utc_key(now.addSecs(backoff_s(tries))))
         .bind(5, error)
         .run();
+}
+
+void DeliveryLedger::refused(Channel channel, const DueReminder& reminder, const QString& mark,
+                             const QString& reply) {
+    StatementUse s(*refuse_);
+    s->bind(1, reminder.id)
+        .bind(2, reminder.fire_key)
+        .bind(3, channel_key(channel))
+        .bind(4, mark)
+        .bind(5, reply)
+        .run();
+}
+
+void DeliveryLedger::lift_refusals(Channel channel, const QString& mark) {
+    StatementUse s(*lift_);
+    s->bind(1, channel_key(channel)).bind(2, mark).run();
+}
+
+std::optional<QString> DeliveryLedger::refusal(Channel channel, const QString& mark) {
+    StatementUse s(*refusal_);
+    s->bind(1, channel_key(channel)).bind(2, mark);
+    if (!s->step())
+        return std::nullopt;
+    return s->column_text(0);
 }
 
 std::vector<DeliveryLedger::Late> DeliveryLedger::late(const QDateTime& now) {

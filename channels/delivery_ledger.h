@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -25,6 +26,7 @@ struct DueReminder {
 // window and any number of `--deliver-due` runs share it. A send is claimed before it is tried and
 // confirmed after: a second process never claims it again, and a crash in between loses the message
 // rather than sending it twice. A failed send waits 1 minute, then twice as long each time, up to 6 h.
+// A send the server refused for good is not tried again until the channel's settings change.
 class DeliveryLedger {
 public:
     static constexpr qint64 kFirstRetryS = 60;
@@ -48,6 +50,15 @@ public:
     void confirm(Channel channel, const DueReminder& reminder);
     // The send failed before the server took the message: tried again after the backoff.
     void failed(Channel channel, const DueReminder& reminder, const QDateTime& now, const QString& error);
+    // The server refused it for good under the settings `mark` names (see settings_mark): not tried
+    // again while they stay as they are. `reply` is what the server said.
+    void refused(Channel channel, const DueReminder& reminder, const QString& mark, const QString& reply);
+    // The channel's refusals made under other settings than `mark` (under any, when it is empty) are
+    // tried again at once.
+    void lift_refusals(Channel channel, const QString& mark = {});
+    // What the server said at the latest refusal under `mark` of a reminder still held; none when
+    // nothing is refused.
+    std::optional<QString> refusal(Channel channel, const QString& mark);
 
     // How many reminders each channel has not sent for a day or more.
     struct Late {
@@ -66,8 +77,8 @@ public:
 private:
     explicit DeliveryLedger(sqlite3* db);
     sqlite3* db_;
-    std::unique_ptr<Statement> follow_, forget_, due_, claim_, confirm_, tries_, fail_, late_, digest_,
-        set_digest_;
+    std::unique_ptr<Statement> follow_, forget_, due_, claim_, confirm_, tries_, fail_, refuse_, lift_,
+        refusal_, late_, digest_, set_digest_;
 };
 
 } // namespace channels

@@ -69,6 +69,19 @@ private:
     std::optional<RecordIndex> index_;
 };
 
+// Records how one send ended, and reports it.
+void settle(Channel channel, DeliveryLedger& ledger, const DueReminder& reminder, const SendResult& result,
+            const QString& mark, const QDateTime& now, PassReport& report) {
+    if (result.ok)
+        ledger.confirm(channel, reminder);
+    else if (result.refused)
+        ledger.refused(channel, reminder, mark, result.reply);
+    else
+        ledger.failed(channel, reminder, now, result.error);
+    const QString error = result.refused ? result.error + u" ("_s + result.reply + u")"_s : result.error;
+    report.outcomes.push_back({channel, reminder.id, reminder.fire_key, result.ok, result.refused, error});
+}
+
 // Certificate reminders and registry-change notices go out in the messages' language, worded from
 // what they refer to, rather than in the words stored when they were scheduled.
 void word_notices(const QString& folder, std::vector<DueReminder>& due, const MessageTexts& texts) {
@@ -87,18 +100,14 @@ void word_notices(const QString& folder, std::vector<DueReminder>& due, const Me
 void one_by_one(Channel channel, DeliveryLedger& ledger, const std::vector<DueReminder>& due,
                 const ChannelSettings& settings, SecretVault& secrets, const MessageTexts& texts,
                 LazyIndex& records, const PassMoment& moment, PassReport& report) {
-    const QDateTime& now = moment.now;
+    const QString mark = settings_mark(channel, settings);
     for (const DueReminder& reminder : due) {
-        if (!ledger.claim(channel, reminder, now))
+        if (!ledger.claim(channel, reminder, moment.now))
             continue; // another process has it, or it waits for its retry
         const SendResult result = send(
             channel, settings, secrets,
             reminder_message(reminder, records.find(reminder.id), texts, form_of(channel, settings)), moment);
-        if (result.ok)
-            ledger.confirm(channel, reminder);
-        else
-            ledger.failed(channel, reminder, now, result.error);
-        report.outcomes.push_back({channel, reminder.id, reminder.fire_key, result.ok, result.error});
+        settle(channel, ledger, reminder, result, mark, moment.now, report);
     }
 }
 
@@ -117,14 +126,9 @@ void as_digest(Channel channel, DeliveryLedger& ledger, const std::vector<DueRem
         return;
     const SendResult result =
         send(channel, settings, secrets, digest_message(items, texts, form_of(channel, settings)), moment);
-    for (const DigestItem& item : items) {
-        if (result.ok)
-            ledger.confirm(channel, item.reminder);
-        else
-            ledger.failed(channel, item.reminder, now, result.error);
-        report.outcomes.push_back(
-            {channel, item.reminder.id, item.reminder.fire_key, result.ok, result.error});
-    }
+    const QString mark = settings_mark(channel, settings);
+    for (const DigestItem& item : items)
+        settle(channel, ledger, item.reminder, result, mark, now, report);
     if (result.ok)
         ledger.set_digest_day(channel, today);
 }
@@ -150,12 +154,16 @@ PassReport deliver_due(const QString& folder, const ChannelSettings& settings, S
             ledger->follow(channel, on, now);
             if (!on)
                 continue;
+            const QString mark = settings_mark(channel, settings);
+            ledger->lift_refusals(channel, mark); // what was refused under other settings is tried anew
             std::vector<DueReminder> due = ledger->due(channel, now);
-            if (due.empty())
-                continue;
-            word_notices(folder, due, texts);
-            (settings.digest ? as_digest : one_by_one)(channel, *ledger, due, settings, secrets, texts,
-                                                       records, moment, report);
+            if (!due.empty()) {
+                word_notices(folder, due, texts);
+                (settings.digest ? as_digest : one_by_one)(channel, *ledger, due, settings, secrets, texts,
+                                                           records, moment, report);
+            }
+            if (const auto reply = ledger->refusal(channel, mark))
+                report.refused.push_back({channel, *reply});
         }
         report.late = ledger->late(now);
     } catch (const DbError& e) {

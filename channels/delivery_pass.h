@@ -18,12 +18,20 @@ struct Outcome {
     std::int32_t reminder_id = 0;
     QString fire_key;
     bool sent = false;
+    bool refused = false; // for good: not tried again until the channel's settings change
     QString error;
+};
+
+// A channel whose server refuses its reminders for good, and what it said.
+struct Refusal {
+    Channel channel = Channel::Mail;
+    QString reply;
 };
 
 struct PassReport {
     std::vector<Outcome> outcomes;
     std::vector<DeliveryLedger::Late> late; // after this pass
+    std::vector<Refusal> refused;           // after this pass, under the settings it used
     QStringList problems;                   // the store or the settings could not be used
 };
 

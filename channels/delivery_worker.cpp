@@ -1,10 +1,27 @@
 #include "channels/delivery_worker.h"
 
+#include "storage/db_error.h"
+
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 namespace channels {
+
+namespace {
+
+// A new password or token is a change of the channel's settings too: what its server refused is
+// tried again. A store that cannot be opened now keeps its refusals until the settings change.
+void lift_refusals(const QString& folder, Channel channel) {
+    try {
+        if (const auto ledger = DeliveryLedger::open(folder))
+            ledger->lift_refusals(channel);
+    } catch (const DbError&) {
+    }
+}
+
+} // namespace
 
 DeliveryWorker::DeliveryWorker(QString data_folder, KeyringMaker keyring)
     : folder_(std::move(data_folder)), make_keyring_(std::move(keyring)) {
@@ -52,12 +69,13 @@ void DeliveryWorker::request_test(int request, Channel channel, const ChannelSet
 }
 
 void DeliveryWorker::request_secrets(int request, const Secrets& secrets) {
+    const QString folder = folder_;
     push(
         [=](SecretVault& vault) -> Answer {
             SecretsKept kept{request, false, false, {}};
-            const std::pair<QString, std::optional<QString>> writes[] = {{kMailPassword, secrets.password},
-                                                                         {kHookToken, secrets.token}};
-            for (const auto& [name, value] : writes) {
+            const std::tuple<QString, std::optional<QString>, Channel> writes[] = {
+                {kMailPassword, secrets.password, Channel::Mail}, {kHookToken, secrets.token, Channel::Hook}};
+            for (const auto& [name, value, channel] : writes) {
                 if (!value)
                     continue;
                 QString error;
@@ -66,6 +84,8 @@ void DeliveryWorker::request_secrets(int request, const Secrets& secrets) {
                 if (where == SecretVault::Kept::Nowhere) {
                     kept.failed = true;
                     kept.error = error;
+                } else {
+                    lift_refusals(folder, channel);
                 }
             }
             return kept;

@@ -30,6 +30,9 @@ void log_report(const channels::PassReport& report, platform::Log& log) {
             log.info(what + u"sent by "_s + channels::channel_key(o.channel));
         else
             log.error(what + u"not sent by "_s + channels::channel_key(o.channel) +
-                      u", tried again later: "_s + o.error);
+                      (o.refused
+                           ? u", refused for good: not tried again until the channel's settings change: "_s
+                           : u", tried again later: "_s) +
+                      o.error);
     }
 }

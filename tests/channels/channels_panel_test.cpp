@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTextDocument>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -170,6 +171,61 @@ TEST_F(ChannelsWindow, AReminderNotSentForADayIsNamedOnTheMainPanel) {
     EXPECT_EQ(late_notice(app.data_folder(), app.clock.now(), [this](int n) { return line(n); }),
               app.text(u"channels_late"));
     EXPECT_TRUE(refusing.received().isEmpty());
+}
+
+// A server that refuses reminders for good: the settings panel says so and why, in the server's own
+// words shown as they stand, until the channel's settings or its secret change.
+TEST_F(ChannelsWindow, AChannelRefusedForGoodSaysSoAndWhyUntilItsSettingsChange) {
+    MailReceiver mail(certificate, u"refuse"_s);
+    HookReceiver hook(certificate, 403, u"<b>token</b> expired"_s);
+    ASSERT_NE(mail.port, 0) << mail.error.toStdString();
+    ASSERT_NE(hook.port, 0) << hook.error.toStdString();
+    ChannelSettings s = ChannelFolder::mail_to(mail, certificate);
+    s.hook = ChannelFolder::hook_to(hook, certificate).hook;
+    QString error;
+    ASSERT_TRUE(write_channel_settings(app.data_folder(), s, error));
+    SecretVault(nullptr, app.data_folder()).write(kMailPassword, kTestPassword, error);
+    hizmetTablosu r = test_record(1, u"due.com"_s, u"2025-03-17"_s);
+    r.notification1ID = 501;
+    r.notification1Var = 1;
+    app.seed(r);
+    ReminderStore(app.data_folder())
+        .put({501, u"2025-03-14T10:00:00"_s, u"due.com: expiry reminder"_s, u"3 days"_s, u"channel_id"_s,
+              false});
+    app.start();
+    settle();
+    open();
+    ASSERT_TRUE(app.shown(u"channels_mail_refused"));
+    ASSERT_TRUE(app.shown(u"channels_hook_refused"));
+    EXPECT_EQ(app.text(u"channels_mail_refused"), line(channel_lines::kMailRefused) +
+                                                      u"\n550 5.1.1 no such mailbox here\n"_s +
+                                                      line(channel_lines::kRefusedUntilChanged));
+    const QString hook_text = app.text(u"channels_hook_refused");
+    EXPECT_EQ(hook_text, line(channel_lines::kHookRefused) + u"\n403 Forbidden: <b>token</b> expired\n"_s +
+                             line(channel_lines::kRefusedUntilChanged));
+    EXPECT_FALSE(Qt::mightBeRichText(hook_text)) << "a label shows it as plain text";
+    EXPECT_EQ(hook.received().size(), 1);
+    // Passes go on each minute: nothing is tried again, and the panel keeps saying so.
+    app.clock.advance_ms(3 * 60 * 1000);
+    settle();
+    EXPECT_EQ(hook.received().size(), 1);
+    EXPECT_TRUE(app.shown(u"channels_hook_refused"));
+
+    // A new token is a change of the hook's settings: its reminder is tried again at once.
+    type(u"channels_hook_token", u"Bearer tok-new-unique"_s);
+    app.press(u"channels_save");
+    app.frames(1);
+    EXPECT_FALSE(app.shown(u"channels_hook_refused"));
+    settle();
+    EXPECT_EQ(hook.received().size(), 2);
+    EXPECT_TRUE(app.shown(u"channels_hook_refused")) << "and refused again";
+    EXPECT_TRUE(app.shown(u"channels_mail_refused")) << "the mail settings did not change";
+    // Switched off, a channel says nothing of what its server refused.
+    app.element(u"channels_hook").set_on(false);
+    app.press(u"channels_save");
+    settle();
+    EXPECT_FALSE(app.shown(u"channels_hook_refused"));
+    EXPECT_TRUE(app.shown(u"channels_mail_refused"));
 }
 
 // The window and four timer runs at the same moment, on one data folder.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using namespace channels;
@@ -94,6 +95,70 @@ TEST_F(Ledger, AChannelSwitchedOnLaterSendsNothingFromBeforeThatDay) {
     ledger->follow(Channel::Mail, false, kMorning.addDays(5));
     ledger->follow(Channel::Mail, true, kMorning.addDays(5));
     EXPECT_TRUE(ledger->due(Channel::Mail, kMorning.addDays(5)).empty());
+}
+
+// A refusal for good stands while the settings that met it stay the same; other settings (or a new
+// secret: no mark) send it again, once, through the same claim.
+TEST_F(Ledger, ARefusedSendWaitsForOtherSettingsThenIsClaimedOnceAgain) {
+    const DueReminder r = ledger->due(Channel::Mail, kMorning)[0];
+    ASSERT_TRUE(ledger->claim(Channel::Mail, r, kMorning));
+    ledger->refused(Channel::Mail, r, u"mark-a"_s, u"550 no such mailbox"_s);
+    ledger->lift_refusals(Channel::Mail, u"mark-a"_s);
+    EXPECT_TRUE(ledger->due(Channel::Mail, kMorning.addDays(30)).size() == 1u) << "only tomorrow's";
+    EXPECT_EQ(ledger->refusal(Channel::Mail, u"mark-a"_s), u"550 no such mailbox"_s);
+    EXPECT_FALSE(ledger->refusal(Channel::Mail, u"mark-b"_s));
+    EXPECT_FALSE(ledger->refusal(Channel::Hook, u"mark-a"_s)) << "the other channel keeps its own record";
+    // Still not sent: it counts among the late ones.
+    ASSERT_EQ(ledger->late(kMorning.addDays(1)).size(), 1u);
+
+    ledger->lift_refusals(Channel::Mail, u"mark-b"_s);
+    EXPECT_FALSE(ledger->refusal(Channel::Mail, u"mark-a"_s));
+    const auto again = ledger->due(Channel::Mail, kMorning.addSecs(1));
+    ASSERT_EQ(again.size(), 1u) << "at once, with no wait left from before";
+    const std::unique_ptr<DeliveryLedger> other = DeliveryLedger::open(folder.path());
+    EXPECT_TRUE(ledger->claim(Channel::Mail, again[0], kMorning.addSecs(1)));
+    EXPECT_FALSE(other->claim(Channel::Mail, again[0], kMorning.addSecs(1)));
+    ledger->refused(Channel::Mail, r, u"mark-b"_s, u"550 still no"_s);
+    ledger->lift_refusals(Channel::Mail);
+    EXPECT_EQ(ledger->due(Channel::Mail, kMorning.addSecs(2)).size(), 1u) << "a new secret lifts it too";
+    // The record was deleted: nothing is said to be refused.
+    ASSERT_TRUE(ledger->claim(Channel::Mail, r, kMorning.addSecs(2)));
+    ledger->refused(Channel::Mail, r, u"mark-b"_s, u"550 still no"_s);
+    ReminderStore(folder.path()).remove(1);
+    EXPECT_FALSE(ledger->refusal(Channel::Mail, u"mark-b"_s));
+}
+
+// A ledger made before refusals were kept gains their column and keeps what it recorded.
+TEST(DeliveryLedgerFile, AnOlderLedgerKeepsItsRecordsAndLearnsRefusals) {
+    ChannelFolder folder;
+    folder.add_reminder(1, kMorning, u"a.com: expiry reminder"_s, u"3 days"_s);
+    folder.add_reminder(2, kMorning.addSecs(60), u"b.com: expiry reminder"_s, u"3 days"_s);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(folder.path() + u"/reminders.db"_s).constData(), &db),
+              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE deliveries(reminder_id INTEGER NOT NULL, fire_local TEXT NOT NULL,"
+                     " channel TEXT NOT NULL, state INTEGER NOT NULL, tries INTEGER NOT NULL,"
+                     " first_try TEXT NOT NULL, next_try TEXT NOT NULL, last_error TEXT NOT NULL DEFAULT '',"
+                     " PRIMARY KEY(reminder_id, fire_local, channel));"
+                     "CREATE TABLE channel_starts(channel TEXT PRIMARY KEY, since TEXT NOT NULL,"
+                     " digest_day TEXT NOT NULL DEFAULT '');"
+                     "INSERT INTO channel_starts VALUES('mail', '2026-03-17T00:00:00', '');"
+                     "INSERT INTO deliveries VALUES(1, '2026-03-17T10:00:00', 'mail', 2, 1,"
+                     " '2026-03-17T09:00:00Z', '2026-03-17T09:00:00Z', '');",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const auto first = DeliveryLedger::open(folder.path());
+    const auto second = DeliveryLedger::open(folder.path());
+    ASSERT_TRUE(first && second);
+    const auto due = second->due(Channel::Mail, kMorning.addSecs(60));
+    ASSERT_EQ(due.size(), 1u) << "the one sent before stays sent";
+    EXPECT_EQ(due[0].id, 2);
+    ASSERT_TRUE(first->claim(Channel::Mail, due[0], kMorning));
+    first->refused(Channel::Mail, due[0], u"m"_s, u"550 no"_s);
+    EXPECT_EQ(second->refusal(Channel::Mail, u"m"_s), u"550 no"_s);
 }
 
 } // namespace

@@ -82,6 +82,58 @@ TEST_F(HookDelivery, AnAnswerOutside2xxIsAFailureTriedAgain) {
     EXPECT_EQ(hook.received().size(), 2);
 }
 
+TEST_F(HookDelivery, ATimeoutOrTooManyRequestsIsTriedAgainAfterItsWait) {
+    for (const int status : {408, 429}) {
+        SCOPED_TRACE(status);
+        ChannelFolder fresh;
+        fresh.add_reminder(5, kMorning, u"a.com: expiry reminder"_s, u"3 days left"_s);
+        HookReceiver hook(certificate, status, u"slow down"_s);
+        ASSERT_NE(hook.port, 0) << hook.error.toStdString();
+        const ChannelSettings settings = ChannelFolder::hook_to(hook, certificate);
+        auto run = [&](const QDateTime& now) {
+            return deliver_due(fresh.path(), settings, secrets.vault, ChannelFolder::english(now.date()),
+                               now);
+        };
+        const PassReport first = run(kMorning);
+        ASSERT_EQ(first.outcomes.size(), 1u);
+        EXPECT_FALSE(first.outcomes[0].refused);
+        EXPECT_TRUE(first.refused.empty());
+        EXPECT_EQ(run(kMorning.addSecs(60)).outcomes.size(), 1u);
+    }
+}
+
+// Any other 4xx is the hook saying no to this message: it waits for other settings or a new token.
+TEST_F(HookDelivery, ARefusalIsNotTriedAgainUntilTheSettingsOrTheTokenChange) {
+    for (const int status : {400, 401, 403, 404, 410}) {
+        SCOPED_TRACE(status);
+        ChannelFolder fresh;
+        fresh.add_reminder(5, kMorning, u"a.com: expiry reminder"_s, u"3 days left"_s);
+        HookReceiver hook(certificate, status, u"<b>token</b>\r\nnot valid"_s);
+        ASSERT_NE(hook.port, 0) << hook.error.toStdString();
+        ChannelSettings settings = ChannelFolder::hook_to(hook, certificate);
+        auto run = [&](const QDateTime& now) {
+            return deliver_due(fresh.path(), settings, secrets.vault, ChannelFolder::english(now.date()),
+                               now);
+        };
+        const PassReport first = run(kMorning);
+        ASSERT_EQ(first.outcomes.size(), 1u);
+        EXPECT_TRUE(first.outcomes[0].refused);
+        ASSERT_EQ(first.refused.size(), 1u);
+        EXPECT_EQ(first.refused[0].channel, Channel::Hook);
+        EXPECT_TRUE(first.refused[0].reply.startsWith(QString::number(status) + u" "_s))
+            << first.refused[0].reply.toStdString();
+        EXPECT_TRUE(first.refused[0].reply.endsWith(u": <b>token</b> not valid"_s))
+            << first.refused[0].reply.toStdString();
+        EXPECT_TRUE(run(kMorning.addSecs(7 * 3600)).outcomes.empty());
+        settings.hook.token_header = u"X-Token"_s;
+        EXPECT_EQ(run(kMorning.addSecs(7 * 3600 + 60)).outcomes.size(), 1u) << "other settings";
+        EXPECT_TRUE(run(kMorning.addSecs(14 * 3600)).outcomes.empty());
+        DeliveryLedger::open(fresh.path())->lift_refusals(Channel::Hook); // as a new token does
+        EXPECT_EQ(run(kMorning.addSecs(14 * 3600 + 60)).outcomes.size(), 1u) << "a new token";
+        EXPECT_EQ(hook.received().size(), 3);
+    }
+}
+
 TEST_F(HookDelivery, AHookThatIsNotHttpsSendsNothing) {
     HookReceiver hook(certificate);
     ChannelSettings settings = ChannelFolder::hook_to(hook, certificate);

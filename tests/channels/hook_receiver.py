@@ -2,7 +2,7 @@
 """An HTTPS receiver on loopback for the web hook tests. Prints its port, then keeps each POST it
 takes as a numbered file in --out: the request line, the headers, an empty line and the body,
 lines ended by CRLF.
---status says what it answers (204 by default)."""
+--status says what it answers (204 by default), --body what it says in its answer (nothing by default)."""
 import argparse, http.server, os, ssl
 
 parser = argparse.ArgumentParser()
@@ -10,6 +10,7 @@ parser.add_argument("--cert", required=True)
 parser.add_argument("--key", required=True)
 parser.add_argument("--out", required=True)
 parser.add_argument("--status", type=int, default=204)
+parser.add_argument("--body", default="")
 args = parser.parse_args()
 count = 0
 
@@ -24,9 +25,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             head = self.requestline + "\r\n" + "".join("%s: %s\r\n" % kv for kv in self.headers.items())
             f.write(head.encode() + b"\r\n" + body)
         os.rename(path + ".part", path)
+        answer = args.body.encode()
         self.send_response(args.status)
-        self.send_header("Content-Length", "0")
+        self.send_header("Content-Length", str(len(answer)))
         self.end_headers()
+        self.wfile.write(answer)
 
     def log_message(self, *unused):
         pass

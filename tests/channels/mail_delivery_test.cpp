@@ -78,8 +78,8 @@ TEST_F(MailDelivery, EachWayOfTlsLogsInAndSendsTheReminderOnce) {
     }
 }
 
-TEST_F(MailDelivery, ARefusalOrASilentServerIsTriedAgainAfterItsWait) {
-    for (const QString& mode : {u"refuse"_s, u"silent"_s}) {
+TEST_F(MailDelivery, AServerThatPutsItOffOrSaysNothingIsTriedAgainAfterItsWait) {
+    for (const QString& mode : {u"busy"_s, u"silent"_s}) {
         ChannelFolder fresh;
         fresh.add_reminder(5, kMorning, u"a.com: expiry reminder"_s, u"3 days left"_s);
         FileSecrets kept(fresh.path());
@@ -96,12 +96,59 @@ TEST_F(MailDelivery, ARefusalOrASilentServerIsTriedAgainAfterItsWait) {
         EXPECT_FALSE(first.outcomes[0].sent);
         EXPECT_EQ(first.outcomes[0].reminder_id, 5);
         EXPECT_FALSE(first.outcomes[0].error.isEmpty());
-        if (mode == u"refuse") {
-            EXPECT_TRUE(first.outcomes[0].error.contains(u"550"_s)) << first.outcomes[0].error.toStdString();
+        EXPECT_FALSE(first.outcomes[0].refused);
+        if (mode == u"busy") {
+            EXPECT_TRUE(first.outcomes[0].error.contains(u"451"_s)) << first.outcomes[0].error.toStdString();
         }
         EXPECT_TRUE(run(kMorning.addSecs(30)).outcomes.empty()) << "waits its minute";
         EXPECT_EQ(run(kMorning.addSecs(60)).outcomes.size(), 1u) << "then tries again";
         EXPECT_TRUE(server.received().isEmpty());
+    }
+}
+
+// A 5xx to the sender, the recipient or the message: the same send would be refused however often it
+// were tried, so it waits for other settings, and then goes out once.
+TEST_F(MailDelivery, ARefusalForGoodIsNotTriedAgainUntilTheSettingsChange) {
+    const std::pair<QString, QString> modes[] = {
+        {u"refuse-sender"_s, u"553 5.7.1 <vade@example.test>: sender not owned by you"_s},
+        {u"refuse"_s, u"550 5.1.1 no such mailbox here"_s},
+        {u"refuse-data"_s, u"554 5.7.1 message refused as spam"_s}};
+    for (const auto& [mode, reply] : modes) {
+        SCOPED_TRACE(mode.toStdString());
+        ChannelFolder fresh;
+        fresh.add_reminder(5, kMorning, u"a.com: expiry reminder"_s, u"3 days left"_s);
+        FileSecrets kept(fresh.path());
+        QString error;
+        kept.vault.write(kMailPassword, kTestPassword, error);
+        MailReceiver refusing(certificate, mode);
+        MailReceiver taking(certificate, u"ok"_s);
+        ASSERT_NE(refusing.port, 0) << refusing.error.toStdString();
+        ASSERT_NE(taking.port, 0) << taking.error.toStdString();
+        ChannelSettings settings = ChannelFolder::mail_to(refusing, certificate);
+        auto run = [&](const QDateTime& now) {
+            return deliver_due(fresh.path(), settings, kept.vault, ChannelFolder::english(now.date()), now);
+        };
+        const PassReport first = run(kMorning);
+        ASSERT_EQ(first.outcomes.size(), 1u);
+        EXPECT_FALSE(first.outcomes[0].sent);
+        EXPECT_TRUE(first.outcomes[0].refused);
+        ASSERT_EQ(first.refused.size(), 1u);
+        EXPECT_EQ(first.refused[0].channel, Channel::Mail);
+        EXPECT_EQ(first.refused[0].reply, reply);
+        for (const qint64 later : {qint64(60), qint64(7 * 3600), qint64(3 * 24 * 3600)}) {
+            const PassReport again = run(kMorning.addSecs(later));
+            EXPECT_TRUE(again.outcomes.empty()) << "not tried again " << later << " s later";
+            ASSERT_EQ(again.refused.size(), 1u) << "and still said to be refused";
+        }
+        // The settings changed (here: the server): it goes out at once, and once.
+        settings.mail.port = taking.port;
+        const PassReport changed = run(kMorning.addSecs(3 * 24 * 3600 + 60));
+        ASSERT_EQ(changed.outcomes.size(), 1u);
+        EXPECT_TRUE(changed.outcomes[0].sent);
+        EXPECT_TRUE(changed.refused.empty());
+        EXPECT_TRUE(run(kMorning.addSecs(4 * 24 * 3600)).outcomes.empty());
+        EXPECT_EQ(taking.received().size(), 1);
+        EXPECT_TRUE(refusing.received().isEmpty());
     }
 }
 

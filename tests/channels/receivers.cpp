@@ -63,6 +63,6 @@ MailReceiver::MailReceiver(const TestCertificate& certificate, const QString& mo
                {u"--mode"_s, mode, u"--tls"_s, tls, u"--cert"_s, certificate.cert, u"--key"_s,
                 certificate.key, u"--user"_s, kTestUser, u"--password"_s, kTestPassword}) {}
 
-HookReceiver::HookReceiver(const TestCertificate& certificate, int status)
+HookReceiver::HookReceiver(const TestCertificate& certificate, int status, const QString& body)
     : Receiver(u"hook_receiver.py"_s, {u"--cert"_s, certificate.cert, u"--key"_s, certificate.key,
-                                       u"--status"_s, QString::number(status)}) {}
+                                       u"--status"_s, QString::number(status), u"--body"_s, body}) {}

@@ -34,13 +34,14 @@ private:
     QProcess process_;
 };
 
-// The loopback mail server in a mode ("ok", "refuse", "drop-once", "silent"), with a login.
+// The loopback mail server in a mode ("ok", "refuse", "refuse-sender", "refuse-data", "busy", "drop-once",
+// "silent"), with a login.
 struct MailReceiver : Receiver {
     MailReceiver(const TestCertificate& certificate, const QString& mode,
                  const QString& tls = QStringLiteral("implicit"));
 };
 struct HookReceiver : Receiver {
-    HookReceiver(const TestCertificate& certificate, int status = 204);
+    HookReceiver(const TestCertificate& certificate, int status = 204, const QString& body = {});
 };
 
 inline const QString kTestUser = QStringLiteral("reminders@example.test");

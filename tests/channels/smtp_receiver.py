@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A mail server on loopback for the channel tests (aiosmtpd). Prints its port, then keeps each
 message it accepts as a numbered .eml file in --out. Modes: ok; refuse (every recipient is refused);
-drop-once (the first message's connection is closed in the middle of its data); silent (TCP is
+refuse-sender (the sender is refused); refuse-data (every message is refused after its data); busy
+(every recipient is put off with a 4xx); drop-once (the first message's connection is closed in the middle of its data); silent (TCP is
 accepted and nothing is ever said)."""
 import argparse, asyncio, os, socket, ssl, sys
 
@@ -22,13 +23,24 @@ class Handler:
     def __init__(self):
         self.count = 0
 
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if args.mode == "refuse-sender":
+            return "553 5.7.1 <" + address + ">: sender not owned by you"
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
+
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if args.mode == "refuse":
             return "550 5.1.1 no such mailbox here"
+        if args.mode == "busy":
+            return "451 4.3.0 try again later"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if args.mode == "refuse-data":
+            return "554 5.7.1 message refused as spam"
         self.count += 1
         path = os.path.join(args.out, "%d.eml" % self.count)
         with open(path + ".part", "wb") as f:
