@@ -136,7 +136,9 @@ void QtCertificateProbe::probe(const QString& host, int port, std::function<void
 
     QString address = host;
     int at_port = port;
-    const auto overridden = overrides_.resolve.constFind(u"%1:%2"_s.arg(host).arg(port));
+    auto overridden = overrides_.resolve.constFind(u"%1:%2"_s.arg(host).arg(port));
+    if (overridden == overrides_.resolve.constEnd())
+        overridden = overrides_.resolve.constFind(u"*"_s);
     if (overridden != overrides_.resolve.constEnd()) {
         const qsizetype colon = overridden->lastIndexOf(u':');
         address = overridden->left(colon);

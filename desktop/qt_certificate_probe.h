@@ -11,7 +11,8 @@
 class QtCertificateProbe : public platform::CertificateProbe {
 public:
     // For tests only: hosts answered at another address (like curl's --resolve, "name:port" to
-    // "address:port"), so that no real name is asked, and roots trusted besides the system's.
+    // "address:port"; "*" for every host not named), so that no real name is asked, and roots
+    // trusted besides the system's.
     struct TestOverrides {
         QHash<QString, QString> resolve;
         QList<QSslCertificate> extra_roots;

@@ -4,6 +4,7 @@
 #include "channels/delivery_worker.h"
 #include "channels/late_notice.h"
 #include "test_record.h"
+#include "vade_process.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -255,13 +256,10 @@ TEST_F(WindowAndRuns, SendEachReminderOncePerChannel) {
     std::vector<std::unique_ptr<QProcess>> runs;
     for (int k = 0; k < 4; ++k) {
         auto run = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "VADE_DATA_DIR"})
-            environment.remove(QString::fromLatin1(name));
-        run->setProcessEnvironment(environment);
-        run->start(
-            QCoreApplication::applicationDirPath() + u"/vade"_s,
-            {u"--deliver-due"_s, u"--data-dir"_s, app.data_folder(), u"--server"_s, u"http://127.0.0.1:1"_s});
+        run->setProcessEnvironment(
+            vade_environment({"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "VADE_DATA_DIR"}));
+        run->start(vade_binary(), {u"--deliver-due"_s, u"--data-dir"_s, app.data_folder(), u"--server"_s,
+                                   u"http://127.0.0.1:1"_s});
         runs.push_back(std::move(run));
     }
     app.start(); // its first frame asks for a pass, while the runs are sending

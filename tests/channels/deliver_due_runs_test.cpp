@@ -1,8 +1,8 @@
 #include "channel_folder.h"
 #include "channels/channel_settings.h"
 #include "channels/delivery_pass.h"
+#include "vade_process.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -17,20 +17,14 @@ namespace {
 
 const QString kToken = u"tok-5521-never-in-logs"_s;
 
-QString vade() {
-    return QCoreApplication::applicationDirPath() + u"/vade"_s;
-}
-
 // `vade` as a timer runs it: no display, no session bus (so no keyring: the file is what is used), and
 // a server address where nothing answers, so that the due refresh ends at once.
 std::unique_ptr<QProcess> start_vade(const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VADE_DATA_DIR",
-                             "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(name));
-    process->setProcessEnvironment(environment);
-    process->start(vade(), arguments + QStringList{u"--server"_s, u"http://127.0.0.1:1"_s});
+    process->setProcessEnvironment(
+        vade_environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VADE_DATA_DIR",
+                          "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}));
+    process->start(vade_binary(), arguments + QStringList{u"--server"_s, u"http://127.0.0.1:1"_s});
     return process;
 }
 

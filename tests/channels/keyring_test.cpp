@@ -1,8 +1,8 @@
 #include "../notifications/private_bus.h"
 #include "channel_folder.h"
 #include "desktop/keyring_secrets.h"
+#include "vade_process.h"
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDirIterator>
 #include <QFile>
@@ -82,12 +82,10 @@ TEST_F(Keyring, KeepsTheSecretsAndTheTimerRunLogsInWithThemAndLetsThemGo) {
     folder.add_reminder(1, kMorning, u"a.com: expiry reminder"_s, u"3 days left"_s);
     ASSERT_TRUE(write_channel_settings(folder.path(), ChannelFolder::mail_to(mail, certificate), error));
     QProcess vade;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = vade_environment({"DISPLAY", "WAYLAND_DISPLAY", "VADE_DATA_DIR"});
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "VADE_DATA_DIR"})
-        environment.remove(QString::fromLatin1(name));
     vade.setProcessEnvironment(environment);
-    vade.start(QCoreApplication::applicationDirPath() + u"/vade"_s,
+    vade.start(vade_binary(),
                {u"--deliver-due"_s, u"--data-dir"_s, folder.path(), u"--server"_s, u"http://127.0.0.1:1"_s});
     ASSERT_TRUE(vade.waitForFinished(60'000));
     const QString logs = QString::fromUtf8(vade.readAllStandardError());

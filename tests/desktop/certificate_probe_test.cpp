@@ -76,6 +76,7 @@ TEST(CertificateProbe, AChainToAnUnknownRootIsUntrusted) {
 }
 
 // A port where nothing listens cannot be reached; a server that speaks no TLS serves no certificate.
+// A host the overrides do not name goes where "*" says, a named one where its own entry says.
 TEST(CertificateProbe, NoServerAndAServerWithoutTlsAreToldApart) {
     quint16 closed = 0;
     {
@@ -91,10 +92,12 @@ TEST(CertificateProbe, NoServerAndAServerWithoutTlsAreToldApart) {
         s->disconnectFromHost();
     });
     QtCertificateProbe probe({{{u"kapali.test:443"_s, u"127.0.0.1:%1"_s.arg(closed)},
-                               {u"duz.test:443"_s, u"127.0.0.1:%1"_s.arg(plain.serverPort())}},
+                               {u"duz.test:443"_s, u"127.0.0.1:%1"_s.arg(plain.serverPort())},
+                               {u"*"_s, u"127.0.0.1:%1"_s.arg(plain.serverPort())}},
                               {}});
     EXPECT_EQ(ask(probe, u"kapali.test"_s, 443).outcome, CertificateAnswer::Outcome::Unreachable);
     EXPECT_EQ(ask(probe, u"duz.test"_s, 443).outcome, CertificateAnswer::Outcome::NoCertificate);
+    EXPECT_EQ(ask(probe, u"unnamed.example"_s, 465).outcome, CertificateAnswer::Outcome::NoCertificate);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "shell/localizations.h"
 #include "shell/watch_lines.h"
 #include "storage/veritabani.h"
+#include "vade_process.h"
 #include "watch/certificate_reminders.h"
 #include "watch/change_notice.h"
 
@@ -26,18 +27,12 @@ struct Outcome {
 // The built `vade --deliver-due` as the systemd timer runs it: no display, the bus by its address.
 Outcome deliver_due(const QString& data_dir, const QString& bus_address) {
     QProcess vade;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VADE_DATA_DIR"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus_address);
     // The run checks the records' certificates and refreshes them: on loopback, where nothing answers.
-    QStringList nowhere;
-    for (const char* name : {"lapsed.com", "lost.com"})
-        for (const char* host : {"", "www."})
-            nowhere << u"%1%2:443=127.0.0.1:1"_s.arg(QLatin1StringView(host), QLatin1StringView(name));
-    environment.insert(u"VADE_CERTIFICATE_RESOLVE"_s, nowhere.join(u','));
+    QProcessEnvironment environment =
+        vade_environment({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VADE_DATA_DIR"});
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus_address);
     vade.setProcessEnvironment(environment);
-    vade.start(binary_beside_tests(u"vade"_s),
+    vade.start(vade_binary(),
                {u"--deliver-due"_s, u"--data-dir"_s, data_dir, u"--server"_s, u"http://127.0.0.1:1"_s});
     if (!vade.waitForFinished(30'000)) {
         vade.kill();

@@ -11,6 +11,7 @@
 #include "storage/veritabani.h"
 #include "tracking/remaining_days.h"
 #include "tracking/reminder_reconcile.h"
+#include "vade_process.h"
 
 #include <QFile>
 #include <QProcess>
@@ -295,9 +296,8 @@ TEST(FullDisk, AnImportWhoseRemindersCannotBeWrittenFailsAndIsMendedLater) {
     file.close();
 
     QProcess vade;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "VADE_DATA_DIR", "DBUS_SESSION_BUS_ADDRESS"})
-        environment.remove(QString::fromLatin1(name));
+    QProcessEnvironment environment =
+        vade_environment({"DISPLAY", "WAYLAND_DISPLAY", "VADE_DATA_DIR", "DBUS_SESSION_BUS_ADDRESS"});
     environment.insert(u"LANG"_s, u"C"_s);
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     vade.setProcessEnvironment(environment);
@@ -308,7 +308,7 @@ TEST(FullDisk, AnImportWhoseRemindersCannotBeWrittenFailsAndIsMendedLater) {
         const rlimit limit = {400 * 1024, 400 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    vade.start(binary_beside_tests(u"vade"_s), {u"--data-dir"_s, data, u"--import-csv"_s, csv, u"--yes"_s});
+    vade.start(vade_binary(), {u"--data-dir"_s, data, u"--import-csv"_s, csv, u"--yes"_s});
     ASSERT_TRUE(vade.waitForFinished(60'000));
     const QString errors = QString::fromUtf8(vade.readAllStandardError());
     const QString out = QString::fromUtf8(vade.readAllStandardOutput());
