@@ -63,6 +63,19 @@ Element* button_after(const Element& element) {
     return nullptr;
 }
 
+// The side menu is open while its slide-in is the state it last played.
+bool side_menu(const Element& element) {
+    return element.style() == u"side-menu";
+}
+bool opened(const Element& side_menu) {
+    return side_menu.animation_state() == u"pencerehareket";
+}
+
+// A panel of the screen that shows nothing at the start: hidden, or the side menu while closed.
+bool unseen(const Element& panel) {
+    return !panel.active() || (side_menu(panel) && !opened(panel));
+}
+
 // The overlay (a child of the screen lying over the others) that `element` is part of, or null.
 Element* overlay_of(Element& element) {
     Element* e = &element;
@@ -151,7 +164,7 @@ void Renderer::build_panel(Element& panel) {
         widget->stackUnder(next);
     else
         widget->raise();
-    widget->setVisible(panel.active());
+    widget->setVisible(shown_when_placed(panel));
     // Laid out now, as a panel built at the start is: before the focus moves into it and its style
     // changes with that.
     wide_->activate();
@@ -350,10 +363,16 @@ void Renderer::place_side_menu(Element& element, QWidget& widget) {
     slides_[&element] = new SideMenuSlide(widget, *parts[0], *parts[1]);
 }
 
+// Whether a child's widget shows once placed: the side menu shows itself while it is open.
+bool Renderer::shown_when_placed(const Element& child) const {
+    auto slide = slides_.find(&child);
+    return slide == slides_.end() ? child.active() : slide->second->open();
+}
+
 void Renderer::place_children(Element& element, QWidget& widget) {
     if (element.children().empty())
         return;
-    if (element.style() == u"side-menu") {
+    if (side_menu(element)) {
         place_side_menu(element, widget);
         return;
     }
@@ -402,7 +421,7 @@ void Renderer::place_children(Element& element, QWidget& widget) {
     const bool screen = wide_ && layout == wide_;
     for (const auto& child : element.children()) {
         // A panel the screen does not show at the start waits until it is first shown.
-        if (screen && !child->active()) {
+        if (screen && unseen(*child)) {
             unbuilt_.push_back(child.get());
             continue;
         }
@@ -422,10 +441,8 @@ void Renderer::place_children(Element& element, QWidget& widget) {
         child_widget->raise(); // later children lie on top
         if (layout == wide_)
             place_on_screen(*child, *child_widget);
-        // A stacked layout shows what it adds; the side menu shows itself while it is open. The rest
-        // shows with the screen.
-        auto slide = slides_.find(child.get());
-        if (!(slide == slides_.end() ? child->active() : slide->second->open()))
+        // A stacked layout shows what it adds; the rest shows with the screen.
+        if (!shown_when_placed(*child))
             child_widget->hide();
     }
     const bool filled = std::any_of(element.children().begin(), element.children().end(),
@@ -439,7 +456,7 @@ void Renderer::place_children(Element& element, QWidget& widget) {
 
 void Renderer::sync(Element& element, QWidget& widget, bool created) {
     if (auto slide = slides_.find(&element); slide != slides_.end()) {
-        slide->second->go_to(element.animation_state() == u"pencerehareket", element.animation_enabled());
+        slide->second->go_to(opened(element), element.animation_enabled());
         keep_focus_in_front();
         return;
     }
@@ -650,8 +667,8 @@ void Renderer::element_changed(Element& element, ui::Change what) {
         dirty_.insert(&element);
         return;
     }
-    if (what == ui::Change::Active && element.active() &&
-        std::find(unbuilt_.begin(), unbuilt_.end(), &element) != unbuilt_.end()) {
+    const bool shows = (what == ui::Change::Active || what == ui::Change::Animation) && !unseen(element);
+    if (shows && std::find(unbuilt_.begin(), unbuilt_.end(), &element) != unbuilt_.end()) {
         to_build_.push_back(&element);
         return;
     }

@@ -57,6 +57,7 @@ private:
     QWidget* built_widget(const ui::Element& element) const;
     QWidget* create(ui::Element& element, QWidget* parent);
     void place_children(ui::Element& element, QWidget& widget);
+    bool shown_when_placed(const ui::Element& child) const;
     void place_on_screen(const ui::Element& panel, QWidget& widget);
     void build_panel(ui::Element& panel);
     void place_side_menu(ui::Element& element, QWidget& widget);

@@ -1,5 +1,4 @@
 #include "desktop/measured_label.h"
-#include "rendered_app.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -137,28 +136,30 @@ TEST(MeasuredLabel, AChangeOfWhatItsSizeFollowsIsMeasuredAnew) {
     }
 }
 
-// A screen built again in a language it was built in before finds its texts measured.
-TEST(MeasuredLabel, AScreenBuiltAgainInALanguageItWasBuiltInMeasuresAlmostNothing) {
-    RenderedApp shown;
-    AppDriver& app = shown.app;
-    auto change_language = [&](int dil) {
-        app.press(u"menu_dil_buton");
-        shown.window->frame();
-        app.element(u"dil").select(dil);
-        app.press(u"dilpaneli_kaydetbuton");
-        shown.window->frame();
-        shown.window->frame();
-        QCoreApplication::processEvents();
-        shown.window->grab();
+// Labels alike (a screen built again, the same caption in another panel) share what was measured:
+// only a text, font or setting not seen before is shaped.
+TEST(MeasuredLabel, ALabelLikeOneMeasuredBeforeIsNotMeasuredAgain) {
+    QWidget host;
+    host.setStyleSheet(kLook);
+    auto set_up = [](QLabel& label, const QString& text) {
+        label.setProperty("class", u"big"_s);
+        label.setWordWrap(true);
+        label.setText(text);
     };
-    change_language(3);
-    const long long before_english = MeasuredLabel::measured();
-    change_language(1);
-    const long long english = MeasuredLabel::measured() - before_english;
-    change_language(3);
-    const long long before_english_again = MeasuredLabel::measured();
-    change_language(1);
-    const long long english_again = MeasuredLabel::measured() - before_english_again;
-    EXPECT_GT(english, 50);
-    EXPECT_LT(english_again * 10, english) << english_again << " of " << english;
+    const QString text = u"Your portfolio holds 3 domains and 1 hosting account; 2 expire this month"_s;
+    MeasuredLabel first(&host);
+    set_up(first, text);
+    long long measured = MeasuredLabel::measured();
+    const Sizes sizes = sizes_of(first);
+    EXPECT_GT(MeasuredLabel::measured(), measured);
+
+    measured = MeasuredLabel::measured();
+    MeasuredLabel twin(&host);
+    set_up(twin, text);
+    EXPECT_EQ(shown(sizes_of(twin)), shown(sizes));
+    EXPECT_EQ(MeasuredLabel::measured(), measured) << "the twin is measured already";
+
+    twin.setText(text + u"."_s);
+    sizes_of(twin);
+    EXPECT_GT(MeasuredLabel::measured(), measured) << "a new text is measured";
 }

@@ -1,3 +1,4 @@
+#include "desktop/side_menu_slide.h"
 #include "rendered_app.h"
 
 #include <QPushButton>
@@ -96,6 +97,35 @@ TEST(PanelBuilding, APanelBuiltLateLiesInTheScreensOrder) {
             << where << ": " << c.on_top.toStdString() << " lies under "
             << under_centre_of(window, *card).toStdString();
     }
+}
+
+// The side menu, closed at the start, has no widgets until it first opens; then it slides in over the
+// panels, and an alert shown while it is open still lies over it.
+TEST(PanelBuilding, TheSideMenuIsBuiltWhenFirstOpenedAndLiesInTheScreensOrder) {
+    RenderedApp shown;
+    MainWindow& window = *shown.window;
+    EXPECT_EQ(window.findChild<QWidget*>(u"yanpanel_icerik"_s), nullptr);
+    EXPECT_EQ(window.findChild<QWidget*>(u"menu_dil_buton"_s), nullptr);
+
+    shown.app.press(u"hareketebasla");
+    window.frame();
+    QTest::qWait(2 * SideMenuSlide::kSlideMs);
+    auto* card = window.findChild<QWidget*>(u"yanpanel_icerik"_s);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->x(), 0) << "fully open";
+    auto* item = window.findChild<QWidget*>(u"menu_dil_buton"_s);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(inside(window.childAt(item->mapTo(&window, item->rect().center())), item))
+        << "the menu lies under " << under_centre_of(window, *item).toStdString();
+
+    shown.app.element(u"kullaniciuyaripaneli").set_active(true);
+    window.frame();
+    QCoreApplication::processEvents();
+    QWidget* alert = shown.widget(u"kullaniciuyaripaneli_kart");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(inside(window.childAt(alert->mapTo(&window, alert->rect().center())), alert))
+        << "the alert lies under " << under_centre_of(window, *alert).toStdString();
 }
 
 // A button whose caption is a label keeps its width when the focus comes to it, however its panel is
