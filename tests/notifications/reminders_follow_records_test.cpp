@@ -61,6 +61,7 @@ int on_open(sqlite3* db, const char**, const sqlite3_api_routines*) {
     return SQLITE_OK;
 }
 void set(QByteArray in_file, int after_steps, bool commit, int commit_number = 1) {
+    armed = false; // until the work arms it: an import the parent ran before left it armed
     file = std::move(in_file);
     steps = after_steps;
     at_commit = commit;
