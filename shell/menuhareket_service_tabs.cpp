@@ -1,9 +1,10 @@
 #include "shell/menuhareket.h"
 
 void menuhareket::yaklasanhizmet_buton() {
-    hizmet_degerlendirme();
+    // The highlight first: the evaluation lists the tab that is highlighted.
     image_gec_fat.set_active(false);
     image_yak_fat.set_active(true);
+    hizmet_degerlendirme();
 }
 
 void menuhareket::gecmishizmet_buton() {

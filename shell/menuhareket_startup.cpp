@@ -101,10 +101,7 @@ void menuhareket::follow_the_date() {
     show_date(today);
     if (evaluations_ == 0)
         return; // the records were never read: the database is not usable
-    const bool past_view = image_gec_fat.active();
     hizmet_degerlendirme();
-    if (past_view)
-        gecmis_hizmet_degerlendirme();
 }
 
 void menuhareket::frame() {

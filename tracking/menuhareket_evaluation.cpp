@@ -79,12 +79,15 @@ void menuhareket::hizmet_degerlendirme() {
         shared.hostingsayisi = static_cast<int>(shared.hizmetler.size()) - shared.domainsayisi;
         toplamhostingsayisi.set_text(QString::number(shared.hostingsayisi));
 
+        // The list this evaluation made is the one to show: a command an earlier one raised goes.
         if (shared.listelenecekhizmetler.empty()) {
             kayityok_uyarisi.set_active(true);
+            shared.listele_emri = 0;
             if (shared.elemanlar)
                 shared.listesil_emri = 1;
         } else {
             shared.listele_emri = 1;
+            shared.listesil_emri = 0;
             kayityok_uyarisi.set_active(false);
         }
         ++evaluations_;
@@ -93,9 +96,15 @@ void menuhareket::hizmet_degerlendirme() {
             show_damaged_records(QString::fromUtf8(e.what()));
         else
             log.error(u"The evaluation of the records stopped: "_s + QString::fromUtf8(e.what()));
+        return;
     } catch (const std::exception& e) {
         log.error(u"The evaluation of the records stopped: "_s + QString::fromUtf8(e.what()));
+        return;
     }
+    // The list stays the tab the user chose: an answer, a save or a delete while the lapsed are shown
+    // lists the lapsed again, under their highlighted tab.
+    if (image_gec_fat.active())
+        gecmis_hizmet_degerlendirme();
 }
 
 // One commit for all records, and only the values that changed, on the day writer's own connection:
@@ -160,12 +169,14 @@ void menuhareket::gecmis_hizmet_degerlendirme() {
         toplamhostingsayisi.set_text(QString::number(total - domains));
 
         if (shared.listelenecekhizmetler.empty()) {
+            shared.listele_emri = 0;
             if (shared.elemanlar) {
                 shared.listesil_emri = 1;
                 kayityok_uyarisi.set_active(true);
             }
         } else {
             shared.listele_emri = 1;
+            shared.listesil_emri = 0;
             kayityok_uyarisi.set_active(false);
         }
     } catch (const std::exception& e) {

@@ -208,6 +208,78 @@ TEST_F(Evaluation, EachViewListsAllItsRecordsAndNoneOfTheOther) {
     EXPECT_EQ(app.shared().hizmetler.size(), 5u);
 }
 
+// Whatever evaluates the records while the lapsed are shown lists the lapsed again, under their
+// highlighted tab: the rows never say one thing and the tab another.
+TEST(LapsedView, StaysListedWhateverEvaluatesTheRecords) {
+    struct Case {
+        const char* what;
+        std::function<void(AppDriver&)> act;
+        QStringList lapsed;
+    };
+    const auto rows_of = [](AppDriver& app) {
+        QStringList shown;
+        for (const ui::Element* row : app.rows())
+            shown.append(AppDriver::row_text(*row, u"domain"));
+        shown.sort();
+        return shown;
+    };
+    const QStringList both{u"gone-host"_s, u"gone.com"_s};
+    const Case cases[] = {
+        {"a market answer",
+         [](AppDriver& app) {
+             app.shared().server_cevap = u"0"_s;
+             app.shared().server_fonk_no = 1;
+             app.shared().server_cevap_durum = true;
+             app.frames(2);
+         },
+         both},
+        {"a visit to the market",
+         [](AppDriver& app) {
+             app.press(u"hareketebasla");
+             app.press(u"menu_domainmarket_buton");
+             app.frames(2);
+             app.press(u"domainmarket_geri_buton");
+             app.frames(2);
+         },
+         both},
+        {"a delete of a lapsed record",
+         [](AppDriver& app) {
+             for (ui::Element* row : app.rows())
+                 if (AppDriver::row_text(*row, u"domain") == u"gone.com"_s) {
+                     row->click();
+                     break;
+                 }
+             app.frames(1);
+             app.press(u"hizmet_sil_buton");
+             app.frames(2);
+         },
+         {u"gone-host"_s}},
+        {"a new day on which one more lapses",
+         [](AppDriver& app) {
+             app.clock.advance_ms(7LL * 24 * 3600 * 1000);
+             app.frames(3); // the date is seen at the end of a frame, the rows made in the next
+         },
+         {u"gone-host"_s, u"gone.com"_s, u"soon.com"_s}},
+    };
+    for (const Case& c : cases) {
+        AppDriver app;
+        app.seed(test_record(1, u"soon.com"_s, u"2025-03-20"_s, 6));
+        app.seed(test_record(2, u"gone-host"_s, u"2025-03-01"_s, 0));
+        app.seed(test_record(1, u"gone.com"_s, u"2024-12-31"_s, 0));
+        app.http.answer_always(u"liste_oku"_s, u"0"_s);
+        app.start();
+        app.frames(2);
+        app.press(u"gecmishizmet_buton");
+        app.frames(1);
+        ASSERT_EQ(rows_of(app), both) << c.what;
+        c.act(app);
+        EXPECT_EQ(rows_of(app), c.lapsed) << c.what;
+        EXPECT_TRUE(app.shown(u"image_gec_fat")) << c.what;
+        EXPECT_FALSE(app.shown(u"image_yak_fat")) << c.what;
+        EXPECT_EQ(app.text(u"gecmisislemsayisi"), u"(%1)"_s.arg(c.lapsed.size())) << c.what;
+    }
+}
+
 TEST_F(Evaluation, PastViewWithNothingLapsed) {
     app.seed(test_record(1, u"running.com"_s, u"2025-03-20"_s, 6));
     start();
