@@ -77,8 +77,12 @@ ReminderStore::ReminderStore(const QString& folder) {
         shown_ = prepare(db_, "UPDATE reminders SET desktop_id = ?2 WHERE id = ?1 AND shown = 1");
         release_ = prepare(db_, "UPDATE reminders SET shown = 0, desktop_id = 0 WHERE id = ?1 AND shown = 1");
         forget_ = prepare(db_, "UPDATE reminders SET desktop_id = 0 WHERE desktop_id = ?1 AND shown = 1");
+        // Put at every start: a channel kept as it is writes nothing, so a start syncs no disk for it.
         put_channel_ =
-            prepare(db_, "INSERT OR REPLACE INTO channels(id, importance, bypass_dnd) VALUES(?1, ?2, ?3)");
+            prepare(db_, "INSERT INTO channels(id, importance, bypass_dnd) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(id) DO UPDATE SET importance = excluded.importance, "
+                         "bypass_dnd = excluded.bypass_dnd WHERE importance IS NOT excluded.importance "
+                         "OR bypass_dnd IS NOT excluded.bypass_dnd");
         channel_ = prepare(db_, "SELECT importance, bypass_dnd FROM channels WHERE id = ?1");
         all_ = prepare(db_, "SELECT " + columns + ", shown, desktop_id FROM reminders ORDER BY id");
         ids_ = prepare(db_, "SELECT id FROM reminders ORDER BY id");

@@ -46,6 +46,38 @@ TEST_F(Store, KeepsRemindersAndChannelsAcrossReopening) {
     EXPECT_TRUE(store.due(u"2025-04-01T09:59:59"_s).empty());
 }
 
+// Every start puts the app's channel: as it was, it writes nothing (no commit another connection sees,
+// so no disk sync); changed, it is stored.
+TEST_F(Store, AChannelPutAsItWasWritesNothing) {
+    platform::NotificationChannel channel;
+    channel.id = u"channel_id"_s;
+    channel.importance = platform::NotificationChannel::Importance::High;
+    ReminderStore store(dir.path());
+    store.put_channel(channel);
+
+    sqlite3* watcher = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + u"/reminders.db"_s).toUtf8().constData(), &watcher), SQLITE_OK);
+    const auto data_version = [watcher] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(watcher, "PRAGMA data_version", -1, &s, nullptr);
+        sqlite3_step(s);
+        const int version = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return version;
+    };
+    const int before = data_version();
+    store.put_channel(channel);
+    EXPECT_EQ(data_version(), before) << "the same channel again";
+
+    channel.importance = platform::NotificationChannel::Importance::Default;
+    channel.bypass_do_not_disturb = true;
+    store.put_channel(channel);
+    EXPECT_NE(data_version(), before);
+    EXPECT_EQ(store.channel(u"channel_id"_s)->importance, platform::NotificationChannel::Importance::Default);
+    EXPECT_TRUE(store.channel(u"channel_id"_s)->bypass_do_not_disturb);
+    sqlite3_close(watcher);
+}
+
 // Two connections stand for the window and a timer's --deliver-due on the same file.
 TEST_F(Store, OnlyOneClaimWinsAndAShownReminderIsClosedWhenReplacedOrRemoved) {
     ReminderStore window(dir.path());
