@@ -44,6 +44,16 @@ protected:
         }
         app.frames(2);
     }
+    // A record whose 3-day reminder is due this morning, waiting in the store.
+    void seed_due_reminder() {
+        hizmetTablosu r = test_record(1, u"due.com"_s, u"2025-03-17"_s);
+        r.notification1ID = 501;
+        r.notification1Var = 1;
+        app.seed(r);
+        ReminderStore(app.data_folder())
+            .put({501, u"2025-03-14T10:00:00"_s, u"due.com: expiry reminder"_s, u"3 days"_s, u"channel_id"_s,
+                  false});
+    }
     void type(QStringView field, const QString& text) { app.element(field).set_text(text); }
     void mail_fields(int port) {
         app.element(u"channels_mail").set_on(true);
@@ -154,13 +164,7 @@ TEST_F(ChannelsWindow, AReminderNotSentForADayIsNamedOnTheMainPanel) {
     ChannelSettings s = ChannelFolder::mail_to(refusing, certificate);
     QString error;
     ASSERT_TRUE(write_channel_settings(app.data_folder(), s, error));
-    hizmetTablosu r = test_record(1, u"due.com"_s, u"2025-03-17"_s);
-    r.notification1ID = 501;
-    r.notification1Var = 1;
-    app.seed(r);
-    ReminderStore(app.data_folder())
-        .put({501, u"2025-03-14T10:00:00"_s, u"due.com: expiry reminder"_s, u"3 days"_s, u"channel_id"_s,
-              false});
+    seed_due_reminder();
     app.start();
     settle();
     EXPECT_FALSE(app.shown(u"channels_late"));
@@ -186,13 +190,7 @@ TEST_F(ChannelsWindow, AChannelRefusedForGoodSaysSoAndWhyUntilItsSettingsChange)
     QString error;
     ASSERT_TRUE(write_channel_settings(app.data_folder(), s, error));
     SecretVault(nullptr, app.data_folder()).write(kMailPassword, kTestPassword, error);
-    hizmetTablosu r = test_record(1, u"due.com"_s, u"2025-03-17"_s);
-    r.notification1ID = 501;
-    r.notification1Var = 1;
-    app.seed(r);
-    ReminderStore(app.data_folder())
-        .put({501, u"2025-03-14T10:00:00"_s, u"due.com: expiry reminder"_s, u"3 days"_s, u"channel_id"_s,
-              false});
+    seed_due_reminder();
     app.start();
     settle();
     open();
