@@ -562,17 +562,11 @@ std::vector<YenilemeDurumu> veritabani::yenileme_oku() {
 }
 
 bool veritabani::yenileme_yaz(const YenilemeDurumu& d) {
-    startDB();
-    const bool records_were_unchanged = records_unchanged();
-    const bool written = logged_write(kYenilemeYaz, [&](Statement& s) {
+    return side_write(kYenilemeYaz, [&](Statement& s) {
         s.bind(1, d.ID).bind(2, d.elle ? 1 : 0).bind(3, d.dogrulandi).bind(4, d.denendi);
         s.bind(5, d.onceki_bittarih).bind(6, d.birakildi ? 1 : 0).bind(7, d.durumlar).bind(8, d.silinme);
         s.bind(9, d.kayitci).bind(10, d.isimsunuculari).bind(11, d.dnssec).bind(12, d.kayit_bitis);
     });
-    // No record changed: the records as last read still hold.
-    if (written && records_were_unchanged)
-        cache_->changes_at_read = sqlite3_total_changes64(startDB());
-    return written;
 }
 
 std::optional<qint64> veritabani::gecmis_yaz(const GecmisKaydi& k) {

@@ -44,6 +44,14 @@ protected:
         }
         app.frames(2);
     }
+    // Both channels on, the mail one with its password in the secrets file.
+    void use_both(const MailReceiver& mail, const HookReceiver& hook) {
+        ChannelSettings s = ChannelFolder::mail_to(mail, certificate);
+        s.hook = ChannelFolder::hook_to(hook, certificate).hook;
+        QString error;
+        ASSERT_TRUE(write_channel_settings(app.data_folder(), s, error));
+        SecretVault(nullptr, app.data_folder()).write(kMailPassword, kTestPassword, error);
+    }
     // A record whose 3-day reminder is due this morning, waiting in the store.
     void seed_due_reminder() {
         hizmetTablosu r = test_record(1, u"due.com"_s, u"2025-03-17"_s);
@@ -185,11 +193,7 @@ TEST_F(ChannelsWindow, AChannelRefusedForGoodSaysSoAndWhyUntilItsSettingsChange)
     HookReceiver hook(certificate, 403, u"<b>token</b> expired"_s);
     ASSERT_NE(mail.port, 0) << mail.error.toStdString();
     ASSERT_NE(hook.port, 0) << hook.error.toStdString();
-    ChannelSettings s = ChannelFolder::mail_to(mail, certificate);
-    s.hook = ChannelFolder::hook_to(hook, certificate).hook;
-    QString error;
-    ASSERT_TRUE(write_channel_settings(app.data_folder(), s, error));
-    SecretVault(nullptr, app.data_folder()).write(kMailPassword, kTestPassword, error);
+    ASSERT_NO_FATAL_FAILURE(use_both(mail, hook));
     seed_due_reminder();
     app.start();
     settle();
@@ -238,11 +242,7 @@ TEST_F(WindowAndRuns, SendEachReminderOncePerChannel) {
     HookReceiver hook(certificate);
     ASSERT_NE(mail.port, 0) << mail.error.toStdString();
     ASSERT_NE(hook.port, 0) << hook.error.toStdString();
-    ChannelSettings s = ChannelFolder::mail_to(mail, certificate);
-    s.hook = ChannelFolder::hook_to(hook, certificate).hook;
-    QString error;
-    ASSERT_TRUE(write_channel_settings(app.data_folder(), s, error));
-    SecretVault(nullptr, app.data_folder()).write(kMailPassword, kTestPassword, error);
+    ASSERT_NO_FATAL_FAILURE(use_both(mail, hook));
     const QDateTime now = QDateTime::currentDateTime();
     hizmetTablosu r = test_record(1, u"both.com"_s, now.date().addDays(3).toString(Qt::ISODate));
     r.notification1ID = 601;
